@@ -1,0 +1,143 @@
+// The host: the platform-independent VtGame, the GLFW host VtGlfwGame and
+// the program's own VtVantelGame, plus the delegate interface through which
+// host events reach the framework.
+#pragma once
+
+#include <cstdio>
+
+#include "host/vantel_types.h"
+#include "host/window_system.h"
+
+// Host event kinds, the first argument of KeyEvent, MouseEvent, TouchEvent
+// and MotionEvent.
+class c_VtGameEvent {
+ public:
+  static constexpr int KeyDown = 1;
+  static constexpr int KeyUp = 2;
+  static constexpr int KeyChar = 3;
+  static constexpr int MouseDown = 4;
+  static constexpr int MouseUp = 5;
+  static constexpr int MouseMove = 6;
+  static constexpr int TouchDown = 7;
+  static constexpr int TouchUp = 8;
+  static constexpr int TouchMove = 9;
+  static constexpr int MotionAccel = 10;
+};
+
+// Receiver of all host events; every operation does nothing here.
+class VtGameDelegate : public Object {
+ public:
+  virtual void StartGame() {}
+  virtual void SuspendGame() {}
+  virtual void ResumeGame() {}
+  virtual void UpdateGame() {}
+  virtual void RenderGame() {}
+  virtual void KeyEvent(int event, int data) {}
+  virtual void MouseEvent(int event, int data, float x, float y) {}
+  virtual void TouchEvent(int event, int data, float x, float y) {}
+  virtual void MotionEvent(int event, int data, float x, float y, float z) {}
+  virtual void DiscardGraphics() {}
+};
+
+class VtGlfwVideoMode : public Object {
+ public:
+  VtGlfwVideoMode(int width, int height, int redBits, int greenBits, int blueBits)
+      : width(width), height(height), redBits(redBits), greenBits(greenBits), blueBits(blueBits) {}
+  const int width, height, redBits, greenBits, blueBits;
+};
+
+class VtGame : public Object {
+ public:
+  static VtGame* _game;
+
+  virtual void SetDelegate(VtGameDelegate* delegate) { this->delegate = delegate; }
+  virtual VtGameDelegate* Delegate() { return delegate; }
+  virtual void SetKeyboardEnabled(bool enabled) { keyboardEnabled = enabled; }
+  virtual bool KeyboardEnabled() { return keyboardEnabled; }
+  virtual void SetUpdateRate(int rate) { updateRate = rate; }
+  virtual int UpdateRate() { return updateRate; }
+  virtual bool Started() { return started; }
+  virtual bool Suspended() { return suspended; }
+  virtual int Millisecs() { return 0; }
+  virtual void GetDate(Array<int>& date);
+  virtual int SaveState(const String& state);
+  virtual String LoadState();
+  virtual String LoadString(const String& path);
+  virtual bool PollJoystick(int port, Array<float>& joyX, Array<float>& joyY, Array<float>& joyZ,
+                            Array<bool>& buttons) {
+    return false;
+  }
+  virtual void OpenUrl(const String& address) {}
+  virtual void SetMouseVisible(bool visible) {}
+  virtual String PathToFilePath(const String& path) { return path; }
+  virtual FILE* OpenFile(const String& path, const String& mode);
+  // The whole file as a new buffer owned by the caller (delete[]), or null.
+  virtual unsigned char* LoadData(const String& path, int& length);
+  [[noreturn]] virtual void Die(ThrowableObject* error);
+  virtual void gc_collect() {}
+
+  virtual void StartGame();
+  virtual void SuspendGame();
+  virtual void ResumeGame();
+  virtual void UpdateGame();
+  virtual void RenderGame();
+  virtual void KeyEvent(int event, int data);
+  virtual void MouseEvent(int event, int data, float x, float y);
+  virtual void TouchEvent(int event, int data, float x, float y);
+  virtual void MotionEvent(int event, int data, float x, float y, float z);
+  virtual void DiscardGraphics();
+
+ protected:
+  VtGameDelegate* delegate = nullptr;
+  bool keyboardEnabled = false;
+  int updateRate = 0;
+  bool started = false;
+  bool suspended = false;
+};
+
+class VtGlfwGame : public VtGame {
+ public:
+  static VtGlfwGame* _glfwGame;
+
+  // The host drives this windowing layer; tests pass a scripted one.
+  explicit VtGlfwGame(VtWindowSystem* windows);
+
+  void SetUpdateRate(int rate) override;
+  int Millisecs() override;
+  bool PollJoystick(int port, Array<float>& joyX, Array<float>& joyY, Array<float>& joyZ,
+                    Array<bool>& buttons) override;
+  void OpenUrl(const String& address) override;
+  void SetMouseVisible(bool visible) override;
+  String PathToFilePath(const String& path) override;
+
+  // Decoded image pixels (rows top to bottom, the file's own channel count),
+  // owned by the caller and released with free(); null when the file cannot
+  // be opened or decoded.
+  virtual unsigned char* LoadImageData(const String& path, int& width, int& height, int& bytesPerPixel);
+  // Raw interleaved PCM, owned by the caller and released with free(); null
+  // when the file cannot be opened or decoded.
+  virtual unsigned char* LoadAudioData(const String& path, int& length, int& channels, int& format, int& hertz);
+  virtual void SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
+                             bool fullscreen);
+  virtual void Run();
+
+  VtGlfwVideoMode* GetGlfwDesktopMode();
+  Array<VtGlfwVideoMode*> GetGlfwVideoModes();
+
+  VtWindowSystem* Windows() { return windows; }
+
+ protected:
+  VtWindowSystem* windows;
+  bool iconified = false;
+  double nextUpdate = 0;
+  double updatePeriod = 0;
+};
+
+class VtVantelGame : public VtGlfwGame {
+ public:
+  using VtGlfwGame::VtGlfwGame;
+  static int Main(int argc, char** argv);
+};
+
+// Incremented each time a window, and so an OpenGL context, is opened.
+extern int glfwGraphicsSeq;

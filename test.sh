@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test under a virtual X
+# screen. Exits non-zero on any failure.
+set -euo pipefail
+root="$(cd "$(dirname "$0")" && pwd)"
+. "$root/tools/setup.sh"
+brakkel_install_packages "${BRAKKEL_PACKAGES[@]}"
+brakkel_build "$root"
+cd "$root"
+xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+  ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)" "$@"
