@@ -1,0 +1,5 @@
+#include "host/vt_game.h"
+
+VtGame* VtGame::_game = nullptr;
+VtGlfwGame* VtGlfwGame::_glfwGame = nullptr;
+int glfwGraphicsSeq = 0;
