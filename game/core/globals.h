@@ -1,0 +1,40 @@
+// Module globals of the game and its random generator. Start values are
+// given by vtInitGame before the application object is created.
+#pragma once
+
+#include "host/vantel_types.h"
+
+// Value that marks a missing value: an optional float parameter left out,
+// the coordinates of a touch that is up, the rectangle kind of a draw record.
+constexpr float vt_Brakkel_Missing = -3717.0f;
+// Kind of a draw record that holds an ellipse.
+constexpr float vt_Brakkel_EllipseKind = -3716.0f;
+
+extern float vt_Brakkel_rawscrw;  // nominal virtual screen width, 640
+extern float vt_Brakkel_rawscrh;  // nominal virtual screen height, 480
+extern float vt_Brakkel_jscrw;    // current virtual screen width, set by every render
+extern float vt_Brakkel_jscrh;    // current virtual screen height, set by every render
+extern float vt_Brakkel_overscan; // device pixels kept free on every side
+extern int vt_Brakkel_isOuya;
+extern int vt_Brakkel_HasMusic;
+extern int vt_Brakkel_HasMusicStream;
+extern int vt_Brakkel_DebugMode;
+extern int vt_Brakkel_iCadeControls;
+extern int vt_Brakkel_OnScreenControls;
+extern int vt_Brakkel_AccelerometerControls;
+// The 49 lines of the credits box.
+extern Array<String> vt_Brakkel_CreditText;
+
+// State of the game's linear congruential generator.
+extern int vt_random_Seed;
+
+// Advances the generator and returns a value in [0, 1).
+double vt_random_Rnd();
+// vt_random_Rnd() * a. The bound is single precision on purpose: constants
+// such as 2.9 are the float nearest to them.
+double vt_random_Rnd3(float a);
+// a + vt_random_Rnd() * (b - a).
+double vt_random_Rnd2(float a, float b);
+
+// Gives the globals above their start values (the game's share of vtInit).
+void vt_Brakkel_SetStartValues();

@@ -1,0 +1,317 @@
+// The application object: all game state, the frame cycle and every screen.
+// All drawing is decided during the update: screens append fixed-size draw
+// records to drawList, and a render only replays the latest list.
+#pragma once
+
+#include "game/core/globals.h"
+#include "game/frontend/text_buffer.h"
+#include "host/app.h"
+#include "host/vantel_types.h"
+
+class c_Image;
+class c_Sound;
+class c_ZelkPlayer;
+
+class c_MyApp : public c_App {
+ public:
+  // Sizes of the arrays the object owns; each is created once at full size.
+  static constexpr int DrawRecordSize = 15;
+  static constexpr int DrawListSize = 37500;
+  // An append is accepted only while drawCount is below this (2499 records).
+  static constexpr int DrawListLimit = 37485;
+  static constexpr int ImageSlots = 100;
+  static constexpr int SoundSlots = 100;
+  static constexpr int TouchCount = 10;
+  static constexpr int VirtualKeyCount = 20;
+  static constexpr int SettingCount = 25;
+  static constexpr int ScoreCount = 150;
+  static constexpr int BadgeCount = 256;
+  static constexpr int BadgeQueueSize = 15;
+  static constexpr int CellCount = 100000;
+  static constexpr int PlayerSize = 512;
+  static constexpr int TrailSize = 110;
+  static constexpr int StarFloats = 5100;
+  static constexpr int ParticleFloats = 5100;
+  static constexpr int SfxChannelCount = 33;
+  static constexpr int SfxVoiceCount = 24;
+
+  // Screen codes held in `screen`.
+  static constexpr int ScreenMenu = 1;
+  static constexpr int ScreenBackToMenu = 2;
+  static constexpr int ScreenOuyaQuit = 4;
+  static constexpr int ScreenPlay = 10;
+  static constexpr int ScreenNewGame = 11;
+
+  c_MyApp();
+  // Registers the object as the application (c_App's creation step).
+  c_MyApp* m_new();
+
+  // --- Host callbacks (frame_cycle.cpp) ---
+  int p_OnCreate() override;
+  int p_OnSuspend() override;
+  int p_OnResume() override;
+  int p_OnUpdate() override;
+  int p_OnRender() override;
+  int p_FullscreenFlip();
+
+  // --- Tower generation and collision (tower.cpp) ---
+  int p_BuildLevel();
+  // One update of the row tidy pass on scanRow.
+  int p_TidyRow();
+  int p_isSolid(int v);
+
+  // --- Ball and play rules (play.cpp) ---
+  int p_Game();
+  int p_InGame();
+  int p_GameOver();
+
+  // --- Control mapping (controls.cpp) ---
+  int p_PlayKey(int action, int mode, int player);
+  int p_PlayKeyAll(int action, int mode);
+  float p_StickX(int stick, int player);
+  float p_StickY(int stick, int player);
+  int p_AnalogueControl();
+  int p_iCade(int onOff);
+  int p_Touch(float x, float y, float w, float h);
+  // Drains the character queue into virtualKeys while iCade mode is on.
+  int p_ReadICade();
+  // The on-screen d-pad and buttons, when enabled.
+  int p_OnScreenControls();
+  // Tilt steering and its calibration button, when enabled.
+  int p_TiltControls();
+
+  // --- Particles and star field (particles.cpp) ---
+  int p_Ink(int colour, int brightness);
+  int p_FreeParticle();
+  int p_ThrowParticle(float x, float y, int kind, int colour, float angle, float speed);
+  int p_Gimme(int points, float x, float y);
+  int p_DoParticles();
+  int p_ResetStars(int n);
+  int p_DoStars(float dx, float dy);
+
+  // --- Drawing helpers (draw_helpers.cpp); optional floats are -3717 ---
+  int p_ResetDraw();
+  int p_CLS2D(float red = vt_Brakkel_Missing, float green = vt_Brakkel_Missing, float blue = vt_Brakkel_Missing,
+              float alphaValue = vt_Brakkel_Missing);
+  int p_SetSize(float x, float y = vt_Brakkel_Missing);
+  int p_SetRot(float angle);
+  int p_SetCol(float red, float green, float blue, float alphaValue = vt_Brakkel_Missing);
+  int p_Alpha(float alphaValue);
+  int p_Rect(float x, float y, float width, float height);
+  int p_Oval(float x, float y, float radiusX, float radiusY);
+  int p_DrawImg(int slot, float x, float y, float frame = 0);
+  int p_Button(int slot, float x, float y, int frame);
+  int p_Button0(int slot, float x, float y, int frame);
+  int p_MouseIn_Centered(float x, float y, float width, float height);
+  // Appends one record with the current draw state; dropped when the list is full.
+  void p_AppendRecord(float kind, float x, float y, float w, float h, float frame);
+
+  // --- Bitmap text (text.cpp) ---
+  int p_Text(float x, float y, const String& text, float alignX = 0, float alignY = 0);
+  int p_Text(float x, float y, const char* text, float alignX = 0, float alignY = 0);
+  int p_Text(float x, float y, const c_TextBuffer& text, float alignX = 0, float alignY = 0);
+  int p_Text(float x, float y, int number, float alignX = 0, float alignY = 0);
+  int p_Text(float x, float y, const char16_t* chars, int length, float alignX, float alignY);
+  String p_rstr(int number, int width, const String& pad);
+
+  // --- Assets and sound (assets.cpp) ---
+  int p_ChooseResolution();
+  int p_Reload();
+  int p_Loader();
+  int p_WaitStart(int style);
+  int p_LoadImg(int slot, const String& name, int frameWidth, int frameHeight, int frameCount, int flags);
+  int p_LoadFont(int slot, const String& name, int advance, int lineHeight);
+  int p_LoadSFX(int number);
+  int p_PlaySFX(int slot, float rate, float volume, float pan);
+  int p_PlayTune(const String& name, int loop);
+  int p_StopTune();
+  int p_LoadGame();
+  int p_LoadMenu();
+
+  // --- Main menu (menu.cpp) ---
+  int p_Menu();
+  // Rank text of score in the best ten of gameMode; the rank is left in loopIndex.
+  const String& p_MyNth();
+
+  // --- Overlays (option_box.cpp, pause_menu.cpp, credits_box.cpp) ---
+  int p_OptionBox();
+  int p_PauseMenu();
+  int p_CreditBox();
+
+  // --- Saved progress (saved_state.cpp) ---
+  int p_Save();
+  int p_Load();
+
+  // --- Features switched off in this system (extras.cpp) ---
+  int p_OuyaQuit();
+  int p_BadgesBox();
+  int p_ShowBadges();
+
+  // ===== Screen and lifecycle =====
+  int screen = 0;
+  int loaderStep = 0;
+  int logoSoundPlayed = 0;
+  int fullScreen = 0;
+  int lastDeviceWidth = 0;
+  int lastDeviceHeight = 0;
+  int gameMode = 0;
+  int menuSlide = 0;
+  int paused = 0;
+  int pauseOpen = 0;
+  int pauseY = 0;
+  int pauseCursor = 0;
+  int creditsOpen = 0;
+  int optionsOpen = 0;
+  int badgesOpen = 0;
+  int creditsAnim = 0;
+  int optionsAnim = 0;
+  int hudHidden = 0;
+  int loopIndex = 0;
+
+  // ===== Timing =====
+  int lastUpdateMillis = 0;
+  int updateFpsNow = 0;
+  int updateFps = 0;
+  int lastRenderMillis = 0;
+  int renderFpsNow = 0;
+  int renderFps = 0;
+
+  // ===== Virtual screen and clear colour =====
+  float scaleX = 0;
+  float scaleY = 0;
+  int fitAxis = 0;
+  int landscape = 0;
+  float clsRed = 0;
+  float clsGreen = 0;
+  float clsBlue = 0;
+  float clsAlpha = 0;
+
+  // ===== Drawing state and draw list =====
+  Array<float> drawList;
+  int drawCount = 0;
+  float sizeX = 0;
+  float sizeY = 0;
+  float rotation = 0;
+  float colR = 0;
+  float colG = 0;
+  float colB = 0;
+  float alpha = 0;
+  int blend = 0;
+  Array<c_Image*> images;
+  // Per image slot n: frame width at 3n, frame height at 3n+1, frame count at
+  // 3n+2 (for a font: advance, line height, 128).
+  Array<int> imageInfo;
+  int hdFactor = 0;
+  float imageDrawScale = 0;
+  int fontSlot = 0;
+  int buttonHit = 0;
+
+  // ===== Pointer and key state =====
+  int mouseX = 0;
+  int mouseY = 0;
+  int oldMouseX = 0;
+  int oldMouseY = 0;
+  int oldMouseDown = 0;
+  int pointerDown = 0;
+  int mouseHits = 0;
+  Array<int> touchDown;
+  Array<int> touchX;
+  Array<int> touchY;
+  int touchLatch = 0;
+  int keyLatch = 0;
+  // Per control action: 0 released, 1 held by an on-screen control this
+  // update, 2 held by an iCade key.
+  Array<int> virtualKeys;
+  int lastChar = 0;
+
+  // ===== Controls =====
+  float steer = 0;
+  float steerY = 0;
+  int dragX = 0;
+  int dragY = 0;
+  float rampX = 0;
+  float rampY = 0;
+  int padX = 0;
+  int padY = 0;
+  float padScale = 0;
+  int pinchActive = 0;
+  int pinchLast = 0;
+  float accelZeroX = 0;
+  float accelZeroY = 0;
+  float tiltX = 0;
+  float tiltY = 0;
+  float tiltSmoothX = 0;
+  float tiltSmoothY = 0;
+
+  // ===== Audio =====
+  Array<c_Sound*> sounds;
+  // Audio channel used by each sound-effect voice.
+  Array<int> sfxChannels;
+  int sfxVoice = 0;
+  int musicStreamPlaying = 0;
+  int spinAngle = 0;
+  c_ZelkPlayer* music = nullptr;
+
+  // ===== Saved progress =====
+  // Index 5: sound mode (0 off, 1 effects and music, 2 effects only, 3 music only).
+  Array<int> settings;
+  // Best ten of mode g at (g-1)*10, last ten at 30+(g-1)*10.
+  Array<int> scores;
+  Array<int> badgeEarned;
+  // Queued badge notifications (badge number and display timer).
+  Array<int> badgeQueue;
+  Array<int> badgeQueueTimer;
+
+  // ===== Tower =====
+  int level = 0;
+  int levelVariant = 0;
+  // Cell (row r, column c) at r * 16 + c.
+  Array<float> cells;
+  int rowKind = 0;
+  int scanRow = 0;
+
+  // ===== Play =====
+  // The ball record (column 1, row 2, offset 3, speed 4, best 7, screen x 8,
+  // screen y 9, entering 10) and four background balls at 100k.
+  Array<float> player;
+  // 50 points of x, y in world pixels, oldest first.
+  Array<float> trail;
+  float cameraX = 0;
+  float cameraY = 0;
+  float cameraTargetX = 0;
+  float cameraTargetY = 0;
+  int introTimer = 0;
+  int score = 0;
+  int shownScore = 0;
+  int combo = 0;
+  int dead = 0;
+  int gameOverTimer = 0;
+  float gemPhase = 0;
+  float panelWidth = 0;
+
+  // ===== Effects =====
+  Array<float> stars;
+  int starCount = 100;
+  Array<float> particles;
+  int particleMax = 250;
+
+  // ===== Main menu =====
+  int menuItem = 0;
+  float cogAngle = 0;
+  float menuScroll = 0;
+  float menuScrollTarget = 0;
+  float menuFling = 0;
+  float menuDrag = 0;
+  int menuVertical = 0;
+  int menuScrollTo = 0;
+
+  // ===== Option box and credits box =====
+  int optionCursor = 0;
+  int optionKeyLatch = 0;
+  int optionTouchLatch = 0;
+  float creditScroll = 0;
+  int creditLine = 0;
+
+ private:
+  int p_MeasureRate(int& lastMillis, int& fpsNow, int& fps);
+};

@@ -1,0 +1,64 @@
+#include "game/frontend/asset_table.h"
+
+const char* vt_assets_ResolutionSuffix(int hdFactor) {
+  if (hdFactor == 2) return "-hd";
+  if (hdFactor == 4) return "-hd2";
+  return "";
+}
+
+const AssetImageSlot* vt_assets_FindImageSlot(int slot) {
+  for (const AssetImageSlot& image : vt_assets_ImageSlots) {
+    if (image.slot == slot) return &image;
+  }
+  return nullptr;
+}
+
+const AssetSoundSlot* vt_assets_FindSoundSlot(int slot) {
+  for (const AssetSoundSlot& sound : vt_assets_SoundSlots) {
+    if (sound.slot == slot) return &sound;
+  }
+  return nullptr;
+}
+
+std::string vt_assets_ImageFile(const AssetImageSlot& image, int hdFactor) {
+  return std::string(image.name) + vt_assets_ResolutionSuffix(hdFactor) + ".png";
+}
+
+std::string vt_assets_SoundFile(int slot) {
+  std::string digits = std::to_string(slot);
+  while (digits.size() < 3) digits = "0" + digits;
+  return "sfx/" + digits + ".wav";
+}
+
+std::string vt_assets_StreamedTuneFile() { return std::string("sfx/") + vt_assets_StreamedTune + ".ogg"; }
+
+std::string vt_assets_TuneFile(int gameMode) {
+  if (gameMode < 1 || gameMode > 3) return "";
+  return std::string("tunes/") + vt_assets_TuneNames[gameMode] + ".png";
+}
+
+std::string vt_assets_DrumSampleFile(int kit, int sample) {
+  return "inst/d" + std::to_string(kit) + "-" + std::to_string(sample) + ".wav";
+}
+
+std::string vt_assets_LeadFile(int number) { return "inst/lead" + std::to_string(number) + ".wav"; }
+std::string vt_assets_AccompanyFile(int number) { return "inst/accompany" + std::to_string(number) + ".wav"; }
+std::string vt_assets_BassFile(int number) { return "inst/bass" + std::to_string(number) + ".wav"; }
+
+std::vector<std::string> vt_assets_RequestedFiles(int hdFactor) {
+  std::vector<std::string> files;
+  for (const AssetImageSlot& image : vt_assets_ImageSlots) files.push_back(vt_assets_ImageFile(image, hdFactor));
+  files.push_back(vt_assets_DefaultFontFile);
+  for (int mode = 1; mode <= 3; ++mode) files.push_back(vt_assets_TuneFile(mode));
+  for (const AssetSoundSlot& sound : vt_assets_SoundSlots) files.push_back(sound.file);
+  files.push_back(vt_assets_StreamedTuneFile());
+  for (int kit = 1; kit <= vt_assets_DrumKitCount; ++kit) {
+    for (int sample = 1; sample <= vt_assets_DrumKitSamples; ++sample) {
+      files.push_back(vt_assets_DrumSampleFile(kit, sample));
+    }
+  }
+  for (int n = 1; n <= vt_assets_LeadCount; ++n) files.push_back(vt_assets_LeadFile(n));
+  for (int n = 1; n <= vt_assets_AccompanyCount; ++n) files.push_back(vt_assets_AccompanyFile(n));
+  for (int n = 1; n <= vt_assets_BassCount; ++n) files.push_back(vt_assets_BassFile(n));
+  return files;
+}

@@ -1,0 +1,109 @@
+// The one table of the game's data files: image slots, sound slots, the
+// bitmap font, the streamed tune, the default font and the music player's
+// tune images and instruments. The loaders read it; the data tests check the
+// files in data/ against it. Plain data and tiny lookups, no game logic.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One image slot of the game object: the file is base name + resolution
+// suffix + ".png", holding frameCount frames of frameWidth x frameHeight
+// pixels at base size (times the resolution factor in the "-hd" variants).
+struct AssetImageSlot {
+  int slot;
+  const char* name;
+  int frameWidth;
+  int frameHeight;
+  int frameCount;
+  int loaderStep;
+  int flags;
+};
+
+// One sound-effect slot: the file "sfx/" + three-digit slot number + ".wav".
+struct AssetSoundSlot {
+  int slot;
+  const char* file;
+  int loaderStep;
+};
+
+// Every image is loaded with the centre handle.
+inline constexpr int vt_assets_CentreHandleFlag = 1;
+
+inline constexpr AssetImageSlot vt_assets_ImageSlots[] = {
+    {1, "gfx", 32, 32, 64, 15, vt_assets_CentreHandleFlag},
+    {80, "BadgesA", 64, 64, 64, 14, vt_assets_CentreHandleFlag},
+    {90, "fonts/editundo", 16, 16, 128, 6, vt_assets_CentreHandleFlag},
+    {91, "common/Testcard_Circle", 256, 256, 1, 5, vt_assets_CentreHandleFlag},
+    {93, "common/DorvLogo", 256, 256, 1, 4, vt_assets_CentreHandleFlag},
+    {94, "common/dpad", 32, 32, 16, 3, vt_assets_CentreHandleFlag},
+    {95, "common/Buttons", 64, 64, 16, 2, vt_assets_CentreHandleFlag},
+    {96, "parts", 8, 8, 256, 13, vt_assets_CentreHandleFlag},
+    {97, "common/icons", 32, 32, 16, 1, vt_assets_CentreHandleFlag},
+    {98, "logo", 256, 128, 1, 12, vt_assets_CentreHandleFlag},
+    {99, "menu", 256, 256, 4, 11, vt_assets_CentreHandleFlag},
+};
+
+inline constexpr AssetSoundSlot vt_assets_SoundSlots[] = {
+    {1, "sfx/001.wav", 7},   {3, "sfx/003.wav", 16},  {5, "sfx/005.wav", 17},  {6, "sfx/006.wav", 18},
+    {10, "sfx/010.wav", 19}, {12, "sfx/012.wav", 20}, {95, "sfx/095.wav", 8},  {96, "sfx/096.wav", 1},
+    {98, "sfx/098.wav", 9},  {99, "sfx/099.wav", 10},
+};
+
+// The bitmap font: slot, advance and line height in virtual pixels.
+inline constexpr int vt_assets_FontSlot = 90;
+inline constexpr int vt_assets_FontAdvance = 7;
+inline constexpr int vt_assets_FontLineHeight = 10;
+inline constexpr int vt_assets_FontFrameCount = 128;
+inline constexpr int vt_assets_FontFirstChar = 32;
+
+// The streamed play tune, read from "sfx/" + name + ".ogg".
+inline constexpr const char* vt_assets_StreamedTune = "Zirevuvi";
+
+// The context's default font: a strip of 96 cells, each with a one-pixel
+// border left and right (image flag 2), for the codes 32 to 127.
+inline constexpr const char* vt_assets_DefaultFontFile = "kessa_font.png";
+inline constexpr int vt_assets_DefaultFontCells = 96;
+inline constexpr int vt_assets_DefaultFontFlags = 2;
+
+// The music player: tune image per game mode (index 1..3), read from
+// "tunes/" + name + ".png" as 64 frames of 64 x 64.
+inline constexpr const char* vt_assets_TuneNames[] = {"", "Pelmora/Tune_12", "Retro/Dunrake", "Retro/Tolvesque"};
+inline constexpr int vt_assets_TuneFrameSize = 64;
+inline constexpr int vt_assets_TuneFrameCount = 64;
+
+// Instrument counts: drum kits, leads, accompaniments, basses. Drum kit k
+// holds the samples "inst/d<k>-1.wav" to "inst/d<k>-8.wav".
+inline constexpr int vt_assets_DrumKitCount = 4;
+inline constexpr int vt_assets_DrumKitSamples = 8;
+inline constexpr int vt_assets_LeadCount = 3;
+inline constexpr int vt_assets_AccompanyCount = 3;
+inline constexpr int vt_assets_BassCount = 4;
+
+// The note number (1..31) whose pitch a melodic instrument plays at rate 1.
+inline constexpr int vt_assets_InstrumentRootNote = 13;
+
+// The resolution factors and the file-name suffix of each: "" for 1, "-hd"
+// for 2, "-hd2" for 4; any other factor is treated as 1.
+inline constexpr int vt_assets_ResolutionFactors[] = {1, 2, 4};
+const char* vt_assets_ResolutionSuffix(int hdFactor);
+
+// Lookups; null when the slot has no entry.
+const AssetImageSlot* vt_assets_FindImageSlot(int slot);
+const AssetSoundSlot* vt_assets_FindSoundSlot(int slot);
+
+// File names, relative to the data folder.
+std::string vt_assets_ImageFile(const AssetImageSlot& image, int hdFactor);
+std::string vt_assets_SoundFile(int slot);  // "sfx/" + at least three digits + ".wav"
+std::string vt_assets_StreamedTuneFile();
+std::string vt_assets_TuneFile(int gameMode);  // empty outside 1..3
+std::string vt_assets_DrumSampleFile(int kit, int sample);
+std::string vt_assets_LeadFile(int number);
+std::string vt_assets_AccompanyFile(int number);
+std::string vt_assets_BassFile(int number);
+
+// Every file the game and the music player request at one resolution
+// factor: the slot images in that resolution, the default font and the tune
+// images (base size only), every sound effect, the streamed tune and every
+// instrument sample.
+std::vector<std::string> vt_assets_RequestedFiles(int hdFactor);
