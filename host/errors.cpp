@@ -97,3 +97,5 @@ void vtInstallFaultHandlers() {
   std::signal(SIGILL, FaultHandler);
   std::signal(SIGFPE, FaultHandler);
 }
+
+void vtIgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }

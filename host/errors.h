@@ -21,5 +21,9 @@ const char* vtSignalMessage(int signal);
 // Installs the fault handler for SIGSEGV, SIGILL and SIGFPE, in that order.
 void vtInstallFaultHandlers();
 
+// Output errors are ignored: printing to a closed pipe must not end the
+// process with a signal, so the exit statuses stay as specified.
+void vtIgnoreBrokenPipe();
+
 // Ends the process with the given status after flushing the standard streams.
 [[noreturn]] void vtExitProcess(int status);

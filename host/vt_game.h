@@ -124,10 +124,36 @@ class VtGlfwGame : public VtGame {
   VtGlfwVideoMode* GetGlfwDesktopMode();
   Array<VtGlfwVideoMode*> GetGlfwVideoModes();
 
+  // The window's close request: the close key's press and release reach the
+  // game; the window itself stays open (the windowing layer refuses the close).
+  void OnWindowClose();
+
   VtWindowSystem* Windows() { return windows; }
 
  protected:
+  // Hands the window's events to the input callbacks of this host.
+  class WindowEvents : public VtWindowEvents {
+   public:
+    explicit WindowEvents(VtGlfwGame* host) : host(host) {}
+    void OnKey(int glfwKey, int action) override;
+    void OnChar(unsigned codepoint) override;
+    void OnMouseButton(int button, int action) override;
+    void OnMousePos(double x, double y) override;
+    void OnWindowClose() override;
+
+   private:
+    VtGlfwGame* host;
+  };
+
+  // Follows the window's state: suspends when it is iconified or loses focus,
+  // resumes when it has focus again.
+  void FollowWindowState();
+  // Runs up to 4 updates; returns false when the schedule is still behind.
+  bool RunUpdateBatch();
+  void ReleaseHeldKeys();
+
   VtWindowSystem* windows;
+  WindowEvents windowEvents{this};
   bool iconified = false;
   double nextUpdate = 0;
   double updatePeriod = 0;

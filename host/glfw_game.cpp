@@ -1,0 +1,145 @@
+// The GLFW host: the fixed-rate main loop with bounded catch-up, suspension
+// by window state, the update rate and clock, and (re-)opening the window.
+#include <GLFW/glfw3.h>
+
+#include <cstdint>
+
+#include "host/vt_game.h"
+#include "input/glfw_callbacks.h"
+#include "input/key_translation.h"
+
+namespace {
+
+// The most updates run before one render when the loop has fallen behind.
+constexpr int kMaxCatchUpUpdates = 4;
+// The close key code delivered for a close request.
+constexpr int kCloseKey = 432;
+// Video modes asked of the windowing layer at most.
+constexpr int kMaxVideoModes = 1024;
+
+}  // namespace
+
+VtGlfwGame::VtGlfwGame(VtWindowSystem* windows) : windows(windows) {}
+
+void VtGlfwGame::SetUpdateRate(int rate) {
+  updateRate = rate;
+  if (rate == 0) return;
+  updatePeriod = 1.0 / rate;
+  nextUpdate = windows->Time() + updatePeriod;
+}
+
+int VtGlfwGame::Millisecs() {
+  // Through 64 bits so a long run wraps like 32-bit arithmetic instead of
+  // overflowing the conversion.
+  return static_cast<int32_t>(static_cast<int64_t>(windows->Time() * 1000.0));
+}
+
+void VtGlfwGame::SetMouseVisible(bool visible) { windows->SetCursorVisible(visible); }
+
+void VtGlfwGame::Run() {
+  SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+  StartGame();
+  RenderGame();
+  for (;;) {
+    windows->PollEvents();
+    if (!windows->WindowOpen()) return;
+    FollowWindowState();
+
+    if (updateRate == 0 || suspended) {
+      if (!iconified) RenderGame();
+      windows->WaitEvents();
+      continue;
+    }
+    const double delay = nextUpdate - windows->Time();
+    if (delay > 0) {
+      windows->Sleep(delay);  // the loop polls again before anything else
+      continue;
+    }
+    if (!RunUpdateBatch()) {
+      RenderGame();
+      if (updateRate != 0) nextUpdate = windows->Time();  // drop the backlog
+    }
+  }
+}
+
+void VtGlfwGame::FollowWindowState() {
+  if (windows->Iconified()) {
+    if (!suspended) {
+      iconified = true;
+      SuspendGame();
+    }
+  } else if (windows->Focused()) {
+    if (suspended) {
+      iconified = false;
+      ResumeGame();
+      nextUpdate = windows->Time();  // the first update after resuming runs at once
+    }
+  } else if (!suspended) {
+    SuspendGame();  // without focus: iconified keeps its value
+  }
+}
+
+bool VtGlfwGame::RunUpdateBatch() {
+  for (int i = 0; i < kMaxCatchUpUpdates; ++i) {
+    nextUpdate += updatePeriod;
+    UpdateGame();
+    if (updateRate == 0 || nextUpdate > windows->Time()) {
+      RenderGame();
+      return true;
+    }
+  }
+  return false;
+}
+
+void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
+                               int stencil, bool fullscreen) {
+  ReleaseHeldKeys();
+  // The windowing layer closes the old window with its OpenGL context, opens
+  // the new one (centred and titled when it is a normal window) and makes its
+  // context current. Failure is noticed by the loop: the window is not open.
+  windows->OpenWindow(width, height, red, green, blue, alpha, depth, stencil, fullscreen, &windowEvents);
+  ++glfwGraphicsSeq;
+}
+
+// Keys held while the window closes would never see their release; the game
+// is told of it before the new window opens.
+void VtGlfwGame::ReleaseHeldKeys() {
+  for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; ++key) {
+    const int code = TransKey(key);
+    if (code != 0 && windows->KeyPressed(key)) KeyEvent(c_VtGameEvent::KeyUp, code);
+  }
+}
+
+VtGlfwVideoMode* VtGlfwGame::GetGlfwDesktopMode() {
+  const VtDisplayMode mode = windows->DesktopMode();
+  return new VtGlfwVideoMode(mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits);
+}
+
+Array<VtGlfwVideoMode*> VtGlfwGame::GetGlfwVideoModes() {
+  const std::vector<VtDisplayMode> modes = windows->VideoModes(kMaxVideoModes);
+  Array<VtGlfwVideoMode*> result(static_cast<int>(modes.size()));
+  for (int i = 0; i < result.Length(); ++i) {
+    const VtDisplayMode& mode = modes[static_cast<size_t>(i)];
+    result[i] = new VtGlfwVideoMode(mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits);
+  }
+  return result;
+}
+
+void VtGlfwGame::OnWindowClose() {
+  KeyEvent(c_VtGameEvent::KeyDown, kCloseKey);
+  KeyEvent(c_VtGameEvent::KeyUp, kCloseKey);
+}
+
+void VtGlfwGame::WindowEvents::OnKey(int glfwKey, int action) { vtGlfwOnKey(host, glfwKey, action); }
+
+void VtGlfwGame::WindowEvents::OnChar(unsigned codepoint) { vtGlfwOnChar(host, codepoint); }
+
+void VtGlfwGame::WindowEvents::OnMouseButton(int button, int action) {
+  double x = 0, y = 0;
+  host->windows->CursorPos(x, y);
+  vtGlfwOnMouseButton(host, button, action, x, y);
+}
+
+void VtGlfwGame::WindowEvents::OnMousePos(double x, double y) { vtGlfwOnMousePos(host, x, y); }
+
+void VtGlfwGame::WindowEvents::OnWindowClose() { host->OnWindowClose(); }

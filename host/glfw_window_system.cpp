@@ -1,0 +1,152 @@
+#include "host/glfw_window_system.h"
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+VtWindowEvents* EventsOf(GLFWwindow* window) {
+  return static_cast<VtWindowEvents*>(glfwGetWindowUserPointer(window));
+}
+
+void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods) { EventsOf(window)->OnKey(key, action); }
+
+void OnChar(GLFWwindow* window, unsigned codepoint) { EventsOf(window)->OnChar(codepoint); }
+
+void OnMouseButton(GLFWwindow* window, int button, int action, int mods) {
+  EventsOf(window)->OnMouseButton(button, action);
+}
+
+void OnMousePos(GLFWwindow* window, double x, double y) { EventsOf(window)->OnMousePos(x, y); }
+
+void OnClose(GLFWwindow* window) {
+  EventsOf(window)->OnWindowClose();
+  glfwSetWindowShouldClose(window, GLFW_FALSE);  // the game decides; the window stays
+}
+
+VtDisplayMode ToDisplayMode(const GLFWvidmode& mode) {
+  return VtDisplayMode{mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits};
+}
+
+}  // namespace
+
+bool VtGlfwWindowSystem::Init() { return glfwInit() == GLFW_TRUE; }
+
+void VtGlfwWindowSystem::Terminate() {
+  CloseWindow();
+  glfwTerminate();
+}
+
+double VtGlfwWindowSystem::Time() { return glfwGetTime(); }
+
+void VtGlfwWindowSystem::Sleep(double seconds) {
+  const long millis = std::max(1L, std::lround(seconds * 1000.0));
+  std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+}
+
+void VtGlfwWindowSystem::PollEvents() { glfwPollEvents(); }
+
+void VtGlfwWindowSystem::WaitEvents() { glfwWaitEvents(); }
+
+void VtGlfwWindowSystem::CloseWindow() {
+  if (!window) return;
+  glfwDestroyWindow(window);
+  window = nullptr;
+}
+
+// GLFW 3 has no single global window: re-opening destroys the window (and its
+// OpenGL context) and creates a new one. Must not be called from inside one of
+// the window's own callbacks; the game re-opens only during an update.
+bool VtGlfwWindowSystem::OpenWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
+                                    int stencil, bool fullscreen, VtWindowEvents* receiver) {
+  const VtDisplayMode desktop = DesktopMode();
+  CloseWindow();
+  events = receiver;
+
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_RED_BITS, red);
+  glfwWindowHint(GLFW_GREEN_BITS, green);
+  glfwWindowHint(GLFW_BLUE_BITS, blue);
+  glfwWindowHint(GLFW_ALPHA_BITS, alpha);
+  glfwWindowHint(GLFW_DEPTH_BITS, depth);
+  glfwWindowHint(GLFW_STENCIL_BITS, stencil);
+  // A normal window is placed before it is shown, so it never appears elsewhere.
+  if (!fullscreen) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+
+  GLFWmonitor* monitor = fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+  window = glfwCreateWindow(width, height, "Brakkel", monitor, nullptr);
+  if (!window) return false;
+  glfwMakeContextCurrent(window);
+  if (!fullscreen) {
+    glfwSetWindowPos(window, (desktop.width - width) / 2, (desktop.height - height) / 2);
+    glfwShowWindow(window);
+  }
+  // Without a window manager a full-screen window gets no keyboard focus on
+  // its own, and the game suspends while unfocused: always ask for it.
+  glfwFocusWindow(window);
+  glfwSetInputMode(window, GLFW_CURSOR, cursorVisible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
+  ConnectCallbacks();
+  return true;
+}
+
+void VtGlfwWindowSystem::ConnectCallbacks() {
+  glfwSetWindowUserPointer(window, events);
+  if (!events) return;
+  glfwSetKeyCallback(window, OnKey);
+  glfwSetCharCallback(window, OnChar);
+  glfwSetMouseButtonCallback(window, OnMouseButton);
+  glfwSetCursorPosCallback(window, OnMousePos);
+  glfwSetWindowCloseCallback(window, OnClose);
+}
+
+bool VtGlfwWindowSystem::WindowOpen() { return window != nullptr; }
+
+bool VtGlfwWindowSystem::Iconified() { return window && glfwGetWindowAttrib(window, GLFW_ICONIFIED); }
+
+bool VtGlfwWindowSystem::Focused() { return window && glfwGetWindowAttrib(window, GLFW_FOCUSED); }
+
+void VtGlfwWindowSystem::WindowSize(int& width, int& height) {
+  width = height = 0;
+  if (window) glfwGetWindowSize(window, &width, &height);
+}
+
+void VtGlfwWindowSystem::WindowPos(int& x, int& y) {
+  x = y = 0;
+  if (window) glfwGetWindowPos(window, &x, &y);
+}
+
+void VtGlfwWindowSystem::SwapBuffers() {
+  if (window) glfwSwapBuffers(window);
+}
+
+void VtGlfwWindowSystem::SetCursorVisible(bool visible) {
+  cursorVisible = visible;  // applied again to every window opened later
+  if (window) glfwSetInputMode(window, GLFW_CURSOR, visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
+}
+
+bool VtGlfwWindowSystem::KeyPressed(int glfwKey) { return window && glfwGetKey(window, glfwKey) == GLFW_PRESS; }
+
+void VtGlfwWindowSystem::CursorPos(double& x, double& y) {
+  x = y = 0;
+  if (window) glfwGetCursorPos(window, &x, &y);
+}
+
+VtDisplayMode VtGlfwWindowSystem::DesktopMode() {
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+  return mode ? ToDisplayMode(*mode) : VtDisplayMode{};
+}
+
+std::vector<VtDisplayMode> VtGlfwWindowSystem::VideoModes(int maxCount) {
+  std::vector<VtDisplayMode> result;
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  int count = 0;
+  const GLFWvidmode* modes = monitor ? glfwGetVideoModes(monitor, &count) : nullptr;
+  for (int i = 0; modes && i < count && i < maxCount; ++i) result.push_back(ToDisplayMode(modes[i]));
+  return result;
+}

@@ -1,0 +1,42 @@
+// The windowing layer of the real program, on GLFW 3.
+#pragma once
+
+#include "host/window_system.h"
+
+struct GLFWwindow;
+
+class VtGlfwWindowSystem : public VtWindowSystem {
+ public:
+  // Initialises GLFW; false when that fails (for instance without a display).
+  bool Init();
+  // Closes the window and shuts GLFW down.
+  void Terminate();
+
+  double Time() override;
+  void Sleep(double seconds) override;
+  void PollEvents() override;
+  void WaitEvents() override;
+
+  bool OpenWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
+                  bool fullscreen, VtWindowEvents* events) override;
+  bool WindowOpen() override;
+  bool Iconified() override;
+  bool Focused() override;
+  void WindowSize(int& width, int& height) override;
+  void WindowPos(int& x, int& y) override;
+  void SwapBuffers() override;
+  void SetCursorVisible(bool visible) override;
+  bool KeyPressed(int glfwKey) override;
+  void CursorPos(double& x, double& y) override;
+
+  VtDisplayMode DesktopMode() override;
+  std::vector<VtDisplayMode> VideoModes(int maxCount) override;
+
+ private:
+  void CloseWindow();
+  void ConnectCallbacks();
+
+  GLFWwindow* window = nullptr;
+  VtWindowEvents* events = nullptr;
+  bool cursorVisible = true;
+};
