@@ -1,0 +1,257 @@
+#include "audio/audio_device.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "host/errors.h"
+#include "host/vt_game.h"
+
+gxtkAudio* vt_audio_device = nullptr;
+
+int vt_audio_SetAudioDevice(gxtkAudio* device) {
+  vt_audio_device = device;
+  return 0;
+}
+
+namespace {
+
+// OpenAL's state of a source. Without a context OpenAL writes nothing, and
+// the source counts as finished.
+ALint SourceState(ALuint source) {
+  ALint state = AL_STOPPED;
+  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  return state;
+}
+
+bool SourceFinished(ALuint source) { return SourceState(source) == AL_STOPPED; }
+
+ALenum BufferFormat(int channels, int format) {
+  if (format == 1 && channels == 1) return AL_FORMAT_MONO8;
+  if (format == 1 && channels == 2) return AL_FORMAT_STEREO8;
+  if (format == 2 && channels == 1) return AL_FORMAT_MONO16;
+  if (format == 2 && channels == 2) return AL_FORMAT_STEREO16;
+  return 0;  // refused by OpenAL: the sample plays nothing
+}
+
+}  // namespace
+
+gxtkSample::~gxtkSample() { Discard(); }
+
+int gxtkSample::Discard() {
+  if (buffer && audio) audio->AddDiscarded(buffer);
+  buffer = 0;
+  return 0;
+}
+
+ALuint gxtkChannel::AL_Source() {
+  if (!source) alGenSources(1, &source);
+  return source;
+}
+
+void gxtkChannel::HoldSample(gxtkSample* next) {
+  if (next) next->Retain();
+  if (sample) sample->Release();
+  sample = next;
+}
+
+gxtkAudio::gxtkAudio() {
+  alcDevice = alcOpenDevice(nullptr);
+  if (!alcDevice) {
+    vtPrint("OpenAl error: alcOpenDevice failed");
+  } else {
+    alcContext = alcCreateContext(alcDevice, nullptr);
+    if (!alcContext) {
+      vtPrint("OpenAl error: alcCreateContext failed");
+    } else if (!alcMakeContextCurrent(alcContext)) {
+      vtPrint("OpenAl error: alcMakeContextCurrent failed");
+    }
+  }
+  // Sources are placed only to give them a direction; distance never fades them.
+  alDistanceModel(AL_NONE);
+}
+
+gxtkAudio::~gxtkAudio() {
+  for (gxtkChannel& channel : channels) {
+    if (channel.source) {
+      alSourceStop(channel.source);
+      alSourcei(channel.source, AL_BUFFER, 0);
+      alDeleteSources(1, &channel.source);
+    }
+    channel.HoldSample(nullptr);
+  }
+  if (music) music->Release();
+  for (ALuint buffer : discarded) alDeleteBuffers(1, &buffer);
+  discarded.clear();
+  if (alcContext) {
+    if (alcGetCurrentContext() == alcContext) alcMakeContextCurrent(nullptr);
+    alcDestroyContext(alcContext);
+  }
+  if (alcDevice) alcCloseDevice(alcDevice);
+  if (vt_audio_device == this) vt_audio_device = nullptr;
+}
+
+gxtkChannel* gxtkAudio::Channel(int channel) {
+  return channel >= 0 && channel < ChannelCount ? &channels[channel] : nullptr;
+}
+
+int gxtkAudio::Suspend() {
+  for (gxtkChannel& channel : channels) {
+    if (channel.state == 1 && SourceState(channel.source) == AL_PLAYING) alSourcePause(channel.source);
+  }
+  return 0;
+}
+
+int gxtkAudio::Resume() {
+  for (gxtkChannel& channel : channels) {
+    if (channel.state == 1 && SourceState(channel.source) == AL_PAUSED) alSourcePlay(channel.source);
+  }
+  return 0;
+}
+
+gxtkSample* gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, const String& path) {
+  VtGlfwGame* host = VtGlfwGame::_glfwGame;
+  if (!host) return nullptr;
+  int length = 0, sampleChannels = 0, format = 0, hertz = 0;
+  ++decodeCount;
+  unsigned char* data = host->LoadAudioData(path, length, sampleChannels, format, hertz);
+  if (!data) return nullptr;
+
+  const size_t bytes = static_cast<size_t>(length) * static_cast<size_t>(sampleChannels) * static_cast<size_t>(format);
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  alBufferData(buffer, BufferFormat(sampleChannels, format), data, static_cast<ALsizei>(bytes), hertz);
+  std::free(data);
+  sample->Discard();
+  sample->buffer = buffer;
+  return sample;
+}
+
+gxtkSample* gxtkAudio::LoadSample(const String& path) {
+  FlushDiscarded();
+  auto* sample = new gxtkSample(this);
+  if (LoadSample__UNSAFE__(sample, path)) return sample;
+  delete sample;
+  return nullptr;
+}
+
+int gxtkAudio::PlaySample(gxtkSample* sample, int channel, int flags) {
+  gxtkChannel* target = Channel(channel);
+  if (!target) return 0;
+  FlushDiscarded();
+  const ALuint source = target->AL_Source();
+  alSourceStop(source);
+  alSourcei(source, AL_BUFFER, static_cast<ALint>(sample ? sample->buffer : 0));
+  alSourcei(source, AL_LOOPING, flags ? AL_TRUE : AL_FALSE);
+  alSourcePlay(source);
+  target->HoldSample(sample);
+  target->state = 1;
+  target->playFlags = flags;
+  return 0;
+}
+
+int gxtkAudio::StopChannel(int channel) {
+  gxtkChannel* target = Channel(channel);
+  if (!target || target->state == 0) return 0;
+  alSourceStop(target->source);
+  target->state = 0;
+  return 0;
+}
+
+int gxtkAudio::PauseChannel(int channel) {
+  gxtkChannel* target = Channel(channel);
+  if (!target || target->state != 1) return 0;
+  if (SourceFinished(target->source)) {
+    target->state = 0;
+  } else {
+    alSourcePause(target->source);
+    target->state = 2;
+  }
+  return 0;
+}
+
+int gxtkAudio::ResumeChannel(int channel) {
+  gxtkChannel* target = Channel(channel);
+  if (!target || target->state != 2) return 0;
+  alSourcePlay(target->source);
+  target->state = 1;
+  return 0;
+}
+
+int gxtkAudio::ChannelState(int channel) {
+  gxtkChannel* target = Channel(channel);
+  if (!target) return 0;
+  if (target->state == 1 && SourceFinished(target->source)) target->state = 0;
+  return target->state;
+}
+
+int gxtkAudio::SetVolume(int channel, float volume) {
+  if (gxtkChannel* target = Channel(channel)) alSourcef(target->AL_Source(), AL_GAIN, volume);
+  return 0;
+}
+
+int gxtkAudio::SetPan(int channel, float pan) {
+  if (gxtkChannel* target = Channel(channel))
+    alSource3f(target->AL_Source(), AL_POSITION, std::sin(pan), 0.0f, -std::cos(pan));
+  return 0;
+}
+
+int gxtkAudio::SetRate(int channel, float rate) {
+  if (gxtkChannel* target = Channel(channel)) alSourcef(target->AL_Source(), AL_PITCH, rate);
+  return 0;
+}
+
+bool gxtkAudio::IdentifyMusicFile(const String& path, MusicFileId& id) {
+  VtGlfwGame* host = VtGlfwGame::_glfwGame;
+  if (!host) return false;
+  id.filePath = host->PathToFilePath(path).ToUtf8();
+  struct stat info {};
+  if (id.filePath.empty() || ::stat(id.filePath.c_str(), &info) != 0) return false;
+  id.size = info.st_size;
+  id.modifiedNanoseconds = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+  return true;
+}
+
+int gxtkAudio::PrepareMusic(const String& path) {
+  MusicFileId id;
+  const bool identified = IdentifyMusicFile(path, id);
+  if (identified && music && id == musicId) return 0;
+  gxtkSample* sample = LoadSample(path);
+  if (!sample) return -1;
+  sample->Retain();
+  if (music) music->Release();
+  music = sample;
+  // A file that could not be identified is played but never taken for the same file again.
+  musicId = identified ? id : MusicFileId{};
+  return 0;
+}
+
+int gxtkAudio::PlayMusic(const String& path, int flags) {
+  StopMusic();
+  if (PrepareMusic(path) != 0) return -1;
+  PlaySample(music, MusicChannel, flags);
+  return 0;
+}
+
+int gxtkAudio::StopMusic() { return StopChannel(MusicChannel); }
+int gxtkAudio::PauseMusic() { return PauseChannel(MusicChannel); }
+int gxtkAudio::ResumeMusic() { return ResumeChannel(MusicChannel); }
+int gxtkAudio::MusicState() { return ChannelState(MusicChannel); }
+int gxtkAudio::SetMusicVolume(float volume) { return SetVolume(MusicChannel, volume); }
+
+int gxtkAudio::FlushDiscarded() {
+  if (discarded.empty()) return 0;
+  // A finished source still holds its buffer, which OpenAL would refuse to delete.
+  for (gxtkChannel& channel : channels) {
+    if (channel.state != 0 && SourceFinished(channel.source)) alSourcei(channel.source, AL_BUFFER, 0);
+  }
+  std::vector<ALuint> stillAttached;
+  for (ALuint buffer : discarded) {
+    alGetError();
+    alDeleteBuffers(1, &buffer);
+    if (alGetError() != AL_NO_ERROR) stillAttached.push_back(buffer);
+  }
+  discarded.swap(stillAttached);
+  return 0;
+}

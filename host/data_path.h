@@ -1,0 +1,8 @@
+// Game data names and the data folder.
+#pragma once
+
+#include "host/vantel_types.h"
+
+// Turns a game data name into a "vantel://data/" URL. URLs, drive paths
+// ("C:/x"), and paths starting with "./" or "/" are returned unchanged.
+String vt_data_FixDataPath(const String& path);

@@ -1,0 +1,135 @@
+#include "host/state_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+std::string vt_files_ReadStream(FILE* file) {
+  std::string bytes;
+  char block[4096];
+  for (;;) {
+    const size_t got = std::fread(block, 1, sizeof block, file);
+    bytes.append(block, got);
+    if (got < sizeof block) return bytes;
+  }
+}
+
+namespace {
+
+String DecodeUtf16(const unsigned char* bytes, size_t count, bool bigEndian) {
+  std::u16string text(count / 2, u'\0');
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned first = bytes[2 * i], second = bytes[2 * i + 1];
+    text[i] = static_cast<char16_t>(bigEndian ? (first << 8 | second) : (second << 8 | first));
+  }
+  return String(std::move(text));
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// One 16-bit character per sequence of at most three bytes; false when the
+// bytes are not UTF-8 of that kind.
+bool DecodeUtf8(const unsigned char* bytes, size_t count, std::u16string& text) {
+  text.reserve(count);
+  for (size_t i = 0; i < count;) {
+    const unsigned lead = bytes[i];
+    if (lead < 0x80) {
+      text.push_back(static_cast<char16_t>(lead));
+      i += 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+      if (i + 1 >= count || !IsContinuation(bytes[i + 1])) return false;
+      text.push_back(static_cast<char16_t>((lead & 0x1F) << 6 | (bytes[i + 1] & 0x3F)));
+      i += 2;
+    } else if ((lead & 0xF0) == 0xE0) {
+      if (i + 2 >= count || !IsContinuation(bytes[i + 1]) || !IsContinuation(bytes[i + 2])) return false;
+      text.push_back(static_cast<char16_t>((lead & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F)));
+      i += 3;
+    } else {
+      return false;  // a stray continuation byte, or a lead byte of four or more
+    }
+  }
+  return true;
+}
+
+String DecodeLatin1(const unsigned char* bytes, size_t count) {
+  std::u16string text(bytes, bytes + count);
+  return String(std::move(text));
+}
+
+}  // namespace
+
+String vt_files_DecodeText(const unsigned char* bytes, size_t count) {
+  if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return DecodeUtf16(bytes + 2, count - 2, true);
+  if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return DecodeUtf16(bytes + 2, count - 2, false);
+  if (count > 2 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+    bytes += 3;
+    count -= 3;
+  }
+  std::u16string text;
+  if (DecodeUtf8(bytes, count, text)) return String(std::move(text));
+  return DecodeLatin1(bytes, count);
+}
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<size_t>(wrote);
+  }
+  return true;
+}
+
+// The file gets the permissions an ordinary create would give it; mkstemp
+// alone would make it private to its owner.
+void UseDefaultPermissions(int fd) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+}
+
+// Makes a finished rename survive a power cut; a failure here loses no data.
+void FlushFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+int vt_files_ReplaceFile(const std::string& path, const std::string& bytes) {
+  std::vector<char> temporary(path.begin(), path.end());
+  const char suffix[] = ".XXXXXX";
+  temporary.insert(temporary.end(), suffix, suffix + sizeof suffix);  // with the terminating zero
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return -1;
+  UseDefaultPermissions(fd);
+
+  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    ::unlink(temporary.data());
+    return -2;
+  }
+  if (::rename(temporary.data(), path.c_str()) != 0) {
+    ::unlink(temporary.data());
+    return -1;
+  }
+  FlushFolder(FolderOf(path));
+  return 0;
+}

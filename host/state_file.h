@@ -1,0 +1,27 @@
+// The byte-level work behind the host's file services: reading a whole
+// stream, decoding a text file, and replacing a file without ever leaving a
+// half-written one behind.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "host/vantel_types.h"
+
+// The rest of an open stream, read in blocks of 4096 bytes until a block
+// comes back short.
+std::string vt_files_ReadStream(FILE* file);
+
+// Decodes the bytes of a text file: UTF-16 after a byte-order mark (either
+// order, a trailing odd byte dropped), otherwise UTF-8 with or without its
+// mark, and when that is not valid UTF-8, one character per byte.
+String vt_files_DecodeText(const unsigned char* bytes, size_t count);
+
+// Replaces the file at path with the bytes: they go to a new temporary file
+// in the same folder, which is flushed to disk and then renamed over the
+// file, so the file always holds either its previous content or the whole
+// new one. Returns 0; -1 when the new file cannot be created or put in
+// place; -2 when not every byte could be written and flushed. On failure
+// the previous file is untouched and no temporary file remains.
+int vt_files_ReplaceFile(const std::string& path, const std::string& bytes);
