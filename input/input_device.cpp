@@ -68,14 +68,15 @@ void c_InputDevice::ReleaseKey(int code) {
   if (twin >= 0) keyDown[twin] = false;
 }
 
+// Only key codes are range-checked: characters include code points and the
+// navigation characters (65536 plus the key code) far above 511.
 void c_InputDevice::p_KeyEvent(int event, int code) {
-  if (!IsKeyCode(code)) return;
   switch (event) {
     case c_VtGameEvent::KeyDown:
-      PressKey(code);
+      if (IsKeyCode(code)) PressKey(code);
       break;
     case c_VtGameEvent::KeyUp:
-      ReleaseKey(code);
+      if (IsKeyCode(code)) ReleaseKey(code);
       break;
     case c_VtGameEvent::KeyChar:
       if (charPut < CharQueueLength) charQueue[charPut++] = code;

@@ -1,0 +1,169 @@
+#include "input/input_device.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "host/vt_game.h"
+
+namespace {
+
+using Ev = c_VtGameEvent;
+
+class InputDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { vt_input_SetInputDevice(&device); }
+  void TearDown() override { vt_input_SetInputDevice(nullptr); }
+
+  void Press(int code) { device.p_KeyEvent(Ev::KeyDown, code); }
+  void Release(int code) { device.p_KeyEvent(Ev::KeyUp, code); }
+  void Type(int character) { device.p_KeyEvent(Ev::KeyChar, character); }
+
+  c_InputDevice device;
+};
+
+TEST_F(InputDeviceTest, PressesBetweenUpdatesAreCountedOnceEach) {
+  Press(65);
+  Release(65);
+  EXPECT_FALSE(vt_input_KeyDown(65));
+  EXPECT_EQ(vt_input_KeyHit(65), 1);
+
+  Press(66);
+  Release(66);
+  Press(66);
+  EXPECT_TRUE(vt_input_KeyDown(66));
+  EXPECT_EQ(vt_input_KeyHit(66), 2);
+
+  // Auto-repeat of a held key: more presses without a release.
+  Press(67);
+  Press(67);
+  Press(67);
+  EXPECT_EQ(vt_input_KeyHit(67), 1);
+
+  device.p_EndUpdate();
+  EXPECT_EQ(vt_input_KeyHit(65), 0);
+  EXPECT_EQ(vt_input_KeyHit(66), 0);
+  EXPECT_EQ(vt_input_KeyHit(67), 0);
+  EXPECT_TRUE(vt_input_KeyDown(67));
+  Press(67);
+  EXPECT_EQ(vt_input_KeyHit(67), 0) << "a repeat in a later update is still no hit";
+}
+
+TEST_F(InputDeviceTest, LeftMouseButtonAndFirstTouchAreOneInput) {
+  device.p_MouseEvent(Ev::MouseDown, 0, 5, 6);
+  EXPECT_TRUE(vt_input_MouseDown(0));
+  EXPECT_TRUE(vt_input_KeyDown(1));
+  EXPECT_TRUE(vt_input_TouchDown(0));
+  EXPECT_TRUE(vt_input_KeyDown(384));
+  EXPECT_EQ(vt_input_MouseHit(0), 1);
+  EXPECT_EQ(vt_input_KeyHit(384), 1);
+  device.p_MouseEvent(Ev::MouseUp, 0, 5, 6);
+  EXPECT_FALSE(vt_input_KeyDown(1));
+  EXPECT_FALSE(vt_input_KeyDown(384));
+
+  device.p_EndUpdate();
+  device.p_TouchEvent(Ev::TouchDown, 0, 7, 8);
+  EXPECT_TRUE(vt_input_MouseDown(0));
+  EXPECT_EQ(vt_input_MouseHit(0), 1);
+  EXPECT_EQ(vt_input_MouseX(), 7);
+  device.p_TouchEvent(Ev::TouchUp, 0, 7, 8);
+  EXPECT_FALSE(vt_input_MouseDown(0));
+
+  device.p_MouseEvent(Ev::MouseDown, 1, 5, 6);
+  EXPECT_TRUE(vt_input_KeyDown(2));
+  EXPECT_FALSE(vt_input_KeyDown(385)) << "only the left button is a touch";
+}
+
+TEST_F(InputDeviceTest, PositionAfterReleaseIsTheLastMove) {
+  device.p_MouseEvent(Ev::MouseDown, 0, 10, 20);
+  device.p_MouseEvent(Ev::MouseMove, -1, 30, 40);
+  device.p_MouseEvent(Ev::MouseUp, 0, 99, 98);
+  EXPECT_EQ(vt_input_MouseX(), 30);
+  EXPECT_EQ(vt_input_MouseY(), 40);
+  EXPECT_EQ(vt_input_TouchX(0), 30);
+  EXPECT_EQ(vt_input_TouchY(0), 40);
+
+  device.p_TouchEvent(Ev::TouchMove, 3, 50, 60);
+  EXPECT_EQ(vt_input_TouchX(3), 50);
+  EXPECT_EQ(vt_input_MouseX(), 30) << "only touch 0 moves the mouse";
+}
+
+TEST_F(InputDeviceTest, HitsBeyondTheQueueAreLostButKeysStayHeld) {
+  for (int code = 48; code < 88; ++code) Press(code);
+  for (int code = 48; code < 88; ++code) {
+    EXPECT_TRUE(vt_input_KeyDown(code)) << code;
+    EXPECT_EQ(vt_input_KeyHit(code), code < 48 + 33 ? 1 : 0) << code;
+  }
+  device.p_EndUpdate();
+  Release(87);
+  Press(87);
+  EXPECT_EQ(vt_input_KeyHit(87), 1) << "the queue is empty again after the update";
+}
+
+TEST_F(InputDeviceTest, CharactersComeOutInOrderAndLastOneUpdate) {
+  for (int c : {104, 105, 0x263A, 65573}) Type(c);
+  EXPECT_EQ(vt_input_GetChar(), 104);
+  EXPECT_EQ(vt_input_GetChar(), 105);
+  EXPECT_EQ(vt_input_GetChar(), 0x263A);
+  EXPECT_EQ(vt_input_GetChar(), 65573);
+  EXPECT_EQ(vt_input_GetChar(), 0);
+
+  Type(120);
+  Type(121);
+  device.p_EndUpdate();
+  EXPECT_EQ(vt_input_GetChar(), 0) << "unread characters are gone after the update";
+
+  for (int i = 0; i < 40; ++i) Type(65 + i);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(vt_input_GetChar(), 65 + i);
+  EXPECT_EQ(vt_input_GetChar(), 0) << "characters beyond 32 are dropped";
+}
+
+TEST_F(InputDeviceTest, OutOfRangeQueriesReadFalseOrZero) {
+  for (int code = 0; code < 512; ++code) Press(code);
+  for (int i = 0; i < 32; ++i) device.p_TouchEvent(Ev::TouchMove, i, 1, 1);
+  for (c_JoyState* joy : device.joyStates) joy->joyX[0] = joy->joyX[1] = joy->joyY[0] = joy->joyY[1] = 1;
+
+  for (int code : {0, -1, 512, INT_MAX, INT_MIN}) {
+    EXPECT_FALSE(vt_input_KeyDown(code)) << code;
+    EXPECT_EQ(vt_input_KeyHit(code), 0) << code;
+  }
+  for (int button : {-1, 511, INT_MAX}) {
+    EXPECT_FALSE(vt_input_MouseDown(button)) << button;
+    EXPECT_EQ(vt_input_MouseHit(button), 0) << button;
+  }
+  for (int index : {-384, 128, INT_MAX}) EXPECT_FALSE(vt_input_TouchDown(index)) << index;
+  for (int index : {-1, 32, INT_MIN}) {
+    EXPECT_EQ(vt_input_TouchX(index), 0) << index;
+    EXPECT_EQ(vt_input_TouchY(index), 0) << index;
+  }
+  for (auto [button, unit] : {std::pair{-256, 0}, {256, 0}, {0, 8}, {INT_MAX, INT_MAX}, {0, INT_MIN}}) {
+    EXPECT_FALSE(vt_input_JoyDown(button, unit)) << button << "," << unit;
+    EXPECT_EQ(vt_input_JoyHit(button, unit), 0) << button << "," << unit;
+  }
+  for (auto [index, unit] : {std::pair{2, 0}, {-1, 0}, {0, 4}, {0, -1}}) {
+    EXPECT_EQ(vt_input_JoyX(index, unit), 0) << index << "," << unit;
+    EXPECT_EQ(vt_input_JoyY(index, unit), 0) << index << "," << unit;
+  }
+  // Out-of-range events record nothing; touch 32 must not pose as code 416.
+  device.p_EndUpdate();
+  Release(416);
+  device.p_KeyEvent(Ev::KeyDown, 512);
+  device.p_KeyEvent(Ev::KeyDown, -1);
+  device.p_TouchEvent(Ev::TouchDown, 32, 2, 2);
+  device.p_PutKeyHit(9999);
+  EXPECT_EQ(device.keyHitPut, 0);
+  EXPECT_FALSE(vt_input_KeyDown(416));
+}
+
+TEST_F(InputDeviceTest, KeyboardSwitchReachesTheHost) {
+  VtGame host;
+  VtGame* previous = VtGame::_game;
+  VtGame::_game = &host;
+  EXPECT_EQ(vt_input_EnableKeyboard(), 1);
+  EXPECT_TRUE(host.KeyboardEnabled());
+  EXPECT_EQ(vt_input_DisableKeyboard(), 1);
+  EXPECT_FALSE(host.KeyboardEnabled());
+  VtGame::_game = previous;
+}
+
+}  // namespace
