@@ -1,14 +1,124 @@
 // The batching graphics device over OpenGL 1.x and its surfaces.
-// (Skeleton: the members the host's delegate uses; the rendering work fills in the rest.)
+//
+// gxtkGraphics draws 2D primitives with the fixed-function pipeline. Every
+// drawing operation transforms its vertices on the CPU, stamps them with the
+// current premultiplied colour and appends them to one interleaved client
+// vertex array (the open batch). The batch goes to OpenGL in one draw call
+// only when the next primitive cannot join it (other kind or texture), when
+// it is full, when OpenGL must see a state change first (blend, scissor,
+// pixel read or write) or when the frame ends.
 #pragma once
 
+#include <cstdint>
+
+#include "graphics/surface.h"
 #include "host/vantel_types.h"
+
+// One vertex of the batch as OpenGL reads it: 20 bytes, interleaved.
+struct gxtkVertex {
+  float x, y;      // window pixels
+  float u, v;      // texture coordinates (textured primitives only)
+  uint32_t color;  // bytes R, G, B, A in memory order, premultiplied
+};
+static_assert(sizeof(gxtkVertex) == 20, "OpenGL reads the batch with a stride of 20 bytes");
 
 class gxtkGraphics : public Object {
  public:
+  static constexpr int MaxBatchVertices = 1024;
+  static constexpr int QuadIndexCount = MaxBatchVertices / 4 * 6;
+
+  // The device of the game window: its size is read from the host's window
+  // at construction and at every BeginRender, and EndRender swaps the
+  // window's buffers. Without a host the size is 0 by 0.
   gxtkGraphics();
+  // A device of a fixed size that never asks the host for anything: it draws
+  // into whatever OpenGL context is current (if one is) and does not swap
+  // buffers. Used headless (no context at all: nothing touches OpenGL until
+  // something is drawn) and by programs that own their window.
+  gxtkGraphics(int width, int height);
+
+  virtual int Width();
+  virtual int Height();
   // 0: nothing to draw, 1: draw the frame, 2: draw the loading screen.
+  // Sets up the OpenGL state of the frame; this device always returns 1.
   virtual int BeginRender();
+  // Flushes the batch and presents the frame.
   virtual void EndRender();
   virtual void DiscardGraphics();
+
+  // Surfaces; the caller owns the result (null when the file cannot be
+  // opened or decoded).
+  virtual gxtkSurface* LoadSurface(const String& path);
+  virtual gxtkSurface* LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path);
+  virtual gxtkSurface* CreateSurface(int width, int height);
+
+  // Drawing state and drawing; colours 0 to 255, alpha 0 to 1.
+  virtual int Cls(float r, float g, float b);
+  virtual int SetAlpha(float alpha);
+  virtual int SetColor(float r, float g, float b);
+  // 1 is additive blending, any other value alpha blending.
+  virtual int SetBlend(int blend);
+  virtual int SetScissor(int x, int y, int width, int height);
+  virtual int SetMatrix(float xAxisX, float xAxisY, float yAxisX, float yAxisY, float originX, float originY);
+  virtual int DrawPoint(float x, float y);
+  virtual int DrawRect(float x, float y, float width, float height);
+  virtual int DrawLine(float x1, float y1, float x2, float y2);
+  virtual int DrawOval(float x, float y, float width, float height);
+  // x, y pairs of a convex polygon.
+  virtual int DrawPoly(const Array<float>& vertices);
+  // x, y, u, v quadruples; u, v in surface pixels relative to (sourceX, sourceY).
+  virtual int DrawPoly2(const Array<float>& vertices, gxtkSurface* surface, int sourceX, int sourceY);
+  virtual int DrawSurface(gxtkSurface* surface, float x, float y);
+  virtual int DrawSurface2(gxtkSurface* surface, float x, float y, int sourceX, int sourceY, int sourceWidth,
+                           int sourceHeight);
+  // Pixels as 0xAARRGGBB words, the rectangle's top row first.
+  virtual int ReadPixels(Array<int>& pixels, int x, int y, int width, int height, int offset, int pitch);
+  virtual int WritePixels2(gxtkSurface* surface, const Array<int>& pixels, int x, int y, int width, int height,
+                           int offset, int pitch);
+
+  // Admits count vertices of the kind and surface into the batch (flushing
+  // it first when they cannot join) and returns where to write them.
+  gxtkVertex* Begin(int kind, int count, gxtkSurface* surface);
+  // Sends the open batch to OpenGL.
+  void Flush();
+
+  // What the batch holds, for tests and diagnostics.
+  int BatchKind() const { return batchKind; }
+  int BatchCount() const { return batchCount; }
+  gxtkSurface* BatchSurface() const { return batchSurface; }
+  const gxtkVertex* BatchVertices() const { return batchVertices; }
+  uint32_t PackedColor() const { return packedColor; }
+  bool HasTransform() const { return hasTransform; }
+  // OpenGL draw calls issued during the last complete frame (BeginRender to
+  // EndRender), and since the device was made.
+  int DrawCallsLastFrame() const { return drawCallsLastFrame; }
+  long long DrawCallsTotal() const { return drawCallsTotal; }
+
+ private:
+  void FillQuadIndexTable();
+  void ReadWindowSize();
+  void RecomputePackedColor();
+  int OvalVertexCount(float radiusX, float radiusY) const;
+  gxtkVertex* BeginTextured(int kind, int count, gxtkSurface* surface);
+  // Stores a vertex with the transform applied and the current colour.
+  void Put(gxtkVertex& vertex, float x, float y) const;
+  void PutTextured(gxtkVertex& vertex, float x, float y, float u, float v) const;
+  void CountDrawCall();
+
+  const bool hostDriven;
+  int width = 0, height = 0;
+  float colorR = 0, colorG = 0, colorB = 0, colorAlpha = 0;
+  uint32_t packedColor = 0;
+  float xAxisX = 0, xAxisY = 0, yAxisX = 0, yAxisY = 0, originX = 0, originY = 0;
+  bool hasTransform = false;
+  // Additive blending is in force in OpenGL; BeginRender selects alpha blending.
+  bool additiveBlend = false;
+  gxtkVertex batchVertices[MaxBatchVertices] = {};
+  uint16_t quadIndexTable[QuadIndexCount];
+  int batchKind = 0;
+  int batchCount = 0;
+  gxtkSurface* batchSurface = nullptr;  // not owned
+  int drawCallsThisFrame = 0;
+  int drawCallsLastFrame = 0;
+  long long drawCallsTotal = 0;
 };
