@@ -1,0 +1,95 @@
+// A small program for the host's process-level tests: each case ends the
+// process in one of the host's ways, so the test can check what it prints on
+// its standard streams and its exit status.
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "host/app.h"
+#include "host/errors.h"
+#include "host/vt_game.h"
+#include "recording_delegate.h"
+#include "scripted_windows.h"
+
+namespace {
+
+class Thrown : public ThrowableObject {};
+
+// Runs the real main loop with a scripted window; the delegate throws from
+// the named handler and prints the handlers that ran.
+int ThrowFrom(const std::string& handler) {
+  EventLog log;
+  ScriptedWindows windows(log);
+  windows.CloseAt(1.0);
+  VtGlfwGame host(&windows);
+  RecordingDelegate game(log, [&] { return windows.now; });
+  auto thrower = [&](const char* name) {
+    return [&, name] {
+      vtPrint(name);
+      if (handler == name) throw new Thrown;
+    };
+  };
+  game.onStart = [&] {
+    host.SetUpdateRate(60);
+    if (handler == "start") throw new Thrown;
+  };
+  game.onUpdate = thrower("update");
+  game.onRender = thrower("render");
+  host.SetDelegate(&game);
+  host.Run();
+  return 0;
+}
+
+int Fault(int signal) {
+  vtInstallFaultHandlers();
+  std::raise(signal);
+  return 0;
+}
+
+int SecondApp() {
+  VtGlfwGame host(nullptr);
+  VtGame::_game = &host;
+  vtInit();
+  (new c_App)->m_new();
+  vtPrint("first created");
+  (new c_App)->m_new();
+  return 0;
+}
+
+// Prints to a standard output nobody reads, then ends normally.
+int PrintIntoClosedPipe() {
+  vtIgnoreBrokenPipe();
+  for (int i = 0; i < 1000; ++i) vtPrint("lost line");
+  vt_app_EndApp();
+}
+
+}  // namespace
+
+// The game module's part of start-up, for the cases that run it.
+void vtInitGame() {}
+int vtMain() { return 0; }
+
+int main(int argc, char** argv) {
+  const std::string which = argc > 1 ? argv[1] : "";
+  const std::map<std::string, int (*)()> cases = {
+      {"throw-in-start", [] { return ThrowFrom("start"); }},
+      {"throw-in-update", [] { return ThrowFrom("update"); }},
+      {"runtime-error", []() -> int { vtError(String(u"Bad \u20ac")); }},
+      {"print", [] { return vtPrint(String(u"a\u20ac")); }},
+      {"end-app", [] { return vt_app_EndApp(); }},
+      {"second-app", SecondApp},
+      {"segv", [] { return Fault(SIGSEGV); }},
+      {"ill", [] { return Fault(SIGILL); }},
+      {"fpe", [] { return Fault(SIGFPE); }},
+      {"closed-stdout", PrintIntoClosedPipe},
+  };
+  if (which == "main") return VtVantelGame::Main(argc, argv);
+  const auto found = cases.find(which);
+  if (found == cases.end()) {
+    std::fprintf(stderr, "unknown case %s\n", which.c_str());
+    return 2;
+  }
+  return found->second();
+}

@@ -1,0 +1,74 @@
+// How the program ends: uncaught error objects, runtime errors with the stop
+// protocol on the standard streams, faults, and the program's own end. Each
+// case runs in a child process.
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+
+namespace {
+
+const std::string kProbe = HOST_PROBE_PATH;
+const std::string kUncaught = "Vantel Runtime Error : Uncaught Vantel Exception\n";
+const std::string kMarker = "{{~~~~}}\n\n";
+
+struct Ending {
+  const char* probeCase;
+  std::string input;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class HostEnding : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(HostEnding, PrintsAndExitsAsSpecified) {
+  const Ending& expected = GetParam();
+  ChildProcess child({kProbe, expected.probeCase}, expected.input);
+  EXPECT_EQ(child.Wait(), expected.status);
+  EXPECT_EQ(child.Out(), expected.out);
+  EXPECT_EQ(child.Err(), expected.err);
+}
+
+// The message's characters are cut to their low byte before printing: the euro
+// sign U+20AC becomes U+00AC, written as UTF-8.
+const std::string kError = "Vantel Runtime Error : Bad \xC2\xAC\n\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostEnding,
+    ::testing::Values(
+        // One line and -1, from the first handler that throws; nothing after it runs.
+        Ending{"throw-in-start", "", 255, kUncaught, ""},
+        Ending{"throw-in-update", "", 255, "render\nupdate\n" + kUncaught, ""},
+        // Runtime errors: stdin at its end, a quit after a question, a resume
+        // that prints again, a line without its line feed, an unknown command.
+        Ending{"runtime-error", "", 255, kError, kMarker},
+        Ending{"runtime-error", "?\nq\n", 0, kError, kMarker},
+        Ending{"runtime-error", "r\n", 255, kError + kError, kMarker + kMarker},
+        Ending{"runtime-error", "s\nq", 255, kError + kError, kMarker + kMarker},
+        Ending{"runtime-error", "x y\n", 255, kError + "????? x y ?????", kMarker},
+        Ending{"segv", "", 255, "Vantel Runtime Error : Memory access violation\n\n", kMarker},
+        Ending{"ill", "", 255, "Vantel Runtime Error : Illegal instruction\n\n", kMarker},
+        Ending{"fpe", "", 255, "Vantel Runtime Error : Floating point exception\n\n", kMarker},
+        Ending{"second-app", "", 255, "first created\nVantel Runtime Error : App has already been created\n\n",
+               kMarker},
+        Ending{"print", "", 0, "a\xE2\x82\xAC\n", ""},
+        Ending{"end-app", "", 0, "", ""}),
+    [](const ::testing::TestParamInfo<Ending>& info) {
+      std::string name = std::string(info.param.probeCase) + "_" + std::to_string(info.index);
+      for (char& c : name)
+        if (c == '-') c = '_';
+      return name;
+    });
+
+TEST(HostEndingElsewhere, PrintingIntoAClosedPipeKeepsTheExitStatus) {
+  ChildProcess child({kProbe, "closed-stdout"}, "", {}, true);
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST(HostEndingElsewhere, FailedWindowingStartPrintsAndExitsWithMinusOne) {
+  ChildProcess child({kProbe, "main"}, "", {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(child.Wait(), 255);
+  EXPECT_EQ(child.Out(), "glfwInit failed\n");
+}
+
+}  // namespace
