@@ -1,14 +1,222 @@
-// Control actions from keys, joysticks, iCade letters and on-screen controls; steering.
+// Control actions from keys, joystick buttons and sticks and the virtual keys;
+// the analogue steering value; the rectangle touch test.
+
+#include <algorithm>
+#include <cmath>
 
 #include "game/core/my_app.h"
+#include "input/input_device.h"
 
-int c_MyApp::p_PlayKey(int action, int mode, int player) { return 0; }
-int c_MyApp::p_PlayKeyAll(int action, int mode) { return 0; }
-float c_MyApp::p_StickX(int stick, int player) { return 0; }
-float c_MyApp::p_StickY(int stick, int player) { return 0; }
-int c_MyApp::p_AnalogueControl() { return 0; }
-int c_MyApp::p_iCade(int onOff) { return 0; }
-int c_MyApp::p_Touch(float x, float y, float w, float h) { return 0; }
-int c_MyApp::p_ReadICade() { return 0; }
-int c_MyApp::p_OnScreenControls() { return 0; }
-int c_MyApp::p_TiltControls() { return 0; }
+namespace {
+
+constexpr int kNoKey = 0;
+constexpr int kNoButton = -1;
+constexpr int kBackAction = 99;
+constexpr int kBackKeyVirtual = 19;
+constexpr float kStickPush = 0.4f;
+constexpr float kStickDeadZone = 0.2f;
+constexpr int kJoystickCount = 4;
+
+enum class StickDirection { None, Up, Left, Right, Down };
+
+// What holds one control action.
+struct ControlBinding {
+  int action;
+  // Keys that count whether or not the iCade mode is on.
+  int keys[3];
+  // Keys left out while the iCade mode is on: the cabinet types letters, so
+  // letter keys would fire whenever it sends one.
+  int keysWithoutICade[2];
+  // Buttons of the player's own joystick.
+  int buttons[3];
+  // Stick 0 direction that holds the action (mode 1, iCade off).
+  StickDirection stick;
+  // Virtual keys (on-screen and iCade holds, the back key) that hold it.
+  int virtualKeys[3];
+};
+
+constexpr ControlBinding kBindings[] = {
+    {0, {38}, {87}, {9, kNoButton, kNoButton}, StickDirection::Up, {0, -1, -1}},
+    {3, {37}, {65}, {8, kNoButton, kNoButton}, StickDirection::Left, {3, -1, -1}},
+    {5, {39}, {68}, {10, kNoButton, kNoButton}, StickDirection::Right, {5, -1, -1}},
+    {8, {40}, {83}, {11, kNoButton, kNoButton}, StickDirection::Down, {8, -1, -1}},
+    {10, {32, 13}, {90, 74}, {0, kNoButton, kNoButton}, StickDirection::None, {10, -1, -1}},
+    {11, {17}, {88, 75}, {1, kNoButton, kNoButton}, StickDirection::None, {11, -1, -1}},
+    {12, {16}, {67, 76}, {2, kNoButton, kNoButton}, StickDirection::None, {12, -1, -1}},
+    {13, {}, {86, 73}, {3, kNoButton, kNoButton}, StickDirection::None, {13, -1, -1}},
+    {14, {}, {66, 85}, {4, kNoButton, kNoButton}, StickDirection::None, {14, -1, -1}},
+    {15, {}, {78, 79}, {5, kNoButton, kNoButton}, StickDirection::None, {15, -1, -1}},
+    {kBackAction, {27, 46, 8}, {192}, {6, 7, 14}, StickDirection::None, {16, 17, kBackKeyVirtual}},
+};
+
+const ControlBinding* BindingOf(int action) {
+  for (const ControlBinding& binding : kBindings) {
+    if (binding.action == action) return &binding;
+  }
+  return nullptr;
+}
+
+bool AnyKeyDown(const int* keys, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (keys[i] != kNoKey && vt_input_KeyDown(keys[i])) return true;
+  }
+  return false;
+}
+
+bool AnyButtonDown(const ControlBinding& binding, int joystick) {
+  for (int button : binding.buttons) {
+    if (button != kNoButton && vt_input_JoyDown(button, joystick)) return true;
+  }
+  return false;
+}
+
+// Stick 0 of the joystick pushed past the threshold; y is positive upward.
+bool StickPushed(StickDirection direction, int joystick) {
+  const float x = vt_input_JoyX(0, joystick);
+  const float y = vt_input_JoyY(0, joystick);
+  switch (direction) {
+    case StickDirection::Up: return y > kStickPush;
+    case StickDirection::Down: return y < -kStickPush;
+    case StickDirection::Left: return x < -kStickPush;
+    case StickDirection::Right: return x > kStickPush;
+    case StickDirection::None: return false;
+  }
+  return false;
+}
+
+bool AnyVirtualKeyHeld(const ControlBinding& binding, const Array<int>& virtualKeys) {
+  for (int index : binding.virtualKeys) {
+    if (index >= 0 && virtualKeys[index] != 0) return true;
+  }
+  return false;
+}
+
+// Moves a keyboard ramp one update: by 0.15 toward -1 while its key is held;
+// once released, a negative ramp relaxes toward 0 by 0.2. Returns whether the
+// ramp decides the steering value this update. RampUp is the mirror image.
+bool RampDown(bool held, float& ramp) {
+  if (held) {
+    ramp -= 0.15f;
+    return true;
+  }
+  if (ramp < 0) {
+    ramp = std::min(ramp + 0.2f, 0.0f);
+    return true;
+  }
+  return false;
+}
+
+bool RampUp(bool held, float& ramp) {
+  if (held) {
+    ramp += 0.15f;
+    return true;
+  }
+  if (ramp > 0) {
+    ramp = std::max(ramp - 0.2f, 0.0f);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int c_MyApp::p_PlayKey(int action, int mode, int player) {
+  if (player < -1) return 0;
+  const ControlBinding* binding = BindingOf(action);
+  if (binding == nullptr) return 0;
+  const bool iCade = vt_Brakkel_iCadeControls == 1;
+  // The Ouya's menu button is its only back control.
+  if (action == kBackAction && vt_Brakkel_isOuya == 1 && !iCade) return virtualKeys[kBackKeyVirtual] != 0 ? 1 : 0;
+
+  if (AnyVirtualKeyHeld(*binding, virtualKeys)) return 1;
+  if (AnyKeyDown(binding->keys, 3)) return 1;
+  if (!iCade && AnyKeyDown(binding->keysWithoutICade, 2)) return 1;
+  if (player >= 0 && player < kJoystickCount) {
+    if (AnyButtonDown(*binding, player)) return 1;
+    if (mode == 1 && !iCade && StickPushed(binding->stick, player)) return 1;
+  }
+  return 0;
+}
+
+int c_MyApp::p_PlayKeyAll(int action, int mode) {
+  int held = 0;
+  for (int player = 0; player < kJoystickCount; ++player) held += p_PlayKey(action, mode, player);
+  return held;
+}
+
+float c_MyApp::p_StickX(int stick, int player) {
+  if (player < 0) return 0;
+  return vt_input_JoyX(stick, player);
+}
+
+// Stick 0's vertical axis is turned to point downward like screen y; the
+// other stick is passed through as the device reports it.
+float c_MyApp::p_StickY(int stick, int player) {
+  if (player < 0) return 0;
+  const float y = vt_input_JoyY(stick, player);
+  return stick == 0 ? -y : y;
+}
+
+int c_MyApp::p_AnalogueControl() {
+  steer = 0;
+  steerY = 0;
+
+  // Pointer drag: horizontal motion over the last two updates, vertical
+  // offset from an anchor that trails the pointer when it is far away.
+  if (pointerDown == 0) {
+    dragX = -1;
+  } else if (dragX < 0) {
+    dragX = mouseX;
+    dragY = mouseY;
+  } else {
+    steer = static_cast<float>(mouseX - dragX) / 8;
+    steerY = static_cast<float>(mouseY - dragY) / 8;
+    if (std::fabs(steer) < 0.1f && std::fabs(steerY) < 0.1f) steer = steerY = 0;
+    if (dragY < mouseY - 64) dragY += 4;
+    if (dragY > mouseY + 64) dragY -= 4;
+    dragX = oldMouseX;
+    if (dragX < 0) {
+      dragX = mouseX;
+      dragY = mouseY;
+    }
+  }
+
+  // The first joystick's main stick, outside its dead zone.
+  const float stickX = p_StickX(0, 0);
+  const float stickY = p_StickY(0, 0);
+  if (std::fabs(stickX) > kStickDeadZone || std::fabs(stickY) > kStickDeadZone) {
+    steer = stickX;
+    steerY = -stickY;
+  }
+
+  // Keyboard ramps; left then right, so holding both cancels step by step.
+  if (RampDown(p_PlayKey(0, 0, 0) != 0, rampY)) steerY = rampY;
+  if (RampUp(p_PlayKey(8, 0, 0) != 0, rampY)) steerY = rampY;
+  if (RampDown(p_PlayKey(3, 0, 0) != 0, rampX)) steer = rampX;
+  if (RampUp(p_PlayKey(5, 0, 0) != 0, rampX)) steer = rampX;
+
+  steer = std::clamp(steer, -1.0f, 1.0f);
+  steerY = std::clamp(steerY, -1.0f, 1.0f);
+  rampX = std::clamp(rampX, -1.0f, 1.0f);
+  rampY = std::clamp(rampY, -1.0f, 1.0f);
+
+  // Debug indicator: where the steering points.
+  if (vt_Brakkel_DebugMode == 1 && (std::fabs(steer) > 0.05f || std::fabs(steerY) > 0.05f)) {
+    const float centreX = vt_Brakkel_jscrw - 64;
+    const float centreY = vt_Brakkel_jscrh - 64;
+    p_SetCol(0, 180, 250);
+    p_Alpha(0.5f);
+    p_Oval(centreX, centreY, 12, 12);
+    p_Oval(centreX + 52 * steer, centreY + 52 * steerY, 8, 8);
+  }
+  return 0;
+}
+
+int c_MyApp::p_Touch(float x, float y, float w, float h) {
+  p_Rect(x, y, w, h);
+  for (int i = 0; i < TouchCount; ++i) {
+    if (touchDown[i] == 0) continue;
+    if (x - 6 < touchX[i] && touchX[i] < x + w + 12 && y - 6 < touchY[i] && touchY[i] < y + h + 12) return 1;
+  }
+  return 0;
+}
