@@ -1,0 +1,2 @@
+#include "generators.h"
+bool generateTunes(const std::string&, const std::string&) { return true; }

@@ -1,0 +1,15 @@
+// The three generators of brakkel-assets and the contact sheet. Each
+// writes its files under the data folder `out` and reports failures on
+// standard error; they return false when any file could not be made.
+#pragma once
+
+#include <string>
+
+// `only` limits the images to one file base name when it is not empty.
+bool generateImages(const std::string& out, const std::string& only);
+bool generateSounds(const std::string& out, const std::string& musicFolder);
+bool generateTunes(const std::string& out, const std::string& musicFolder);
+bool writeContactSheet(const std::string& path, const std::string& dataFolder, int factor, const std::string& only);
+
+// Creates the folders of a file path; false on failure.
+bool prepareFolder(const std::string& filePath);
