@@ -1,5 +1,8 @@
 #include "host/app.h"
 
+#include "audio/audio_device.h"
+#include "graphics/graphics_context.h"
+#include "graphics/image.h"
 #include "host/errors.h"
 #include "input/input_device.h"
 
@@ -43,11 +46,17 @@ int vt_app_SaveState(const String& state) { return vt_app__game->SaveState(state
 
 int vt_app_EndApp() { vtError(String()); }
 
+// The framework's globals in their fixed order, then the game's.
 void vtInit() {
   vt_app__app = nullptr;
   vt_app__delegate = nullptr;
   vt_app__game = VtGame::_game;
+  vt_graphics_device = nullptr;
+  c_Image::m_DefaultFlags = 0;
+  vt_audio_device = nullptr;
+  vt_graphics_context = (new c_GraphicsContext)->m_new();
   vt_input_device = nullptr;
+  vt_graphics_renderDevice = nullptr;
   vt_app__updateRate = 0;
   vtInitGame();
 }
