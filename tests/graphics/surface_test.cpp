@@ -1,0 +1,170 @@
+// Surfaces: premultiplied pixels in memory, textures made lazily and rebuilt
+// from memory for a new context, the power-of-two fallback, sub-image writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "graphics/graphics_device.h"
+#include "tests/graphics/gl_support.h"
+
+using namespace gfxtest;
+
+namespace {
+
+// An opaque test pattern: every pixel differs from its neighbours.
+std::vector<int> Pattern(int x, int y) { return {(x * 37) % 256, (y * 53) % 256, (x * y + 11) % 256, 255}; }
+
+TEST(SurfaceHeadless, LoadedPixelsArePremultipliedPerChannelCount) {
+  struct Case {
+    int channels;
+    std::vector<unsigned char> file, stored;
+  };
+  const Case cases[] = {
+      {4, {255, 100, 0, 128}, {128, 50, 0, 128}},
+      {4, {255, 255, 255, 0}, {0, 0, 0, 0}},
+      {2, {200, 0}, {0, 0}},
+      {2, {200, 128}, {100, 128}},
+      {3, {255, 100, 7}, {255, 100, 7}},
+      {1, {77}, {77}},
+  };
+  TempDir dir;
+  gxtkGraphics device(320, 240);  // headless: no window, no OpenGL context
+  EXPECT_EQ(device.Width(), 320);
+  EXPECT_EQ(device.Height(), 240);
+  for (const Case& c : cases) {
+    const std::string path = dir.File("pixel.png");
+    ASSERT_TRUE(WritePng(path, 1, 1, c.channels, c.file));
+    std::unique_ptr<gxtkSurface> surface(device.LoadSurface(path.c_str()));
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->BytesPerPixel(), c.channels);
+    EXPECT_EQ(std::vector<unsigned char>(surface->PixelData(), surface->PixelData() + c.channels), c.stored)
+        << c.channels << " channels";
+    EXPECT_EQ(surface->ContextSeq(), -1) << "no texture is made without a window";
+  }
+  std::unique_ptr<gxtkSurface> empty(device.CreateSurface(16, 8));
+  EXPECT_EQ(empty->Width(), 16);
+  EXPECT_EQ(empty->ContextSeq(), -1);
+}
+
+TEST(SurfaceHeadless, MissingOrDamagedFilesGiveNoSurface) {
+  TempDir dir;
+  std::vector<unsigned char> png;
+  stbi_write_png_to_func([](void* out, void* data, int size) {
+    auto* bytes = static_cast<std::vector<unsigned char>*>(out);
+    bytes->insert(bytes->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+  }, &png, 16, 16, 4, MakeRgba(16, 16, Pattern).data(), 64);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"empty.png", ""},
+      {"text.png", "this is not an image"},
+      {"truncated.png", std::string(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+      {"header-only.png", std::string(png.begin(), png.begin() + 8)},
+  };
+  gxtkGraphics device(kWidth, kHeight);
+  for (const auto& file : files) {
+    FILE* out = std::fopen(dir.File(file.name).c_str(), "wb");
+    std::fwrite(file.bytes.data(), 1, file.bytes.size(), out);
+    std::fclose(out);
+    EXPECT_EQ(device.LoadSurface(dir.File(file.name).c_str()), nullptr) << file.name;
+  }
+  EXPECT_EQ(device.LoadSurface(dir.File("missing.png").c_str()), nullptr);
+}
+
+class SurfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(window->Open()); }
+  void TearDown() override { gxtkSurface::m_refuseNonPowerOfTwo = false; }
+
+  // Draws the surface at the origin over black and returns the screen.
+  std::vector<unsigned char> DrawOverBlack(gxtkSurface* surface) {
+    device.BeginRender();
+    device.Cls(0, 0, 0);
+    device.SetColor(255, 255, 255);
+    device.SetAlpha(1);
+    device.DrawSurface(surface, 0, 0);
+    device.EndRender();
+    return Screen();
+  }
+
+  std::optional<GlWindow> window{std::in_place};
+  gxtkGraphics device{kWidth, kHeight};
+  TempDir dir;
+};
+
+TEST_F(SurfaceTest, TextureIsRebuiltFromMemoryForANewContext) {
+  const std::string path = dir.File("pattern.png");
+  ASSERT_TRUE(WritePng(path, 40, 30, 4, MakeRgba(40, 30, Pattern)));
+  std::unique_ptr<gxtkSurface> surface(device.LoadSurface(path.c_str()));
+  ASSERT_TRUE(surface);
+  const std::vector<unsigned char> before = DrawOverBlack(surface.get());
+  EXPECT_EQ(PixelAt(39, 29), (Rgb{Pattern(39, 29)[0], Pattern(39, 29)[1], Pattern(39, 29)[2]}));
+
+  std::filesystem::remove(path);  // the new texture can only come from memory
+  window.reset();
+  window.emplace();
+  ASSERT_TRUE(window->Open());
+  EXPECT_NE(surface->ContextSeq(), glfwGraphicsSeq);
+  EXPECT_EQ(DrawOverBlack(surface.get()), before);
+  EXPECT_EQ(surface->ContextSeq(), glfwGraphicsSeq);
+}
+
+TEST_F(SurfaceTest, PowerOfTwoFallbackStillShowsExactlyTheImage) {
+  gxtkSurface::m_refuseNonPowerOfTwo = true;
+  const std::string path = dir.File("odd.png");
+  const std::vector<unsigned char> image = MakeRgba(100, 60, Pattern);
+  ASSERT_TRUE(WritePng(path, 100, 60, 4, image));
+  std::unique_ptr<gxtkSurface> surface(device.LoadSurface(path.c_str()));
+  ASSERT_TRUE(surface);
+
+  const std::vector<unsigned char> screen = DrawOverBlack(surface.get());
+  EXPECT_FLOAT_EQ(surface->UScale(), 1.0f / 128);
+  EXPECT_FLOAT_EQ(surface->VScale(), 1.0f / 64);
+  int wrong = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 100; ++x)
+      for (int c = 0; c < 3; ++c)
+        wrong += screen[((kHeight - 1 - y) * kWidth + x) * 4 + c] != image[(y * 100 + x) * 4 + c];
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(PixelAt(100, 0), (Rgb{0, 0, 0}));
+  EXPECT_EQ(PixelAt(0, 60), (Rgb{0, 0, 0}));
+}
+
+TEST_F(SurfaceTest, WrittenPixelsArePremultipliedAndReachTheTexture) {
+  std::unique_ptr<gxtkSurface> surface(device.CreateSurface(8, 8));
+  const uint32_t orange = 0x80FF6400u;  // alpha 128, red 255, green 100, blue 0
+  Array<int> pixels(3 + 2 * 5);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 4; ++c) pixels[3 + r * 5 + c] = static_cast<int>(orange);
+  device.WritePixels2(surface.get(), pixels, 2, 3, 4, 2, 3, 5);
+  const unsigned char* at23 = surface->PixelData() + (3 * 8 + 2) * 4;
+  EXPECT_EQ(std::vector<int>(at23, at23 + 4), (std::vector<int>{128, 50, 0, 128}));
+
+  DrawOverBlack(surface.get());
+  EXPECT_EQ(PixelAt(2, 3), (Rgb{128, 50, 0}));
+  EXPECT_EQ(PixelAt(5, 4), (Rgb{128, 50, 0}));
+
+  // Once the texture exists, writes go into it: a narrow rectangle row by
+  // row, a full-width one in one piece.
+  Array<int> blue(8 * 2);
+  for (int& p : blue) p = static_cast<int>(0xFF0000FFu);
+  device.WritePixels2(surface.get(), blue, 3, 4, 2, 1, 0, 2);
+  device.WritePixels2(surface.get(), blue, 0, 6, 8, 2, 0, 8);
+  DrawOverBlack(surface.get());
+  EXPECT_EQ(PixelAt(2, 4), (Rgb{128, 50, 0}));
+  EXPECT_EQ(PixelAt(3, 4), (Rgb{0, 0, 255}));
+  EXPECT_EQ(PixelAt(4, 4), (Rgb{0, 0, 255}));
+  EXPECT_EQ(PixelAt(7, 7), (Rgb{0, 0, 255}));
+
+  // Only RGBA surfaces are written.
+  const std::string path = dir.File("rgb.png");
+  ASSERT_TRUE(WritePng(path, 2, 2, 3, std::vector<unsigned char>(12, 9)));
+  std::unique_ptr<gxtkSurface> rgb(device.LoadSurface(path.c_str()));
+  device.WritePixels2(rgb.get(), blue, 0, 0, 2, 2, 0, 2);
+  EXPECT_EQ(std::vector<unsigned char>(rgb->PixelData(), rgb->PixelData() + 12), std::vector<unsigned char>(12, 9));
+}
+
+}  // namespace
