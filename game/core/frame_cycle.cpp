@@ -1,13 +1,388 @@
-// The application object's construction and its host callbacks: update, render, suspend, resume.
+// The application object's construction and its host callbacks. The update
+// reads input, runs the current screen (which fills the draw list) or the
+// loader; the render fits the virtual screen to the device and replays the
+// draw list of the latest update.
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "audio/sound.h"
 #include "game/core/my_app.h"
+#include "game/frontend/asset_table.h"
+#include "graphics/image.h"
+#include "host/app.h"
+#include "host/errors.h"
+#include "input/input_device.h"
+#include "music/zelk_player.h"
 
-c_MyApp::c_MyApp() {}
-c_MyApp* c_MyApp::m_new() { c_App::m_new(); return this; }
-int c_MyApp::p_OnCreate() { return 0; }
-int c_MyApp::p_OnSuspend() { return 0; }
-int c_MyApp::p_OnResume() { return 0; }
-int c_MyApp::p_OnUpdate() { return 0; }
-int c_MyApp::p_OnRender() { return 0; }
-int c_MyApp::p_FullscreenFlip() { return 0; }
-int c_MyApp::p_MeasureRate(int& lastMillis, int& fpsNow, int& fps) { return 0; }
+namespace {
+
+constexpr int UpdatesPerSecond = 60;
+constexpr int SuspendedUpdatesPerSecond = 5;
+// The music player's voices play on the channels just below this one.
+constexpr int MusicBaseChannel = 32;
+
+// Key codes read directly by the frame cycle.
+constexpr int KeyMouseLeft = 1;
+constexpr int KeyF1 = 112;
+constexpr int KeyF2 = 113;
+constexpr int KeyF4 = 115;
+constexpr int KeyF11 = 122;
+constexpr int KeyJoy0Button14 = 270;
+constexpr int KeyTouch0 = 384;
+constexpr int KeyBack = 416;
+constexpr int KeyClose = 432;
+
+// Index of the back key in virtualKeys; 0..18 are the on-screen and iCade holds.
+constexpr int VirtualBackKey = 19;
+constexpr int VirtualHoldCount = 19;
+constexpr int ActionBack = 99;
+// Actions whose hold keeps keyLatch set, in the order they are tested.
+constexpr int LatchActions[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17, ActionBack};
+constexpr int Players = 4;
+constexpr int AnimationSteps = 30;
+
+// Truncation toward zero that stays defined for values no int can hold
+// (a scale of 0 before the first render gives infinities).
+int TruncToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (value <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+// Moves an open animation one step toward 30 while open, toward 0 while closed.
+void StepAnimation(int& anim, int open) {
+  if (open == 1) {
+    if (anim < AnimationSteps) ++anim;
+  } else if (anim > 0) {
+    --anim;
+  }
+}
+
+// The vertical overscan margin: the horizontal one scaled by the aspect.
+float VerticalOverscan() {
+  const int width = vt_graphics_DeviceWidth();
+  if (width <= 0) return 0;
+  return vt_Brakkel_overscan * static_cast<float>(vt_graphics_DeviceHeight()) / static_cast<float>(width);
+}
+
+}  // namespace
+
+c_MyApp::c_MyApp()
+    : drawList(DrawListSize),
+      images(ImageSlots),
+      imageInfo(ImageSlots * 3),
+      touchDown(TouchCount),
+      touchX(TouchCount),
+      touchY(TouchCount),
+      virtualKeys(VirtualKeyCount),
+      sounds(SoundSlots),
+      sfxChannels(SfxChannelCount),
+      settings(SettingCount),
+      scores(ScoreCount),
+      badgeEarned(BadgeCount),
+      badgeQueue(BadgeQueueSize),
+      badgeQueueTimer(BadgeQueueSize),
+      cells(CellCount),
+      player(PlayerSize),
+      trail(TrailSize),
+      stars(StarFloats),
+      particles(ParticleFloats) {
+  music = (new c_ZelkPlayer)->m_new();
+}
+
+c_MyApp::~c_MyApp() {
+  for (c_Image* image : images) delete image;
+  for (c_Sound* sound : sounds) delete sound;
+  delete music;
+}
+
+c_MyApp* c_MyApp::m_new() {
+  c_App::m_new();
+  return this;
+}
+
+int c_MyApp::p_OnCreate() {
+  if (vt_Brakkel_isOuya == 1) vt_Brakkel_overscan = 64;
+  fullScreen = 0;
+  logoSoundPlayed = 0;
+  screen = ScreenMenu;
+  vt_app_SetUpdateRate(UpdatesPerSecond);
+  lastDeviceWidth = vt_graphics_DeviceWidth();
+  lastDeviceHeight = vt_graphics_DeviceHeight();
+  if (vt_Brakkel_HasMusic == 1) {
+    music->p_Zelk_Init(MusicBaseChannel, vt_assets_DrumKitCount, vt_assets_LeadCount, vt_assets_AccompanyCount,
+                       vt_assets_BassCount);
+  }
+  accelZeroX = accelZeroY = 0;
+  p_Reload();
+  gameMode = 2;
+  menuSlide = -32;
+  paused = 0;
+  pauseOpen = -1;
+  pauseY = -64;
+  for (int i = 0; i < VirtualHoldCount; ++i) virtualKeys[i] = 0;
+  for (int i = 0; i < SettingCount; ++i) settings[i] = 0;
+  for (int i = 0; i < 31; ++i) scores[i] = 0;
+  settings[5] = 1;
+  p_Load();
+  for (int i = 0; i < SfxChannelCount; ++i) sfxChannels[i] = i;
+  return 0;
+}
+
+int c_MyApp::p_MeasureRate(int& lastMillis, int& fpsNow, int& fps) {
+  const int now = vt_app_Millisecs();
+  if (now > lastMillis) {
+    // The clock is read again for the interval, as the rate display expects.
+    const int64_t elapsed = static_cast<int64_t>(vt_app_Millisecs()) - lastMillis;
+    fpsNow = static_cast<int>(1000 / elapsed);
+  }
+  fps = (fps * 9 + fpsNow) / 10;
+  lastMillis = vt_app_Millisecs();
+  return 0;
+}
+
+int c_MyApp::p_OnUpdate() {
+  // Back key into the control table.
+  if (vt_Brakkel_isOuya == 0) {
+    virtualKeys[VirtualBackKey] = vt_input_KeyHit(KeyBack);
+  } else {
+    virtualKeys[VirtualBackKey] = vt_input_KeyHit(KeyJoy0Button14) ? 1 : 0;
+  }
+
+  // Function keys.
+  if (vt_input_KeyHit(KeyF1)) vt_Brakkel_DebugMode = 1 - vt_Brakkel_DebugMode;
+  if (vt_input_KeyHit(KeyF2)) hudHidden = 1 - hudHidden;
+  if (vt_input_KeyHit(KeyF11)) p_FullscreenFlip();
+  if (vt_input_KeyHit(KeyF4) || vt_input_KeyHit(KeyClose)) vtError(String());
+
+  // The streamed tune follows the pause state.
+  if (vt_Brakkel_HasMusicStream == 1 && musicStreamPlaying == 1) {
+    if (paused != 0) {
+      vt_audio_PauseMusic();
+    } else {
+      vt_audio_ResumeMusic();
+    }
+  }
+
+  p_MeasureRate(lastUpdateMillis, updateFpsNow, updateFps);
+
+  if (vt_Brakkel_HasMusic == 1) music->p_Zelk_Alive_U(paused, settings[5] == 1 || settings[5] == 3 ? 1 : 0);
+
+  // Mouse and touches in virtual units.
+  oldMouseX = mouseX;
+  oldMouseY = mouseY;
+  const float overscanX = vt_Brakkel_overscan;
+  const float overscanY = VerticalOverscan();
+  mouseX = TruncToInt((vt_input_MouseX() - overscanX) / scaleX);
+  mouseY = TruncToInt((vt_input_MouseY() - overscanY) / scaleY);
+  const bool leftDown = vt_input_KeyDown(KeyMouseLeft);
+  if (oldMouseDown == 0 && leftDown) {
+    // A press that starts now must not read as a drag from the old position.
+    oldMouseX = mouseX;
+    oldMouseY = mouseY;
+  }
+  pointerDown = leftDown ? 1 : 0;
+  mouseHits = vt_input_KeyHit(KeyMouseLeft);
+  for (int i = 0; i < TouchCount; ++i) {
+    touchDown[i] = 0;
+    touchX[i] = touchY[i] = static_cast<int>(vt_Brakkel_Missing);
+    if (vt_input_KeyDown(KeyTouch0 + i)) {
+      touchDown[i] = 1;
+      touchX[i] = TruncToInt((vt_input_TouchX(i) - overscanX) / scaleX);
+      touchY[i] = TruncToInt((vt_input_TouchY(i) - overscanY) / scaleY);
+      pointerDown = 1;
+    }
+  }
+  oldMouseDown = leftDown ? 1 : 0;
+  if (pointerDown == 0) touchLatch = 0;
+
+  // Latches: a held control acts once; the back action closes an open box.
+  bool anyHeld = false;
+  for (int action : LatchActions) {
+    if (p_PlayKeyAll(action, 1) != 0) {
+      anyHeld = true;
+      break;
+    }
+  }
+  if (!anyHeld) keyLatch = 0;
+  if (keyLatch == 0 && touchLatch == 0 && p_PlayKeyAll(ActionBack, 1) != 0 && screen == ScreenMenu &&
+      (creditsOpen == 1 || optionsOpen == 1 || badgesOpen == 1)) {
+    creditsOpen = 0;
+    badgesOpen = 0;
+    keyLatch = touchLatch = 1;
+  }
+  if (optionsOpen == 1) keyLatch = touchLatch = 1;
+
+  if (loaderStep == 0) {
+    switch (screen) {
+      case ScreenMenu:
+        p_Menu();
+        break;
+      case ScreenBackToMenu:
+        p_LoadMenu();
+        p_PlaySFX(96, 1, 1, 0);
+        screen = ScreenMenu;
+        break;
+      case ScreenOuyaQuit:
+        p_OuyaQuit();
+        break;
+      case ScreenPlay:
+        p_Game();
+        p_InGame();
+        break;
+      case ScreenNewGame:
+        p_LoadGame();
+        break;
+      default:
+        break;
+    }
+    if (screen == ScreenPlay && dead > 0) p_GameOver();
+    if (screen == ScreenMenu || screen == ScreenBackToMenu) p_GameOver();
+    if (screen == ScreenMenu && (creditsOpen == 1 || creditsAnim > 0)) p_CreditBox();
+    StepAnimation(creditsAnim, creditsOpen);
+    if (screen == ScreenMenu && badgesOpen == 1) p_BadgesBox();
+    if (optionsOpen == 1 || optionsAnim > 0) {
+      p_OptionBox();
+      StepAnimation(optionsAnim, optionsOpen);
+    }
+  }
+  if (loaderStep > 0) p_Loader();
+
+  if (vt_Brakkel_iCadeControls == 1) p_ReadICade();
+  for (int i = 0; i < VirtualHoldCount; ++i) {
+    if (virtualKeys[i] == 1) virtualKeys[i] = 0;
+  }
+  if (vt_Brakkel_OnScreenControls == 1) p_OnScreenControls();
+  if (vt_Brakkel_AccelerometerControls == 1) p_TiltControls();
+
+  if (vt_Brakkel_DebugMode == 1) {
+    p_SetSize(1);
+    rotation = 0;
+    p_SetCol(255, 255, 255, 1);
+    c_TextBuffer text;
+    text.AppendInt(renderFps).Append(":").AppendFloat(scaleX).Append(",").AppendFloat(scaleY);
+    const bool tiltShown = vt_Brakkel_AccelerometerControls == 1 && vt_Brakkel_iCadeControls == 0;
+    p_Text(16, tiltShown ? vt_Brakkel_jscrh / 2 : vt_Brakkel_jscrh - 16, text, 0, 0);
+  }
+  p_ShowBadges();
+  return 0;
+}
+
+int c_MyApp::p_OnRender() {
+  if (vt_Brakkel_HasMusic == 1) music->p_Zelk_Alive_R();
+  p_MeasureRate(lastRenderMillis, renderFpsNow, renderFps);
+
+  const int deviceWidth = vt_graphics_DeviceWidth();
+  const int deviceHeight = vt_graphics_DeviceHeight();
+  vt_graphics_SetColor(clsRed, clsGreen, clsBlue);
+  vt_graphics_SetAlpha(clsAlpha);
+  vt_graphics_DrawRect(-1, -1, static_cast<float>(deviceWidth + 2), static_cast<float>(deviceHeight + 2));
+  vt_graphics_SetColor(255, 255, 255);
+  vt_graphics_SetAlpha(1);
+
+  if (deviceWidth != lastDeviceWidth || deviceHeight != lastDeviceHeight) {
+    loaderStep = 1;  // reload every image at the resolution that suits the new size
+    lastDeviceWidth = deviceWidth;
+    lastDeviceHeight = deviceHeight;
+  }
+  // A window without area (minimised on some systems) has nothing to fit.
+  if (deviceWidth <= 0 || deviceHeight <= 0) return 0;
+
+  const float overscan = vt_Brakkel_overscan;
+  const float width = static_cast<float>(deviceWidth), height = static_cast<float>(deviceHeight);
+  scaleX = (width - 2 * overscan) / vt_Brakkel_rawscrw;
+  scaleY = (height - 2 * overscan) / vt_Brakkel_rawscrh;
+  float fit;
+  if (scaleY > scaleX) {
+    fitAxis = 2;
+    scaleX = scaleY;
+    fit = height / vt_Brakkel_rawscrh;
+  } else {
+    fitAxis = 1;
+    scaleY = scaleX;
+    fit = width / vt_Brakkel_rawscrw;
+  }
+  vt_Brakkel_jscrw = width / fit;
+  vt_Brakkel_jscrh = height / fit;
+  landscape = vt_Brakkel_jscrh > vt_Brakkel_jscrw ? 0 : 1;
+
+  const float offsetX = overscan;
+  const float offsetY = overscan * height / width;
+  for (int start = 0; start < drawCount - (DrawRecordSize - 1); start += DrawRecordSize) {
+    const float* record = drawList.Data() + start;
+    vt_graphics_SetAlpha(record[7]);
+    vt_graphics_SetColor(record[10], record[11], record[12]);
+    vt_graphics_SetBlend(0);
+    const float x = record[1] * scaleX + offsetX;
+    const float y = record[2] * scaleY + offsetY;
+    const float kind = record[0];
+    if (kind == vt_Brakkel_Missing) {
+      vt_graphics_DrawRect(x, y, record[4] * scaleX, record[5] * scaleY);
+    } else if (kind == vt_Brakkel_EllipseKind) {
+      vt_graphics_DrawEllipse(x, y, record[4] * scaleX, record[5] * scaleY);
+    } else if (kind > -1 && kind < ImageSlots) {
+      c_Image* image = images[static_cast<int>(kind)];
+      const int frame = TruncToInt(record[6]);
+      // An empty slot, or a frame the image does not have, draws nothing.
+      if (image && frame >= 0 && frame < image->p_Frames()) {
+        vt_graphics_DrawImage2(image, x, y, record[3], record[4] * scaleX * imageDrawScale,
+                               record[5] * scaleY * imageDrawScale, frame);
+      }
+    }
+  }
+  vt_graphics_SetAlpha(0.5f);
+  vt_graphics_SetColor(255, 255, 255);
+  return 0;
+}
+
+namespace {
+// The pause state a suspend or resume leaves: play comes back paused with
+// its pause menu open; elsewhere nothing is paused.
+void ApplySuspendPauseRule(c_MyApp& app) {
+  if (app.screen < c_MyApp::ScreenPlay) {
+    app.paused = app.pauseOpen = app.pauseY = 0;
+  } else {
+    app.paused = 1;
+    app.pauseOpen = 1;
+    app.pauseY = static_cast<int>(vt_Brakkel_jscrh / 2);
+  }
+}
+
+void ReleaseControls(c_MyApp& app) {
+  vt_input_DisableKeyboard();
+  vt_Brakkel_iCadeControls = 0;
+  for (int i = 0; i < VirtualHoldCount; ++i) app.virtualKeys[i] = 0;
+}
+}  // namespace
+
+int c_MyApp::p_OnSuspend() {
+  ReleaseControls(*this);
+  ApplySuspendPauseRule(*this);
+  vt_app_SetUpdateRate(SuspendedUpdatesPerSecond);
+  p_Save();
+  return 0;
+}
+
+int c_MyApp::p_OnResume() {
+  ApplySuspendPauseRule(*this);
+  vt_app_SetUpdateRate(UpdatesPerSecond);
+  ReleaseControls(*this);
+  return 0;
+}
+
+int c_MyApp::p_FullscreenFlip() {
+  VtGlfwGame* host = VtGlfwGame::_glfwGame;
+  if (!host || !host->Windows()) return 0;
+  const VtDisplayMode desktop = host->Windows()->DesktopMode();
+  fullScreen = 1 - fullScreen;
+  if (fullScreen == 1) {
+    host->SetGlfwWindow(desktop.width, desktop.height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0,
+                        true);
+  } else {
+    host->SetGlfwWindow(640, 480, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
+  }
+  return 0;
+}

@@ -43,6 +43,11 @@ class c_MyApp : public c_App {
   static constexpr int ScreenNewGame = 11;
 
   c_MyApp();
+  // The game's object lives until the process ends; programs that make
+  // several (tests) free its images, sounds and music player with it.
+  ~c_MyApp() override;
+  c_MyApp(const c_MyApp&) = delete;
+  c_MyApp& operator=(const c_MyApp&) = delete;
   // Registers the object as the application (c_App's creation step).
   c_MyApp* m_new();
 
@@ -73,11 +78,14 @@ class c_MyApp : public c_App {
   int p_AnalogueControl();
   int p_iCade(int onOff);
   int p_Touch(float x, float y, float w, float h);
-  // Drains the character queue into virtualKeys while iCade mode is on.
+  // Drains the character queue into virtualKeys while iCade mode is on, and
+  // holds the tilt values at rest meanwhile; does nothing while it is off.
   int p_ReadICade();
-  // The on-screen d-pad and buttons, when enabled.
+  // The on-screen d-pad and buttons; does nothing unless they are switched on,
+  // play is running and iCade mode is off.
   int p_OnScreenControls();
-  // Tilt steering and its calibration button, when enabled.
+  // Tilt steering and its calibration button; does nothing unless switched on
+  // and iCade mode is off.
   int p_TiltControls();
 
   // --- Particles and star field (particles.cpp) ---

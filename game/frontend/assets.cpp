@@ -1,16 +1,263 @@
-// Staged loading of images and sounds by window size, sound effects and the streamed tune, and the screen loaders.
+// Staged loading of the images and sounds of the asset table, one loader
+// step per update behind a spinning loading screen, at a resolution chosen
+// from the window size; sound effects on 24 rotating channels and the
+// streamed tune, both subject to the sound mode; and the two screen loaders
+// that start a game and record its score.
 
+#include <algorithm>
+#include <cmath>
+
+#include "audio/sound.h"
 #include "game/core/my_app.h"
+#include "game/frontend/asset_table.h"
+#include "graphics/image.h"
+#include "host/app.h"
+#include "music/zelk_player.h"
 
-int c_MyApp::p_ChooseResolution() { return 0; }
-int c_MyApp::p_Reload() { return 0; }
-int c_MyApp::p_Loader() { return 0; }
-int c_MyApp::p_WaitStart(int style) { return 0; }
-int c_MyApp::p_LoadImg(int slot, const String& name, int frameWidth, int frameHeight, int frameCount, int flags) { return 0; }
-int c_MyApp::p_LoadFont(int slot, const String& name, int advance, int lineHeight) { return 0; }
-int c_MyApp::p_LoadSFX(int number) { return 0; }
-int c_MyApp::p_PlaySFX(int slot, float rate, float volume, float pan) { return 0; }
-int c_MyApp::p_PlayTune(const String& name, int loop) { return 0; }
-int c_MyApp::p_StopTune() { return 0; }
-int c_MyApp::p_LoadGame() { return 0; }
-int c_MyApp::p_LoadMenu() { return 0; }
+namespace {
+
+// The maker's logo, drawn on the loading screen; loading it plays the jingle once.
+constexpr int LogoSlot = 93;
+constexpr int JingleSound = 96;
+
+// Window sizes (either side, device pixels) above which the "-hd" and
+// "-hd2" images are used.
+constexpr int HdThreshold = 630;
+constexpr int Hd2Threshold = 1230;
+
+// Level variants of the game modes whose towers never change.
+constexpr int FixedVariantMode1 = 1;
+constexpr int FixedVariantMode2 = 37171;
+constexpr int TuneSeed = 37171650;
+constexpr int TuneTempo = 100;
+
+constexpr int ScoresPerList = 10;
+constexpr int LastTenOffset = 30;
+
+constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
+
+constexpr int LastLoaderStep() {
+  int last = 0;
+  for (const AssetImageSlot& image : vt_assets_ImageSlots) last = std::max(last, image.loaderStep);
+  for (const AssetSoundSlot& sound : vt_assets_SoundSlots) last = std::max(last, sound.loaderStep);
+  return last;
+}
+
+bool EffectsOn(int soundMode) { return soundMode == 1 || soundMode == 2; }
+bool MusicOn(int soundMode) { return soundMode == 1 || soundMode == 3; }
+
+}  // namespace
+
+int c_MyApp::p_ChooseResolution() {
+  const int width = vt_graphics_DeviceWidth();
+  const int height = vt_graphics_DeviceHeight();
+  hdFactor = 1;
+  imageDrawScale = 1;
+  if (width > HdThreshold || height > HdThreshold) {
+    hdFactor = 2;
+    imageDrawScale = 0.5f;
+  }
+  if (width > Hd2Threshold || height > Hd2Threshold) {
+    hdFactor = 4;
+    imageDrawScale = 0.25f;
+  }
+  return 0;
+}
+
+int c_MyApp::p_LoadImg(int slot, const String& name, int frameWidth, int frameHeight, int frameCount, int flags) {
+  if (slot < 0 || slot >= ImageSlots) return 0;
+  delete images[slot];
+  images[slot] = nullptr;
+  const String file = name + vt_assets_ResolutionSuffix(hdFactor) + ".png";
+  images[slot] = vt_graphics_LoadImage2(file, frameWidth * hdFactor, frameHeight * hdFactor, frameCount, flags);
+  // The sizes are recorded even when the file is missing, so buttons keep their hit boxes.
+  imageInfo[slot * 3] = frameWidth * hdFactor;
+  imageInfo[slot * 3 + 1] = frameHeight * hdFactor;
+  imageInfo[slot * 3 + 2] = frameCount;
+  return 0;
+}
+
+int c_MyApp::p_LoadFont(int slot, const String& name, int advance, int lineHeight) {
+  if (slot < 0 || slot >= ImageSlots) return 0;
+  const AssetImageSlot* entry = vt_assets_FindImageSlot(slot);
+  const int cell = entry ? entry->frameWidth : 16;
+  p_LoadImg(slot, name, cell, cell, vt_assets_FontFrameCount, vt_assets_CentreHandleFlag);
+  // A font slot records its advance and line height in virtual pixels instead.
+  imageInfo[slot * 3] = advance;
+  imageInfo[slot * 3 + 1] = lineHeight;
+  imageInfo[slot * 3 + 2] = vt_assets_FontFrameCount;
+  fontSlot = slot;
+  return 0;
+}
+
+int c_MyApp::p_LoadSFX(int number) {
+  if (number < 0 || number >= SoundSlots) return 0;
+  delete sounds[number];
+  sounds[number] = vt_audio_LoadSound(String(vt_assets_SoundFile(number)));
+  return 0;
+}
+
+namespace {
+// Loads one image slot of the table, the font through its own loader.
+void LoadTableImage(c_MyApp& app, const AssetImageSlot& image) {
+  if (image.slot == vt_assets_FontSlot) {
+    app.p_LoadFont(image.slot, String(image.name), vt_assets_FontAdvance, vt_assets_FontLineHeight);
+  } else {
+    app.p_LoadImg(image.slot, String(image.name), image.frameWidth, image.frameHeight, image.frameCount,
+                  image.flags);
+  }
+}
+}  // namespace
+
+int c_MyApp::p_Reload() {
+  clsRed = clsGreen = clsBlue = 0;
+  clsAlpha = 1;
+  p_ChooseResolution();
+  LoadTableImage(*this, *vt_assets_FindImageSlot(LogoSlot));
+  LoadTableImage(*this, *vt_assets_FindImageSlot(vt_assets_FontSlot));
+  loaderStep = 1;
+  return 0;
+}
+
+int c_MyApp::p_Loader() {
+  p_ChooseResolution();
+  const int step = loaderStep;
+  if (step >= 1 && step <= LastLoaderStep()) {
+    for (const AssetImageSlot& image : vt_assets_ImageSlots) {
+      if (image.loaderStep != step) continue;
+      LoadTableImage(*this, image);
+      if (image.slot == LogoSlot && logoSoundPlayed == 0) {
+        p_PlaySFX(JingleSound, 1, 1, 0);
+        logoSoundPlayed = 1;
+      }
+    }
+    for (const AssetSoundSlot& sound : vt_assets_SoundSlots) {
+      if (sound.loaderStep == step) p_LoadSFX(sound.slot);
+    }
+    // Decode the play tune now, behind the loading screen, so that starting
+    // it during play does not stall a frame.
+    if (step == LastLoaderStep() && vt_Brakkel_HasMusicStream == 1) {
+      vt_audio_PrepareMusic(String(vt_assets_StreamedTuneFile()));
+    }
+    ++loaderStep;
+  } else {
+    loaderStep = 0;
+  }
+  p_WaitStart(1);
+  return 0;
+}
+
+int c_MyApp::p_WaitStart(int style) {
+  const float w = vt_Brakkel_jscrw, h = vt_Brakkel_jscrh;
+  const float m = static_cast<float>(static_cast<int>(std::min(w, h)));
+  const int angle = spinAngle;
+  p_CLS2D(40, 40, 80, 1);
+  spinAngle += 16;
+
+  // Two rings of eleven dots, opposite each other, fading in along their length.
+  auto ring = [&](float grey, int startAngle) {
+    for (int j = 0; j <= 10; ++j) {
+      const double phi = (angle + startAngle + 16 * j) * DegreesToRadians;
+      p_SetCol(grey, grey, grey, static_cast<float>(j) / 10);
+      p_Oval(static_cast<float>(w / 2 + std::sin(phi) * m * 0.25), static_cast<float>(h / 2 - std::cos(phi) * m * 0.25),
+             8, 8);
+    }
+  };
+  ring(250, 196);
+  p_SetCol(255, 255, 0, 0.8f);
+  p_Oval(w / 2, h / 2, m * 0.3f, m * 0.3f);
+  p_SetCol(250, 160, 60, 0.7f);
+  p_Rect(0, h * 0.4f, w, h * 0.2f);
+  p_SetSize(1);
+  p_SetCol(255, 255, 255, 1);
+  p_DrawImg(LogoSlot, w * 0.5f, h * 0.48f, 0);
+  ring(50, 16);
+  return 0;
+}
+
+int c_MyApp::p_PlaySFX(int slot, float rate, float volume, float pan) {
+  if (!EffectsOn(settings[5])) return 0;
+  sfxVoice = (sfxVoice + 1) % SfxVoiceCount;
+  if (sfxVoice < 0 || sfxVoice > 31) sfxVoice = 0;
+  const int channel = sfxChannels[sfxVoice];
+  vt_audio_StopChannel(channel);
+  if (slot >= 0 && slot < SoundSlots && sounds[slot]) vt_audio_PlaySound(sounds[slot], channel, 0);
+  vt_audio_SetChannelRate(channel, rate);
+  vt_audio_SetChannelVolume(channel, volume);
+  vt_audio_SetChannelPan(channel, pan);
+  return 0;
+}
+
+int c_MyApp::p_PlayTune(const String& name, int loop) {
+  if (musicStreamPlaying == 1) p_StopTune();
+  if (MusicOn(settings[5])) {
+    vt_audio_PlayMusic(String("sfx/") + name + ".ogg", loop);
+    musicStreamPlaying = 1;
+  }
+  return 0;
+}
+
+int c_MyApp::p_StopTune() {
+  vt_audio_StopMusic();
+  musicStreamPlaying = 0;
+  return 0;
+}
+
+int c_MyApp::p_LoadGame() {
+  paused = 0;
+  score = 0;
+  dead = 0;
+  gameOverTimer = 0;
+  screen = ScreenPlay;
+  cameraX = cameraY = cameraTargetX = cameraTargetY = 0;
+  p_ResetStars(100);
+  particleMax = 250;
+  for (int s = 0; s <= particleMax; ++s) particles[10 * s] = 0;
+  for (int i = 0; i < 500; ++i) player[i] = 0;
+  for (int k = 1; k <= 4; ++k) {
+    // The four background balls.
+    player[100 * k] = 1;
+    player[100 * k + 1] = 128;
+    player[100 * k + 2] = static_cast<float>(k) * vt_Brakkel_jscrh / 5;
+  }
+  level = 1;
+  switch (gameMode) {
+    case 1:
+      levelVariant = FixedVariantMode1;
+      break;
+    case 2:
+      levelVariant = FixedVariantMode2;
+      break;
+    default:
+      levelVariant = vt_app_Millisecs();
+      break;
+  }
+  p_BuildLevel();
+  if (vt_Brakkel_HasMusic == 1 && gameMode >= 1 && gameMode <= 3) {
+    music->p_Zelk_StartTune(String(vt_assets_TuneNames[gameMode]), TuneSeed, TuneTempo);
+  }
+  return 0;
+}
+
+int c_MyApp::p_LoadMenu() {
+  if (gameMode >= 1 && gameMode <= 3) {
+    const int base = (gameMode - 1) * ScoresPerList;
+    // A score equal to an entry goes below it; 0 never enters the best ten.
+    int rank = -1;
+    for (int i = 0; i < ScoresPerList; ++i) {
+      if (scores[base + i] < score) {
+        rank = i;
+        break;
+      }
+    }
+    if (rank >= 0) {
+      for (int i = ScoresPerList - 1; i > rank; --i) scores[base + i] = scores[base + i - 1];
+      scores[base + rank] = score;
+    }
+    const int last = base + LastTenOffset;
+    for (int i = ScoresPerList - 1; i >= 1; --i) scores[last + i] = scores[last + i - 1];
+    scores[last] = score;
+  }
+  p_Save();
+  return 0;
+}

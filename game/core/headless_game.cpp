@@ -1,0 +1,200 @@
+// Runs the game without a window or OpenGL (see headless_game.h).
+
+#include "game/core/headless_game.h"
+
+#include "audio/audio_device.h"
+#include "audio/sound.h"
+#include "graphics/graphics_context.h"
+#include "input/input_device.h"
+
+bool c_ScriptedWindows::OpenWindow(int w, int h, int red, int green, int blue, int alpha, int depth, int stencil,
+                                   bool full, VtWindowEvents* events) {
+  width = w;
+  height = h;
+  fullscreen = full;
+  open = true;
+  receiver = events;
+  ++opens;
+  return true;
+}
+
+c_HeadlessGraphics::c_HeadlessGraphics(c_ScriptedWindows& windows)
+    : gxtkGraphics(windows.width, windows.height), windows(windows) {
+  calls.reserve(4096);
+}
+
+int c_HeadlessGraphics::BeginRender() {
+  calls.clear();
+  return 1;
+}
+
+void c_HeadlessGraphics::EndRender() { ++frames; }
+
+gxtkSurface* c_HeadlessGraphics::LoadSurface(const String& path) {
+  loadedPaths.push_back(path.ToUtf8());
+  return gxtkGraphics::LoadSurface(path);
+}
+
+int c_HeadlessGraphics::Cls(float r, float g, float b) {
+  calls.clear();  // a clear covers everything drawn before it
+  return 0;
+}
+
+int c_HeadlessGraphics::SetAlpha(float value) {
+  alpha = value;
+  return 0;
+}
+
+int c_HeadlessGraphics::SetColor(float r, float g, float b) {
+  red = r;
+  green = g;
+  blue = b;
+  return 0;
+}
+
+int c_HeadlessGraphics::SetBlend(int value) {
+  blend = value;
+  return 0;
+}
+
+int c_HeadlessGraphics::SetMatrix(float xAxisX, float xAxisY, float yAxisX, float yAxisY, float originX,
+                                  float originY) {
+  const float values[6] = {xAxisX, xAxisY, yAxisX, yAxisY, originX, originY};
+  for (int i = 0; i < 6; ++i) matrix[i] = values[i];
+  return 0;
+}
+
+void c_HeadlessGraphics::Record(DrawKind kind, float x, float y, float width, float height, gxtkSurface* surface,
+                                int sourceX, int sourceY) {
+  DrawCall call{kind, x, y, width, height, red, green, blue, alpha, blend, {}, surface, sourceX, sourceY};
+  for (int i = 0; i < 6; ++i) call.matrix[i] = matrix[i];
+  calls.push_back(call);
+}
+
+int c_HeadlessGraphics::DrawRect(float x, float y, float width, float height) {
+  Record(DrawKind::Rect, x, y, width, height, nullptr, 0, 0);
+  return 0;
+}
+
+int c_HeadlessGraphics::DrawOval(float x, float y, float width, float height) {
+  Record(DrawKind::Oval, x, y, width, height, nullptr, 0, 0);
+  return 0;
+}
+
+int c_HeadlessGraphics::DrawSurface(gxtkSurface* surface, float x, float y) {
+  Record(DrawKind::Surface, x, y, static_cast<float>(surface->Width()), static_cast<float>(surface->Height()),
+         surface, 0, 0);
+  return 0;
+}
+
+int c_HeadlessGraphics::DrawSurface2(gxtkSurface* surface, float x, float y, int sourceX, int sourceY,
+                                     int sourceWidth, int sourceHeight) {
+  Record(DrawKind::Surface, x, y, static_cast<float>(sourceWidth), static_cast<float>(sourceHeight), surface,
+         sourceX, sourceY);
+  return 0;
+}
+
+namespace {
+
+// The framework's delegate with the headless graphics device in place of the
+// window's; everything else is inherited.
+class c_HeadlessDelegate : public c_GameDelegate {
+ public:
+  explicit c_HeadlessDelegate(c_HeadlessGraphics* device) : device(device) {}
+
+  void StartGame() override {
+    graphics = device;
+    vt_graphics_SetGraphicsDevice(graphics);
+    vt_graphics_SetFont(nullptr, 32);
+    audio = new gxtkAudio();
+    vt_audio_SetAudioDevice(audio);
+    input = (new c_InputDevice)->m_new();
+    vt_input_SetInputDevice(input);
+    vt_app__app->p_OnCreate();
+  }
+
+ private:
+  c_HeadlessGraphics* device;
+};
+
+}  // namespace
+
+c_HeadlessGame::c_HeadlessGame(int width, int height) {
+  windows.width = width;
+  windows.height = height;
+  host = new VtVantelGame(&windows);
+  VtGame::_game = host;
+  VtGlfwGame::_glfwGame = host;
+  vtInit();
+  app = new c_MyApp();
+  app->m_new();
+  // Replace the delegate the application registered by one with the
+  // headless graphics device.
+  delete vt_app__delegate;
+  graphics = new c_HeadlessGraphics(windows);
+  vt_app__delegate = new c_HeadlessDelegate(graphics);
+  host->SetDelegate(vt_app__delegate);
+  host->SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, false);
+  host->StartGame();
+}
+
+c_HeadlessGame::~c_HeadlessGame() {
+  // Images and sounds go before the devices that made them.
+  delete app;
+  delete vt_app__delegate->input;
+  delete vt_app__delegate->audio;
+  delete graphics;
+  delete vt_app__delegate;
+  delete host;
+  vt_app__app = nullptr;
+  vt_app__delegate = nullptr;
+  vt_app__game = nullptr;
+  VtGame::_game = nullptr;
+  VtGlfwGame::_glfwGame = nullptr;
+  vt_graphics_SetGraphicsDevice(nullptr);
+  vt_audio_SetAudioDevice(nullptr);
+  vt_input_SetInputDevice(nullptr);
+}
+
+void c_HeadlessGame::Update(double millis) {
+  windows.now += millis / 1000.0;
+  host->UpdateGame();
+}
+
+void c_HeadlessGame::Render(double millis) {
+  windows.now += millis / 1000.0;
+  host->RenderGame();
+}
+
+void c_HeadlessGame::Frames(int count) {
+  for (int i = 0; i < count; ++i) {
+    Update();
+    Render();
+  }
+}
+
+void c_HeadlessGame::FinishLoading() {
+  for (int i = 0; i < 100 && app->loaderStep > 0; ++i) Frames(1);
+}
+
+void c_HeadlessGame::Resize(int width, int height) {
+  windows.width = width;
+  windows.height = height;
+}
+
+void c_HeadlessGame::KeyDown(int code) { host->KeyEvent(c_VtGameEvent::KeyDown, code); }
+void c_HeadlessGame::KeyUp(int code) { host->KeyEvent(c_VtGameEvent::KeyUp, code); }
+void c_HeadlessGame::Press(int code) {
+  KeyDown(code);
+  KeyUp(code);
+}
+void c_HeadlessGame::MouseMove(float x, float y) { host->MouseEvent(c_VtGameEvent::MouseMove, -1, x, y); }
+void c_HeadlessGame::MouseDown(float x, float y) { host->MouseEvent(c_VtGameEvent::MouseDown, 0, x, y); }
+void c_HeadlessGame::MouseUp(float x, float y) { host->MouseEvent(c_VtGameEvent::MouseUp, 0, x, y); }
+void c_HeadlessGame::TouchDown(int index, float x, float y) {
+  host->TouchEvent(c_VtGameEvent::TouchDown, index, x, y);
+}
+void c_HeadlessGame::TouchUp(int index, float x, float y) { host->TouchEvent(c_VtGameEvent::TouchUp, index, x, y); }
+void c_HeadlessGame::Char(int code) { host->KeyEvent(c_VtGameEvent::KeyChar, code); }
+void c_HeadlessGame::Suspend() { host->SuspendGame(); }
+void c_HeadlessGame::Resume() { host->ResumeGame(); }

@@ -1,0 +1,150 @@
+// Runs the game without a window or OpenGL: a scripted windowing layer whose
+// clock and window size the caller controls, a graphics device that records
+// what the render draws instead of drawing it, the real audio device (silent
+// without an OpenAL device) and the real input device, all driven through
+// the real host and delegate. Data files are read from "data/" under the
+// working folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/core/my_app.h"
+#include "graphics/graphics_device.h"
+#include "host/app.h"
+#include "host/vt_game.h"
+#include "host/window_system.h"
+
+// A windowing layer without a display. Opening a window only records it.
+class c_ScriptedWindows : public VtWindowSystem {
+ public:
+  double now = 0;
+  int width = 640, height = 480;
+  bool open = false;
+  bool fullscreen = false;
+  bool iconified = false;
+  bool focused = true;
+  int opens = 0;
+  VtDisplayMode desktop{1280, 720, 8, 8, 8};
+  VtWindowEvents* receiver = nullptr;
+
+  double Time() override { return now; }
+  void Sleep(double seconds) override { now += seconds; }
+  void PollEvents() override {}
+  void WaitEvents() override {}
+  bool OpenWindow(int w, int h, int red, int green, int blue, int alpha, int depth, int stencil, bool full,
+                  VtWindowEvents* events) override;
+  bool WindowOpen() override { return open; }
+  bool Iconified() override { return iconified; }
+  bool Focused() override { return focused; }
+  void WindowSize(int& w, int& h) override {
+    w = width;
+    h = height;
+  }
+  void WindowPos(int& x, int& y) override { x = y = 0; }
+  void SwapBuffers() override {}
+  void SetCursorVisible(bool visible) override {}
+  bool KeyPressed(int glfwKey) override { return false; }
+  void CursorPos(double& x, double& y) override { x = y = 0; }
+  VtDisplayMode DesktopMode() override { return desktop; }
+  std::vector<VtDisplayMode> VideoModes(int maxCount) override { return {desktop}; }
+};
+
+// A graphics device whose size follows the scripted window. It loads
+// surfaces (decoding the files, never uploading them) and records every
+// drawing call of a frame instead of touching OpenGL.
+class c_HeadlessGraphics : public gxtkGraphics {
+ public:
+  enum class DrawKind { Rect, Oval, Surface };
+  struct DrawCall {
+    DrawKind kind;
+    float x, y, width, height;  // the rectangle or oval; a surface's source rectangle size
+    float red, green, blue, alpha;
+    int blend;
+    // The device transform in force: x axis, y axis and origin.
+    float matrix[6];
+    gxtkSurface* surface;
+    int sourceX, sourceY;
+  };
+
+  explicit c_HeadlessGraphics(c_ScriptedWindows& windows);
+
+  int Width() override { return windows.width; }
+  int Height() override { return windows.height; }
+  int BeginRender() override;
+  void EndRender() override;
+  gxtkSurface* LoadSurface(const String& path) override;
+  int Cls(float r, float g, float b) override;
+  int SetAlpha(float alpha) override;
+  int SetColor(float r, float g, float b) override;
+  int SetBlend(int blend) override;
+  int SetMatrix(float xAxisX, float xAxisY, float yAxisX, float yAxisY, float originX, float originY) override;
+  int DrawRect(float x, float y, float width, float height) override;
+  int DrawOval(float x, float y, float width, float height) override;
+  int DrawSurface(gxtkSurface* surface, float x, float y) override;
+  int DrawSurface2(gxtkSurface* surface, float x, float y, int sourceX, int sourceY, int sourceWidth,
+                   int sourceHeight) override;
+
+  // The calls of the last frame (cleared by BeginRender), the frames ended,
+  // and every file asked for, as data URLs, in order.
+  std::vector<DrawCall> calls;
+  int frames = 0;
+  std::vector<std::string> loadedPaths;
+
+ private:
+  void Record(DrawKind kind, float x, float y, float width, float height, gxtkSurface* surface, int sourceX,
+              int sourceY);
+
+  c_ScriptedWindows& windows;
+  float red = 255, green = 255, blue = 255, alpha = 1;
+  int blend = 0;
+  float matrix[6] = {1, 0, 0, 1, 0, 0};
+};
+
+// One game: host, delegate, devices and the application object. Only one
+// may exist at a time, because the framework keeps them in globals.
+class c_HeadlessGame {
+ public:
+  // Starts the game in a window of the given size: the devices are made and
+  // p_OnCreate runs, as the host's first StartGame does. No frame is
+  // rendered yet.
+  explicit c_HeadlessGame(int width = 640, int height = 480);
+  ~c_HeadlessGame();
+  c_HeadlessGame(const c_HeadlessGame&) = delete;
+  c_HeadlessGame& operator=(const c_HeadlessGame&) = delete;
+
+  // One update (input begin, p_OnUpdate, input end) or render through the
+  // host, each after advancing the clock by the given milliseconds.
+  void Update(double millis = 1000.0 / 60);
+  void Render(double millis = 0);
+  // Updates, each followed by a render, as the running loop does.
+  void Frames(int count);
+  // Frames until the loader is idle (at most 100).
+  void FinishLoading();
+  void Resize(int width, int height);
+
+  // Input through the host, as the window callbacks deliver it.
+  void KeyDown(int code);
+  void KeyUp(int code);
+  void Press(int code);  // down then up before the next update
+  void MouseMove(float x, float y);
+  void MouseDown(float x, float y);
+  void MouseUp(float x, float y);
+  void TouchDown(int index, float x, float y);
+  void TouchUp(int index, float x, float y);
+  void Char(int code);
+
+  void Suspend();
+  void Resume();
+
+  c_MyApp& App() { return *app; }
+  c_ScriptedWindows& Windows() { return windows; }
+  c_HeadlessGraphics& Graphics() { return *graphics; }
+  VtGlfwGame& Host() { return *host; }
+
+ private:
+  c_ScriptedWindows windows;
+  VtVantelGame* host = nullptr;
+  c_MyApp* app = nullptr;
+  c_HeadlessGraphics* graphics = nullptr;
+};
