@@ -1,0 +1,64 @@
+// A game object with the real input device and a real GLFW host whose
+// joysticks come from a scripted source, as the frame cycle sees them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "game/core/my_app.h"
+#include "host/vt_game.h"
+#include "input/fake_joystick_source.h"
+#include "input/input_device.h"
+#include "input/input_test_hosts.h"
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vt_Brakkel_SetStartValues();
+    previousHost = VtGame::_game;
+    VtGame::_game = &host;
+    vt_input_SetJoystickSource(&joysticks);
+    vt_input_SetInputDevice(&device);
+  }
+  void TearDown() override {
+    vt_input_SetInputDevice(nullptr);
+    vt_input_SetJoystickSource(nullptr);
+    VtGame::_game = previousHost;
+    vt_Brakkel_SetStartValues();
+  }
+
+  void Hold(int code) { device.p_KeyEvent(c_VtGameEvent::KeyDown, code); }
+  void Release(int code) { device.p_KeyEvent(c_VtGameEvent::KeyUp, code); }
+  void Type(int character) { device.p_KeyEvent(c_VtGameEvent::KeyChar, character); }
+  // The input device's side of an update boundary: hits and characters are
+  // cleared, then the joysticks are polled.
+  void NextUpdate() {
+    device.p_EndUpdate();
+    device.p_BeginUpdate();
+  }
+
+  // Float `field` of draw record `record` of the current draw list.
+  float RecordAt(int record, int field) const { return app.drawList[record * c_MyApp::DrawRecordSize + field]; }
+  int Records() const { return app.drawCount / c_MyApp::DrawRecordSize; }
+
+  NoDisplayWindowSystem windows;
+  VtGlfwGame host{&windows};
+  VtFakeJoystickSource joysticks;
+  c_InputDevice device;
+  c_MyApp app;
+  VtGame* previousHost = nullptr;
+};
+
+// Draw record fields.
+enum RecordField {
+  kRecordKind = 0,
+  kRecordX = 1,
+  kRecordY = 2,
+  kRecordRotation = 3,
+  kRecordWidth = 4,
+  kRecordHeight = 5,
+  kRecordFrame = 6,
+  kRecordAlpha = 7,
+  kRecordRed = 10,
+  kRecordGreen = 11,
+  kRecordBlue = 12,
+};

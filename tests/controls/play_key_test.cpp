@@ -1,0 +1,306 @@
+// Control actions from keys, joystick buttons and sticks, game pads, virtual
+// keys and iCade letters, read through the real input device.
+#include <GLFW/glfw3.h>
+
+#include <set>
+#include <vector>
+
+#include "game_fixture.h"
+
+namespace {
+
+const int kActions[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 99};
+const int kPlayers[] = {-1, 0, 1, 2, 3};
+
+class PlayKeyTest : public GameFixture {
+ protected:
+  std::set<int> HeldActions(int mode, int player) {
+    std::set<int> held;
+    for (int action : kActions) {
+      if (app.p_PlayKey(action, mode, player) != 0) held.insert(action);
+    }
+    return held;
+  }
+
+  // A plain joystick with 15 buttons and a centred stick.
+  static VtJoystickReading Joystick() {
+    VtJoystickReading reading;
+    reading.axisCount = 2;
+    reading.buttonCount = 15;
+    return reading;
+  }
+};
+
+struct KeyCase {
+  int key;
+  int action;
+  bool withICade;  // still held while the iCade mode is on
+};
+
+// Every key of the control table.
+const KeyCase kKeyCases[] = {
+    {38, 0, true},   {87, 0, false},  {37, 3, true},   {65, 3, false},  {39, 5, true},   {68, 5, false},
+    {40, 8, true},   {83, 8, false},  {32, 10, true},  {13, 10, true},  {90, 10, false}, {74, 10, false},
+    {17, 11, true},  {88, 11, false}, {75, 11, false}, {16, 12, true},  {67, 12, false}, {76, 12, false},
+    {86, 13, false}, {73, 13, false}, {66, 14, false}, {85, 14, false}, {78, 15, false}, {79, 15, false},
+    {27, 99, true},  {46, 99, true},  {8, 99, true},   {192, 99, false},
+};
+
+TEST_F(PlayKeyTest, EachKeyHoldsItsOneActionForEveryPlayerAndTheKeyboard) {
+  for (const KeyCase& c : kKeyCases) {
+    Hold(c.key);
+    for (int iCade : {0, 1}) {
+      vt_Brakkel_iCadeControls = iCade;
+      const bool held = iCade == 0 || c.withICade;
+      const std::set<int> expected = held ? std::set<int>{c.action} : std::set<int>{};
+      for (int player : kPlayers) {
+        for (int mode : {0, 1}) {
+          EXPECT_EQ(HeldActions(mode, player), expected)
+              << "key " << c.key << " iCade " << iCade << " player " << player << " mode " << mode;
+        }
+      }
+      EXPECT_EQ(app.p_PlayKeyAll(c.action, 1), held ? 4 : 0) << "key " << c.key;
+    }
+    vt_Brakkel_iCadeControls = 0;
+    Release(c.key);
+  }
+}
+
+TEST_F(PlayKeyTest, PlayersBelowTheKeyboardHoldNothing) {
+  Hold(27);
+  Hold(38);
+  for (int i = 0; i < c_MyApp::VirtualKeyCount; ++i) app.virtualKeys[i] = 1;
+  EXPECT_EQ(HeldActions(1, -2), std::set<int>{});
+  EXPECT_EQ(HeldActions(1, -100), std::set<int>{});
+  EXPECT_EQ(HeldActions(1, -1), (std::set<int>{0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 99}));
+}
+
+struct ButtonCase {
+  int button;
+  int action;  // -1: none
+};
+
+const ButtonCase kButtonCases[] = {
+    {0, 10}, {1, 11}, {2, 12}, {3, 13},  {4, 14}, {5, 15},  {6, 99},  {7, 99},
+    {8, 3},  {9, 0},  {10, 5}, {11, 8}, {12, -1}, {13, -1}, {14, 99},
+};
+
+TEST_F(PlayKeyTest, JoystickButtonsHoldActionsOnlyForTheirOwnPlayer) {
+  joysticks.Plug(0, Joystick());
+  joysticks.Plug(1, Joystick());
+  for (const ButtonCase& c : kButtonCases) {
+    joysticks.Reading(1).buttons[c.button] = true;
+    NextUpdate();
+    const std::set<int> expected = c.action < 0 ? std::set<int>{} : std::set<int>{c.action};
+    for (int iCade : {0, 1}) {
+      vt_Brakkel_iCadeControls = iCade;
+      EXPECT_EQ(HeldActions(0, 1), expected) << "button " << c.button << " iCade " << iCade;
+      for (int other : {-1, 0, 2, 3}) {
+        EXPECT_EQ(HeldActions(1, other), std::set<int>{}) << "button " << c.button << " player " << other;
+      }
+    }
+    vt_Brakkel_iCadeControls = 0;
+    joysticks.Reading(1).buttons[c.button] = false;
+  }
+}
+
+struct StickCase {
+  float x, rawY;  // raw device axes: y positive downward, as GLFW reports it
+  int action;     // -1: none
+};
+
+TEST_F(PlayKeyTest, StickPushedPastPointFourIsADirectionOnlyInModeOne) {
+  const StickCase cases[] = {
+      {-0.5f, 0, 3}, {0.5f, 0, 5}, {0, -0.5f, 0}, {0, 0.5f, 8}, {-0.4f, 0, -1}, {0.3f, -0.3f, -1},
+  };
+  joysticks.Plug(0, Joystick());
+  for (const StickCase& c : cases) {
+    joysticks.Reading(0).axes[0] = c.x;
+    joysticks.Reading(0).axes[1] = c.rawY;
+    NextUpdate();
+    const std::set<int> expected = c.action < 0 ? std::set<int>{} : std::set<int>{c.action};
+    EXPECT_EQ(HeldActions(1, 0), expected) << c.x << ", " << c.rawY;
+    EXPECT_EQ(HeldActions(0, 0), std::set<int>{}) << c.x << ", " << c.rawY;
+    EXPECT_EQ(HeldActions(1, -1), std::set<int>{}) << c.x << ", " << c.rawY;
+    EXPECT_EQ(HeldActions(1, 1), std::set<int>{}) << c.x << ", " << c.rawY;
+    vt_Brakkel_iCadeControls = 1;
+    EXPECT_EQ(HeldActions(1, 0), std::set<int>{}) << c.x << ", " << c.rawY;
+    vt_Brakkel_iCadeControls = 0;
+  }
+}
+
+// A pad the windowing layer recognises works without setup: A confirms, Start
+// and Back pause, the d-pad and the left stick steer and move the cursor.
+TEST_F(PlayKeyTest, RecognisedGamePadConfirmsPausesAndSteers) {
+  VtJoystickReading pad;
+  pad.gamepad = true;
+  pad.padAxes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = -1;
+  pad.padAxes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1;
+  joysticks.Plug(0, pad);
+  const struct {
+    int glfwButton;
+    int action;
+  } buttons[] = {
+      {GLFW_GAMEPAD_BUTTON_A, 10},         {GLFW_GAMEPAD_BUTTON_START, 99},     {GLFW_GAMEPAD_BUTTON_BACK, 99},
+      {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, 3},  {GLFW_GAMEPAD_BUTTON_DPAD_UP, 0},    {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, 5},
+      {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, 8},
+  };
+  for (const auto& b : buttons) {
+    joysticks.Reading(0).padButtons[b.glfwButton] = true;
+    NextUpdate();
+    EXPECT_EQ(HeldActions(0, 0), std::set<int>{b.action}) << "GLFW button " << b.glfwButton;
+    joysticks.Reading(0).padButtons[b.glfwButton] = false;
+  }
+
+  // The d-pad steers through the keyboard ramp of player 0.
+  joysticks.Reading(0).padButtons[GLFW_GAMEPAD_BUTTON_DPAD_LEFT] = true;
+  NextUpdate();
+  app.p_AnalogueControl();
+  EXPECT_FLOAT_EQ(app.steer, -0.15f);
+  joysticks.Reading(0).padButtons[GLFW_GAMEPAD_BUTTON_DPAD_LEFT] = false;
+  NextUpdate();
+  app.p_AnalogueControl();  // the ramp runs out
+
+  // GLFW reports a pad's stick pushed up as negative y.
+  joysticks.Reading(0).padAxes[GLFW_GAMEPAD_AXIS_LEFT_Y] = -0.8f;
+  NextUpdate();
+  EXPECT_EQ(HeldActions(1, 0), std::set<int>{0});
+  joysticks.Reading(0).padAxes[GLFW_GAMEPAD_AXIS_LEFT_Y] = 0;
+  joysticks.Reading(0).padAxes[GLFW_GAMEPAD_AXIS_LEFT_X] = 0.6f;
+  NextUpdate();
+  EXPECT_EQ(HeldActions(1, 0), std::set<int>{5});
+  app.p_AnalogueControl();
+  EXPECT_FLOAT_EQ(app.steer, 0.6f);
+}
+
+TEST_F(PlayKeyTest, VirtualKeysHoldTheirActionsAndTheBackKeys) {
+  for (int action : {0, 3, 5, 8, 10, 11, 12, 13, 14, 15}) {
+    for (int value : {1, 2}) {
+      app.virtualKeys[action] = value;
+      for (int player : kPlayers) EXPECT_EQ(HeldActions(0, player), std::set<int>{action}) << action;
+      app.virtualKeys[action] = 0;
+    }
+  }
+  for (int backKey : {16, 17, 19}) {
+    app.virtualKeys[backKey] = 2;
+    for (int player : kPlayers) EXPECT_EQ(HeldActions(0, player), std::set<int>{99}) << backKey;
+    app.virtualKeys[backKey] = 0;
+  }
+}
+
+TEST_F(PlayKeyTest, ActionsOutsideTheTableAreNeverHeld) {
+  Hold(27);
+  Hold(38);
+  for (int i = 0; i < c_MyApp::VirtualKeyCount; ++i) app.virtualKeys[i] = 2;
+  for (int action : {-1, 1, 2, 4, 9, 16, 17, 19, 20, 98, 100, 1000}) {
+    for (int player : kPlayers) EXPECT_EQ(app.p_PlayKey(action, 1, player), 0) << action;
+  }
+}
+
+// On the Ouya only the console's menu button (virtual key 19) goes back.
+TEST_F(PlayKeyTest, OuyaBackIsTheMenuButtonOnly) {
+  vt_Brakkel_isOuya = 1;
+  Hold(27);
+  app.virtualKeys[16] = 2;
+  EXPECT_EQ(app.p_PlayKey(99, 1, 0), 0);
+  app.virtualKeys[19] = 1;
+  EXPECT_EQ(app.p_PlayKey(99, 1, -1), 1);
+  app.virtualKeys[19] = 0;
+  vt_Brakkel_iCadeControls = 1;
+  EXPECT_EQ(app.p_PlayKey(99, 1, 0), 1);
+}
+
+// ----- iCade -----
+
+class ICadeTest : public PlayKeyTest {};
+
+TEST_F(ICadeTest, PressLetterHoldsUntilItsReleaseLetterArrives) {
+  Type('x');  // typed before the switch: not a cabinet letter
+  app.p_iCade(1);
+  EXPECT_EQ(vt_Brakkel_iCadeControls, 1);
+  EXPECT_TRUE(host.KeyboardEnabled());
+  app.p_ReadICade();
+  EXPECT_EQ(app.virtualKeys[8], 0);
+
+  NextUpdate();
+  Type('W');
+  app.p_ReadICade();
+  EXPECT_EQ(app.virtualKeys[0], 2);
+  for (int update = 0; update < 3; ++update) {
+    EXPECT_EQ(app.p_PlayKey(0, 0, -1), 1) << update;
+    NextUpdate();
+    app.p_ReadICade();
+  }
+  Type('e');
+  app.p_ReadICade();
+  EXPECT_EQ(app.p_PlayKey(0, 0, -1), 0);
+  EXPECT_EQ(app.lastChar, 0);
+}
+
+TEST_F(ICadeTest, LetterTableUpperAndLowerCase) {
+  const struct {
+    char press, release;
+    int virtualKey;
+  } letters[] = {
+      {'W', 'E', 0},  {'X', 'Z', 8},  {'A', 'Q', 3},  {'D', 'C', 5},  {'Y', 'T', 13}, {'U', 'F', 14},
+      {'I', 'M', 15}, {'O', 'G', 16}, {'H', 'R', 10}, {'J', 'N', 11}, {'K', 'P', 12}, {'L', 'V', 17},
+  };
+  app.p_iCade(1);
+  for (const auto& l : letters) {
+    for (int lower : {0, 1}) {
+      const int offset = lower != 0 ? 'a' - 'A' : 0;
+      NextUpdate();
+      Type(l.press + offset);
+      app.p_ReadICade();
+      EXPECT_EQ(app.virtualKeys[l.virtualKey], 2) << l.press << " lower " << lower;
+      NextUpdate();
+      Type(l.release + offset);
+      app.p_ReadICade();
+      EXPECT_EQ(app.virtualKeys[l.virtualKey], 0) << l.release << " lower " << lower;
+    }
+  }
+  // Letters and characters outside the table leave every key alone.
+  NextUpdate();
+  for (int c : {int{'B'}, int{'s'}, int{'1'}, int{' '}, 65573, -5}) Type(c);
+  app.p_ReadICade();
+  for (int i = 0; i < c_MyApp::VirtualKeyCount; ++i) EXPECT_EQ(app.virtualKeys[i], 0) << i;
+}
+
+TEST_F(ICadeTest, DrainingSkipsNegativeCharactersAndStopsAtZero) {
+  app.p_iCade(1);
+  NextUpdate();
+  for (int c : {-1, int{'W'}, 0, int{'D'}}) Type(c);
+  app.p_ReadICade();
+  EXPECT_EQ(app.virtualKeys[0], 2);
+  EXPECT_EQ(app.virtualKeys[5], 0);
+  EXPECT_EQ(app.lastChar, 0);
+}
+
+TEST_F(ICadeTest, ReadingDoesNothingWhileOffAndSwitchingOffReleasesHolds) {
+  Type('W');
+  app.p_ReadICade();
+  EXPECT_EQ(app.virtualKeys[0], 0);
+  EXPECT_EQ(device.p_GetChar(), 'W');  // left in the queue for other readers
+
+  app.p_iCade(1);
+  app.tiltX = app.tiltSmoothY = 0.5f;
+  NextUpdate();
+  Type('W');
+  Type('O');
+  app.p_ReadICade();
+  EXPECT_EQ(app.tiltX, 0);
+  EXPECT_EQ(app.tiltSmoothY, 0);
+  app.virtualKeys[19] = 1;
+  app.p_iCade(7);  // neither on nor off: nothing changes
+  EXPECT_EQ(vt_Brakkel_iCadeControls, 1);
+  EXPECT_EQ(app.virtualKeys[0], 2);
+
+  app.p_iCade(0);
+  EXPECT_EQ(vt_Brakkel_iCadeControls, 0);
+  EXPECT_FALSE(host.KeyboardEnabled());
+  EXPECT_EQ(app.virtualKeys[0], 0);
+  EXPECT_EQ(app.virtualKeys[16], 0);
+  EXPECT_EQ(app.virtualKeys[19], 1);  // the back key is not an iCade hold
+}
+
+}  // namespace
