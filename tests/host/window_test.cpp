@@ -1,0 +1,173 @@
+// The real window on a private virtual X screen of 1280 by 720: its title,
+// size and place, the close request, and the full-screen round trip.
+#include <poll.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+
+#include "child_process.h"
+
+namespace {
+
+// An Xvfb server of its own, so that no other test's windows take the focus
+// or the keyboard.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(ends[0]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      const std::string fd = std::to_string(ends[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    std::string number;
+    pollfd ready{ends[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&ready, 1, 10000) == 1 && read(ends[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ends[0]);
+    if (!number.empty()) name = ":" + number;
+  }
+  ~PrivateDisplay() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  std::string name;
+
+ private:
+  pid_t pid = -1;
+};
+
+struct Geometry {
+  std::string title;
+  int x = -1, y = -1, width = -1, height = -1;
+};
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
+    probe = std::make_unique<ChildProcess>(std::vector<std::string>{WINDOW_PROBE_PATH}, "",
+                                           EnvChanges{"DISPLAY=" + display.name});
+    ASSERT_TRUE(probe->WaitForOutput("shown 1 ")) << probe->Out() << probe->Err();
+  }
+
+  // Runs a shell command against the private display; its standard output.
+  std::string Shell(const std::string& command) {
+    const std::string full = "DISPLAY=" + display.name + " " + command + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(full.c_str(), "r")) {
+      char buffer[512];
+      while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+      pclose(pipe);
+    }
+    return out;
+  }
+
+  // The probe's visible window (there is one at a time).
+  std::string WindowId() {
+    std::string id = Shell("xdotool search --onlyvisible --pid " + std::to_string(probe->Pid()));
+    return id.substr(0, id.find('\n'));
+  }
+
+  Geometry Describe(const std::string& window) {
+    const std::string info = Shell("xwininfo -id " + window);
+    Geometry g;
+    std::smatch m;
+    if (std::regex_search(info, m, std::regex("Window id: \\S+ \"(.*)\""))) g.title = m[1];
+    auto number = [&](const char* label) {
+      std::smatch n;
+      return std::regex_search(info, n, std::regex(std::string(label) + ":\\s+(-?\\d+)")) ? std::stoi(n[1]) : -1;
+    };
+    g.x = number("Absolute upper-left X");
+    g.y = number("Absolute upper-left Y");
+    g.width = number("Width");
+    g.height = number("Height");
+    return g;
+  }
+
+  std::string FocusedWindow() {
+    const std::string id = Shell("xdotool getwindowfocus");
+    return id.substr(0, id.find('\n'));
+  }
+
+  // The colours of screen pixels as ImageMagick names them, e.g. "srgb(0,0,80)".
+  std::vector<std::string> ScreenPixels(const std::vector<std::pair<int, int>>& points) {
+    const std::string shot = (folder.path / "screen.png").string();
+    Shell("import -window root " + shot);
+    std::string format;
+    for (const auto& [x, y] : points) format += "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]\\n";
+    const std::string text = Shell("convert " + shot + " -format '" + format + "' info:");
+    std::vector<std::string> colours;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      colours.push_back(text.substr(start, end - start));
+    return colours;
+  }
+
+  void ExpectCentredWindow(const std::string& window) {
+    const Geometry g = Describe(window);
+    EXPECT_EQ(g.title, "Brakkel");
+    EXPECT_EQ(g.width, 640);
+    EXPECT_EQ(g.height, 480);
+    EXPECT_EQ(g.x, (1280 - 640) / 2);
+    EXPECT_EQ(g.y, (720 - 480) / 2);
+  }
+
+  TempFolder folder;
+  PrivateDisplay display;
+  std::unique_ptr<ChildProcess> probe;
+};
+
+TEST_F(GameWindow, OpensTitledCentredResizableAndDrawn) {
+  const std::string window = WindowId();
+  ASSERT_FALSE(window.empty());
+  ExpectCentredWindow(window);
+  EXPECT_EQ(Shell("xprop -id " + window + " WM_NORMAL_HINTS").find("maximum size"), std::string::npos)
+      << "the window cannot be resized";
+  // The window is cleared to dark blue; the screen around it is not.
+  EXPECT_EQ(ScreenPixels({{640, 360}, {100, 100}}), (std::vector<std::string>{"srgb(0,0,80)", "srgb(0,0,0)"}));
+}
+
+TEST_F(GameWindow, CloseRequestIsRefusedAndReachesTheGameAsTheCloseKey) {
+  const std::string window = WindowId();
+  ASSERT_FALSE(window.empty());
+  Shell(std::string(CLOSE_REQUEST_PATH) + " " + window);
+  ASSERT_TRUE(probe->WaitForOutput("key 1 432\nkey 2 432\n")) << probe->Out();
+  EXPECT_TRUE(probe->Running());
+  EXPECT_EQ(WindowId(), window) << "the window was closed";
+
+  // The probe ends at the second close key, as the game does at the first.
+  Shell(std::string(CLOSE_REQUEST_PATH) + " " + window);
+  EXPECT_EQ(probe->Wait(), 0);
+  EXPECT_EQ(probe->Out().substr(probe->Out().size() - 20), "key 2 432\nkey 1 432\n");
+}
+
+TEST_F(GameWindow, FullScreenAndBackKeepTheKeyboardFocus) {
+  Shell("xdotool key F11");
+  ASSERT_TRUE(probe->WaitForOutput("shown 2 1280x720\n")) << probe->Out();
+  std::string window = WindowId();
+  const Geometry full = Describe(window);
+  EXPECT_EQ(full.x, 0);
+  EXPECT_EQ(full.y, 0);
+  EXPECT_EQ(full.width, 1280);
+  EXPECT_EQ(full.height, 720);
+  EXPECT_EQ(FocusedWindow(), window);
+  EXPECT_EQ(ScreenPixels({{0, 0}, {1279, 719}}), (std::vector<std::string>{"srgb(0,0,80)", "srgb(0,0,80)"}));
+
+  Shell("xdotool key F11");  // reaches the game only if the full-screen window has the focus
+  ASSERT_TRUE(probe->WaitForOutput("shown 3 640x480\n")) << probe->Out();
+  window = WindowId();
+  ExpectCentredWindow(window);
+  EXPECT_EQ(FocusedWindow(), window);
+}
+
+}  // namespace
