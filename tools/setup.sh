@@ -6,7 +6,7 @@ set -euo pipefail
 
 BRAKKEL_PACKAGES=(
   build-essential cmake pkg-config ninja-build
-  libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libstb-dev libvorbis-dev
+  libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libstb-dev libvorbis-dev libx11-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils
 )
@@ -29,8 +29,9 @@ brakkel_install_packages() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   echo "Installing missing packages: $missing"
   $sudo apt-get update -qq
+  # Through env, because sudo drops the caller's environment.
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
 brakkel_build() {
