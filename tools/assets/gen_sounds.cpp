@@ -1,2 +1,204 @@
+// Sound effects and the music player's instruments, synthesized: mono
+// 16-bit WAV at 22050 Hz.
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "assetkit/audio_out.h"
+#include "assetkit/synth.h"
+#include "game/frontend/asset_table.h"
 #include "generators.h"
-bool generateSounds(const std::string&, const std::string&) { return true; }
+#include "instruments.h"
+
+using namespace assetkit;
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr float kPeak = 0.85f;
+
+int samplesFor(float seconds) { return static_cast<int>(seconds * kRate); }
+
+// Renders f(t) for the given length.
+Samples render(float seconds, const std::function<float(float)>& f) {
+  Samples s(samplesFor(seconds));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<float>(i) / kRate);
+  return s;
+}
+
+float noteHz(float semitonesFromA4) { return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f); }
+
+// A mallet note: sine with a touch of its octave and twelfth, fast attack.
+void addBell(Samples& s, float start, float hz, float length, float level) {
+  int from = samplesFor(start);
+  Phase p1, p2, p3;
+  for (int i = from; i < static_cast<int>(s.size()); ++i) {
+    float t = static_cast<float>(i - from) / kRate;
+    if (t > length) break;
+    p1.advance(hz, kRate), p2.advance(hz * 2, kRate), p3.advance(hz * 3, kRate);
+    float env = std::min(1.0f, t / 0.003f) * expDecay(t, length * 0.22f);
+    float tone = sineAt(p1.value) + 0.35f * sineAt(p2.value) * expDecay(t, 0.05f) + 0.15f * sineAt(p3.value) * expDecay(t, 0.03f);
+    s[i] += level * env * tone;
+  }
+}
+
+Samples bounce() {
+  Phase p;
+  return render(0.22f, [&](float t) {
+    float f = 200 + 480 * (1 - std::exp(-t / 0.035f)) + 40 * std::sin(kTwoPi * 26 * t) * std::exp(-t / 0.08f);
+    double dt = p.advance(f, kRate);
+    float env = std::min(1.0f, t / 0.002f) * expDecay(t, 0.045f);
+    return env * (0.7f * sineAt(p.value) + 0.3f * squareAt(p.value, dt, 0.5) * 0.5f);
+  });
+}
+
+Samples deathZap() {
+  Phase p;
+  Svf filter;
+  return render(0.75f, [&](float t) {
+    float f = 60 + 900 * std::exp(-t / 0.18f) + 25 * std::sin(kTwoPi * 18 * t);
+    double dt = p.advance(f, kRate);
+    float v = squareAt(p.value, dt, 0.5);
+    float cutoff = 300 + 4000 * std::exp(-t / 0.2f);
+    float env = std::min(1.0f, t / 0.004f) * (1 - t / 0.75f);
+    return env * filter.process(v, cutoff, 0.3f, kRate).low;
+  });
+}
+
+Samples deathCrash() {
+  Rng rng(5006);
+  Svf filter;
+  Phase thump;
+  return render(0.95f, [&](float t) {
+    float cutoff = 200 + 3200 * std::exp(-t / 0.15f);
+    float noise = filter.process(rng.bipolar(), cutoff, 0.2f, kRate).low;
+    thump.advance(45 + 60 * std::exp(-t / 0.05f), kRate);
+    float env = std::min(1.0f, t / 0.002f) * expDecay(t, 0.22f);
+    return env * (noise * 1.4f + 0.8f * sineAt(thump.value) * expDecay(t, 0.12f));
+  });
+}
+
+Samples chainLost() {
+  Phase p;
+  return render(0.5f, [&](float t) {
+    bool second = t >= 0.22f;
+    float local = second ? t - 0.22f : t;
+    float f = (second ? 311.0f : 415.0f) * (1 - 0.12f * local / 0.22f);
+    p.advance(f, kRate);
+    float env = std::min(1.0f, local / 0.01f) * (second ? expDecay(local, 0.09f) : std::min(1.0f, (0.22f - local) / 0.02f));
+    return env * (triangleAt(p.value) * 0.8f + 0.2f * sineAt(p.value * 2));
+  });
+}
+
+Samples gemCollected() {
+  Samples s(samplesFor(0.45f), 0.0f);
+  addBell(s, 0.0f, noteHz(19), 0.4f, 0.6f);   // E6
+  addBell(s, 0.07f, noteHz(26), 0.38f, 0.6f);  // B6
+  Rng rng(5012);
+  for (int i = 0; i < 6; ++i) addBell(s, 0.1f + 0.035f * i, noteHz(31 + static_cast<int>(rng.uniform() * 7)), 0.12f, 0.12f);
+  return s;
+}
+
+Samples makerJingle() {
+  // A rising arpeggio on mallets over a soft held chord.
+  Samples s(samplesFor(1.15f), 0.0f);
+  const float notes[] = {3, 7, 10, 15};  // C5 E5 G5 C6
+  for (int i = 0; i < 4; ++i) addBell(s, 0.11f * i, noteHz(notes[i]), i == 3 ? 0.95f : 0.45f, i == 3 ? 0.75f : 0.55f);
+  for (float n : {-9.0f, -5.0f, -2.0f}) {
+    Phase p;
+    float hz = noteHz(n);
+    for (size_t i = samplesFor(0.3f); i < s.size(); ++i) {
+      float t = static_cast<float>(i) / kRate - 0.3f;
+      p.advance(hz, kRate);
+      float env = std::min(1.0f, t / 0.08f) * std::min(1.0f, (0.85f - t) / 0.3f);
+      s[i] += 0.12f * std::max(env, 0.0f) * (sineAt(p.value) + 0.3f * sineAt(p.value * 2));
+    }
+  }
+  return s;
+}
+
+Samples confirm() {
+  Phase p;
+  return render(0.18f, [&](float t) {
+    float f = t < 0.06f ? noteHz(10) : noteHz(15);
+    double dt = p.advance(f, kRate);
+    float local = t < 0.06f ? t : t - 0.06f;
+    float env = std::min(1.0f, local / 0.003f) * (t < 0.06f ? 1.0f : expDecay(local, 0.04f));
+    return env * (0.6f * squareAt(p.value, dt, 0.25) + 0.4f * sineAt(p.value));
+  });
+}
+
+Samples cursor() {
+  Phase p;
+  return render(0.07f, [&](float t) {
+    p.advance(1250 - 3000 * t, kRate);
+    return std::min(1.0f, t / 0.002f) * expDecay(t, 0.015f) * sineAt(p.value);
+  });
+}
+
+Samples blip() {
+  Phase p;
+  return render(0.1f, [&](float t) {
+    double dt = p.advance(880, kRate);
+    return std::min(1.0f, t / 0.002f) * expDecay(t, 0.025f) * squareAt(p.value, dt, 0.5) * 0.7f;
+  });
+}
+
+Samples whoosh() {
+  Rng rng(5095);
+  Svf filter;
+  return render(0.5f, [&](float t) {
+    float cutoff = 300 + 3500 * t / 0.5f;
+    float env = std::sin(3.14159f * t / 0.5f);
+    return env * filter.process(rng.bipolar(), cutoff, 0.6f, kRate).band;
+  });
+}
+
+bool writeSound(const std::string& path, Samples s, float peak) {
+  normalise(s, peak);
+  // The inaudible end of a decay (below -60 dB) is cut off.
+  size_t end = s.size();
+  while (end > 1 && std::fabs(s[end - 1]) < peak * 0.001f) --end;
+  s.resize(end);
+  fadeEdges(s, 0, 64);
+  if (prepareFolder(path) && writeWav(path, s, 1, kRate)) return true;
+  std::fprintf(stderr, "cannot write %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool generateSounds(const std::string& out, const std::string&) {
+  struct Effect {
+    int slot;
+    std::function<Samples()> make;
+  };
+  const Effect effects[] = {{1, blip},      {3, bounce},     {5, deathZap}, {6, deathCrash}, {10, chainLost},
+                            {12, gemCollected}, {95, whoosh}, {96, makerJingle}, {98, confirm}, {99, cursor}};
+  bool ok = true;
+  for (const Effect& e : effects) ok = writeSound(out + "/" + vt_assets_SoundFile(e.slot), e.make(), kPeak) && ok;
+
+  for (int kit = 1; kit <= vt_assets_DrumKitCount; ++kit) {
+    for (int sample = 1; sample <= vt_assets_DrumKitSamples; ++sample) {
+      // The sound-chip kit is all square waves; it is set lower so the kits
+      // sound about equally loud.
+      float peak = kit == 3 ? 0.55f : kPeak;
+      ok = writeSound(out + "/" + vt_assets_DrumSampleFile(kit, sample), drumSample(kit, sample, kRate), peak) && ok;
+    }
+  }
+  // Melodic loops are written unfaded: they repeat seamlessly end to start.
+  auto writeLoop = [&](const std::string& file, Samples s) {
+    normalise(s, 0.8f);
+    std::string path = out + "/" + file;
+    if (prepareFolder(path) && writeWav(path, s, 1, kRate)) return true;
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return false;
+  };
+  for (int n = 1; n <= vt_assets_LeadCount; ++n) ok = writeLoop(vt_assets_LeadFile(n), melodicLoop(kLead, n, kRate)) && ok;
+  for (int n = 1; n <= vt_assets_AccompanyCount; ++n) {
+    ok = writeLoop(vt_assets_AccompanyFile(n), melodicLoop(kAccompany, n, kRate)) && ok;
+  }
+  for (int n = 1; n <= vt_assets_BassCount; ++n) ok = writeLoop(vt_assets_BassFile(n), melodicLoop(kBass, n, kRate)) && ok;
+  return ok;
+}
