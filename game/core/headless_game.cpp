@@ -122,6 +122,7 @@ class c_HeadlessDelegate : public c_GameDelegate {
 c_HeadlessGame::c_HeadlessGame(int width, int height) {
   windows.width = width;
   windows.height = height;
+  AdvanceClock(0);
   host = new VtVantelGame(&windows);
   VtGame::_game = host;
   VtGlfwGame::_glfwGame = host;
@@ -156,13 +157,20 @@ c_HeadlessGame::~c_HeadlessGame() {
   vt_input_SetInputDevice(nullptr);
 }
 
+// The clock runs half a millisecond ahead of the steps taken, so that
+// whole-millisecond steps read back exactly after the conversion to seconds.
+void c_HeadlessGame::AdvanceClock(double millis) {
+  clockMillis += millis;
+  windows.now = (clockMillis + 0.5) / 1000.0;
+}
+
 void c_HeadlessGame::Update(double millis) {
-  windows.now += millis / 1000.0;
+  AdvanceClock(millis);
   host->UpdateGame();
 }
 
 void c_HeadlessGame::Render(double millis) {
-  windows.now += millis / 1000.0;
+  AdvanceClock(millis);
   host->RenderGame();
 }
 

@@ -143,7 +143,10 @@ class c_HeadlessGame {
   VtGlfwGame& Host() { return *host; }
 
  private:
+  void AdvanceClock(double millis);
+
   c_ScriptedWindows windows;
+  double clockMillis = 0;
   VtVantelGame* host = nullptr;
   c_MyApp* app = nullptr;
   c_HeadlessGraphics* graphics = nullptr;

@@ -1,0 +1,199 @@
+// Asset loading and sound: the staged loader and the files it picks for the
+// window size, the restart on a resize, sound effects on rotating channels
+// and the sound modes, run headless with OpenAL Soft's null backend.
+
+#include <gtest/gtest.h>
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/sound.h"
+#include "game/core/headless_game.h"
+#include "game_test_support.h"
+
+namespace {
+
+class LoaderTest : public ::testing::Test {
+ protected:
+  LoaderTest() { gametest::UseNullAudioBackend(); }
+
+  static bool Loaded(c_HeadlessGame& game, const std::string& file) {
+    const auto& paths = game.Graphics().loadedPaths;
+    return std::find(paths.begin(), paths.end(), "vantel://data/" + file) != paths.end();
+  }
+
+  // A short 16-bit mono WAV file in the working folder; its absolute path.
+  std::string WriteWav() const {
+    std::string bytes = "RIFF";
+    auto put32 = [&](uint32_t v) {
+      for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    auto put16 = [&](uint16_t v) {
+      bytes += static_cast<char>(v & 0xFF);
+      bytes += static_cast<char>(v >> 8);
+    };
+    const uint32_t samples = 2205;
+    put32(36 + samples * 2);
+    bytes += "WAVEfmt ";
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(22050);
+    put32(44100);
+    put16(2);
+    put16(16);
+    bytes += "data";
+    put32(samples * 2);
+    for (uint32_t i = 0; i < samples; ++i) put16(static_cast<uint16_t>((i % 50) * 400));
+    folder.Write("blip.wav", bytes);
+    return (folder.Path() / "blip.wav").string();
+  }
+
+  gametest::TempWorkingFolder folder;
+};
+
+TEST_F(LoaderTest, LoadingTakesTwentyOneUpdates) {
+  c_HeadlessGame game;
+  c_MyApp& app = game.App();
+  EXPECT_EQ(app.loaderStep, 1);
+  EXPECT_EQ(app.screen, c_MyApp::ScreenMenu);
+  int updates = 0;
+  while (app.loaderStep > 0 && updates < 100) {
+    game.Update();
+    ++updates;
+    EXPECT_EQ(app.clsRed, 40) << "the loading screen is drawn by every loader update";
+  }
+  EXPECT_EQ(updates, 21);
+  // The context's default font, logo and font at creation, then every slot.
+  EXPECT_EQ(game.Graphics().loadedPaths.size(), 1u + 2u + 11u);
+  EXPECT_EQ(app.fontSlot, 90);
+  EXPECT_EQ((std::vector<int>{app.imageInfo[270], app.imageInfo[271], app.imageInfo[272]}),
+            (std::vector<int>{7, 10, 128}));
+  EXPECT_EQ((std::vector<int>{app.imageInfo[3], app.imageInfo[4], app.imageInfo[5]}),
+            (std::vector<int>{64, 64, 64}));  // "-hd" frames at 640 x 480
+  EXPECT_EQ(app.logoSoundPlayed, 1);
+}
+
+TEST_F(LoaderTest, TheWindowSizeChoosesTheImageFiles) {
+  struct Case {
+    int width, height;
+    int hdFactor;
+    const char* icons;
+  } cases[] = {
+      // Either side above 630 selects "-hd", above 1230 "-hd2": so the
+      // 640 x 480 start window already loads "-hd".
+      {630, 630, 1, "common/icons.png"},
+      {640, 480, 2, "common/icons-hd.png"},
+      {631, 100, 2, "common/icons-hd.png"},
+      {1024, 600, 2, "common/icons-hd.png"},
+      {1230, 1230, 2, "common/icons-hd.png"},
+      {1280, 720, 4, "common/icons-hd2.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    c_HeadlessGame game(c.width, c.height);
+    game.Update();  // loader step 1 loads the icons
+    c_MyApp& app = game.App();
+    EXPECT_EQ(app.hdFactor, c.hdFactor);
+    EXPECT_FLOAT_EQ(app.imageDrawScale, 1.0f / c.hdFactor);
+    EXPECT_TRUE(Loaded(game, c.icons));
+    // Frame sizes are recorded in the loaded files' pixels; the font's are not.
+    EXPECT_EQ(app.imageInfo[97 * 3], 32 * c.hdFactor);
+    EXPECT_EQ(app.imageInfo[90 * 3], 7);
+  }
+}
+
+TEST_F(LoaderTest, AResizeDuringPlayReloadsAndReturnsToPlay) {
+  c_HeadlessGame game;
+  c_MyApp& app = game.App();
+  game.Render();
+  game.FinishLoading();
+  app.screen = c_MyApp::ScreenNewGame;
+  game.Frames(3);
+  ASSERT_EQ(app.screen, c_MyApp::ScreenPlay);
+  const int voice = app.sfxVoice;
+
+  game.Resize(1024, 600);
+  game.Render();
+  int loadingUpdates = 0;
+  while (app.loaderStep > 0 && loadingUpdates < 100) {
+    game.Update();
+    game.Render();
+    ++loadingUpdates;
+    EXPECT_EQ(app.clsRed, 40);
+  }
+  EXPECT_EQ(loadingUpdates, 21);
+  EXPECT_EQ(app.screen, c_MyApp::ScreenPlay);
+  EXPECT_EQ(app.sfxVoice, voice) << "the jingle is not played again";
+  EXPECT_TRUE(Loaded(game, "gfx-hd.png"));
+  game.Update();
+  EXPECT_EQ(app.clsRed, 0) << "play draws again";
+}
+
+TEST_F(LoaderTest, SoundEffectsRotateOverTwentyFourChannels) {
+  c_HeadlessGame game;
+  c_MyApp& app = game.App();
+  delete app.sounds[3];
+  app.sounds[3] = vt_audio_LoadSound(String(WriteWav()));
+  ASSERT_NE(app.sounds[3], nullptr);
+  gxtkAudio& audio = *vt_audio_device;
+
+  std::vector<int> channels;
+  for (int i = 0; i < 25; ++i) {
+    app.p_PlaySFX(3, 0.9f, 0.5f, 0);
+    channels.push_back(app.sfxChannels[app.sfxVoice]);
+    const gxtkChannel& channel = *audio.Channel(channels.back());
+    EXPECT_EQ(channel.sample, app.sounds[3]->sample);
+    EXPECT_EQ(channel.state, 1);
+    EXPECT_EQ(channel.playFlags, 0);
+  }
+  std::vector<int> expected;
+  for (int i = 1; i <= 25; ++i) expected.push_back(i % 24);
+  EXPECT_EQ(channels, expected);
+
+  // Rate and volume reach the channel's OpenAL source.
+  ALfloat pitch = 0, gain = 0;
+  alGetSourcef(audio.Channel(1)->source, AL_PITCH, &pitch);
+  alGetSourcef(audio.Channel(1)->source, AL_GAIN, &gain);
+  EXPECT_FLOAT_EQ(pitch, 0.9f);
+  EXPECT_FLOAT_EQ(gain, 0.5f);
+
+  // An empty slot stops the voice's channel and plays nothing.
+  app.p_PlaySFX(4, 1, 1, 0);
+  EXPECT_EQ(audio.Channel(2)->state, 0);
+}
+
+TEST_F(LoaderTest, TheSoundModeGatesEffectsAndTune) {
+  c_HeadlessGame game;
+  c_MyApp& app = game.App();
+  struct Case {
+    int mode;
+    bool effects, tune;
+  } cases[] = {{0, false, false}, {1, true, true}, {2, true, false}, {3, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    app.settings[5] = c.mode;
+    const int voice = app.sfxVoice;
+    app.p_PlaySFX(98, 1, 1, 0);
+    EXPECT_EQ(app.sfxVoice != voice, c.effects);
+    app.p_PlayTune("Zirevuvi", 1);
+    EXPECT_EQ(app.musicStreamPlaying, c.tune ? 1 : 0);
+    app.p_StopTune();
+    EXPECT_EQ(app.musicStreamPlaying, 0);
+  }
+  // While play is paused the frame cycle pauses the tune, and resumes it after.
+  ASSERT_EQ(vt_audio_PlayMusic(String(WriteWav()), 1), 0);
+  app.musicStreamPlaying = 1;
+  app.paused = 1;
+  game.Update();
+  EXPECT_EQ(vt_audio_device->MusicState(), 2);
+  app.paused = 0;
+  game.Update();
+  EXPECT_EQ(vt_audio_device->MusicState(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// Saved settings, score lists and badge flags: the exact state text, its
+// checksums, what a damaged or edited text restores, and score entry. Every
+// test works on the real state file "./.vantelstate" in its own working folder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/core/my_app.h"
+#include "game_test_support.h"
+#include "host/app.h"
+
+namespace {
+
+class SavedStateTest : public ::testing::Test {
+ protected:
+  SavedStateTest() {
+    VtGame::_game = &host;
+    vt_app__game = &host;
+    vt_Brakkel_SetStartValues();
+  }
+  ~SavedStateTest() override {
+    VtGame::_game = nullptr;
+    vt_app__game = nullptr;
+  }
+
+  // A game object with the defaults p_OnCreate gives before loading.
+  static void SetDefaults(c_MyApp& app) { app.settings[5] = 1; }
+
+  // Loads the stored text into a fresh object; returns the printed lines.
+  std::string Load(c_MyApp& app) {
+    SetDefaults(app);
+    testing::internal::CaptureStdout();
+    app.p_Load();
+    return testing::internal::GetCapturedStdout();
+  }
+
+  std::string Saved() const { return folder.Read(".vantelstate"); }
+  void Store(const std::string& text) const { folder.Write(".vantelstate", text); }
+
+  static std::vector<std::string> Fields(const std::string& text) {
+    std::vector<std::string> fields;
+    std::stringstream in(text);
+    for (std::string field; std::getline(in, field, '|');) fields.push_back(field);
+    return fields;
+  }
+  static std::string Join(const std::vector<std::string>& fields) {
+    std::string text;
+    for (const std::string& f : fields) text += f + "|";
+    return text;
+  }
+  static std::string Zeros(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "0|";
+    return text;
+  }
+
+  gametest::TempWorkingFolder folder;
+  VtGame host;
+};
+
+TEST_F(SavedStateTest, AFreshSaveWritesTheCorrectedDefaults) {
+  c_MyApp app;
+  EXPECT_EQ(Load(app), "");  // no state file: nothing is read or printed
+  app.p_Save();
+  const std::string expected =
+      "0|0|0|0|0|1|0|0|0|0|64|64|10|0|1|" + Zeros(10) + "1483|" + Zeros(9) + Zeros(3 * 21);
+  EXPECT_EQ(Saved(), expected);
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), '|'), 98);
+}
+
+TEST_F(SavedStateTest, ScoresBlockAlternatesBestAndLastUnderItsChecksum) {
+  c_MyApp app;
+  Load(app);
+  app.scores[10] = 900;  // mode 2 best ten
+  app.scores[11] = 500;
+  app.scores[40] = 500;  // mode 2 last ten
+  app.scores[41] = 900;
+  app.p_Save();
+  const auto fields = Fields(Saved());
+  ASSERT_EQ(fields.size(), 98u);
+  EXPECT_EQ((std::vector<std::string>{fields[56], fields[57], fields[58], fields[59]}),
+            (std::vector<std::string>{"900", "500", "500", "900"}));
+  EXPECT_EQ(fields[76], "12600");
+  EXPECT_EQ(fields[55], "0");
+  EXPECT_EQ(fields[97], "0");
+}
+
+TEST_F(SavedStateTest, RoundTripThroughTheStateFile) {
+  c_MyApp first;
+  Load(first);
+  first.settings[5] = 3;
+  first.settings[20] = -77;
+  first.badgeEarned[0] = first.badgeEarned[95] = first.badgeEarned[255] = 1;
+  for (int i = 0; i < 60; ++i) first.scores[i] = 1000 * i + 7;
+  first.scores[59] = 2147483647;  // checksums wrap without harm
+  EXPECT_EQ(first.p_Save(), 0);
+
+  c_MyApp second;
+  EXPECT_EQ(Load(second),
+            "Settings Loaded\nBadges Loaded\nHighscore 0 Loaded\nHighscore 1 Loaded\nHighscore 2 Loaded\n");
+  for (int i = 0; i < c_MyApp::SettingCount; ++i) EXPECT_EQ(second.settings[i], first.settings[i]) << i;
+  for (int i = 0; i < c_MyApp::BadgeCount; ++i) EXPECT_EQ(second.badgeEarned[i], first.badgeEarned[i]) << i;
+  for (int i = 0; i < 60; ++i) EXPECT_EQ(second.scores[i], first.scores[i]) << i;
+}
+
+TEST_F(SavedStateTest, AnEditedSettingResetsTheSettingsButKeepsTheScores) {
+  c_MyApp first;
+  Load(first);
+  first.settings[5] = 2;
+  first.scores[0] = 4321;
+  first.p_Save();
+  auto fields = Fields(Saved());
+  fields[3] = "9";  // edited by hand, checksum left alone
+  Store(Join(fields));
+
+  c_MyApp second;
+  const std::string printed = Load(second);
+  EXPECT_EQ(printed.substr(0, printed.find('\n')), "Settings Checksum Invalid");
+  EXPECT_NE(printed.find("Highscore 0 Loaded"), std::string::npos);
+  EXPECT_EQ(second.settings[3], 0);
+  EXPECT_EQ(second.settings[5], 1);  // the default, not the saved 2
+  EXPECT_EQ(second.settings[10], 64);
+  EXPECT_EQ(second.settings[14], 1);
+  EXPECT_EQ(second.scores[0], 4321);
+}
+
+TEST_F(SavedStateTest, BadgeWordsRestoreOneFlagPerBit) {
+  // Settings all 0 (checksum 0), badge word 2 with only bit 31 set.
+  Store(Zeros(26) + "0|0|-2147483648|0|0|0|0|0|-2147483648|");
+  c_MyApp app;
+  EXPECT_EQ(Load(app), "Settings Loaded\nBadges Loaded\n");
+  for (int b = 0; b < c_MyApp::BadgeCount; ++b) EXPECT_EQ(app.badgeEarned[b], b == 95 ? 1 : 0) << b;
+  app.p_Save();
+  EXPECT_EQ(Fields(Saved())[28], "-2147483648");
+
+  Store(Zeros(26) + "0|0|5|0|0|0|0|0|6|");  // badge checksum wrong
+  c_MyApp damaged;
+  EXPECT_EQ(Load(damaged), "Settings Loaded\nBadge Checksum Invalid\n");
+  for (int b = 0; b < c_MyApp::BadgeCount; ++b) EXPECT_EQ(damaged.badgeEarned[b], 0) << b;
+}
+
+TEST_F(SavedStateTest, ShortTextsRestoreOnlyTheBlocksTheyHold) {
+  // Exactly 26 fields: the settings with sound mode 3 (checksum 5 * 3).
+  Store("0|0|0|0|0|3|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|15");
+  c_MyApp app;
+  EXPECT_EQ(Load(app), "Settings Loaded\n");
+  EXPECT_EQ(app.settings[5], 3);
+  EXPECT_EQ(app.settings[12], 10);  // corrected afterwards all the same
+
+  // Ten fields are too few for the settings, so they are tried as badges.
+  Store("1|0|0|0|0|0|0|0|1|");
+  c_MyApp badgesOnly;
+  EXPECT_EQ(Load(badgesOnly), "Badges Loaded\n");
+  EXPECT_EQ(badgesOnly.badgeEarned[0], 1);
+  EXPECT_EQ(badgesOnly.settings[5], 1);
+}
+
+TEST_F(SavedStateTest, FieldsReadTheirLeadingNumber) {
+  struct Case {
+    std::string text;  // UTF-8
+    int value;
+  } cases[] = {
+      {"12abc", 12},
+      {"abc", 0},
+      {" \t-5", -5},
+      {"+8", 8},
+      {std::string(63, '0') + "7", 0},  // the 7 lies beyond the 63 characters read
+      {"\xC4\xB1" "2", 12},           // U+0131 reduced to its low byte, "1"
+  };
+  std::vector<std::string> fields(26, "0");
+  long long sum = 0;
+  for (int k = 0; k < 6; ++k) {
+    fields[k + 1] = cases[k].text;
+    sum += (k + 1) * cases[k].value;
+  }
+  fields[25] = std::to_string(sum);
+  Store(Join(fields));
+  c_MyApp app;
+  EXPECT_EQ(Load(app).substr(0, 16), "Settings Loaded\n");
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(app.settings[k + 1], cases[k].value) << cases[k].text;
+}
+
+TEST_F(SavedStateTest, FinishedGamesEnterTheScoreTablesAndAreSaved) {
+  c_MyApp app;
+  Load(app);
+  app.gameMode = 2;
+  const int best[] = {500, 300, 300, 100};
+  for (int i = 0; i < 4; ++i) app.scores[10 + i] = best[i];
+
+  app.score = 300;  // ties go below the equal entries
+  app.p_LoadMenu();
+  const int afterTie[] = {500, 300, 300, 300, 100, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(app.scores[10 + i], afterTie[i]) << i;
+  EXPECT_EQ(app.scores[40], 300);
+
+  app.score = 0;  // only the last ten
+  app.p_LoadMenu();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(app.scores[10 + i], afterTie[i]) << i;
+  EXPECT_EQ((std::vector<int>{app.scores[40], app.scores[41], app.scores[42]}), (std::vector<int>{0, 300, 0}));
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(app.scores[i] + app.scores[20 + i] + app.scores[30 + i], 0) << i;
+
+  app.score = 50;  // a full table drops its lowest entry
+  for (int i = 0; i < 10; ++i) app.scores[10 + i] = 100 - i;
+  app.p_LoadMenu();
+  EXPECT_EQ(app.scores[10], 100);
+  EXPECT_EQ(app.scores[19], 91);
+  for (int i = 0; i < 10; ++i) app.scores[10 + i] = 100 - i;
+  app.score = 101;
+  app.p_LoadMenu();
+  EXPECT_EQ(app.scores[10], 101);
+  EXPECT_EQ(app.scores[19], 92);
+
+  const auto fields = Fields(Saved());
+  EXPECT_EQ(fields[56], "101");
+  EXPECT_EQ(fields[57], "101");  // the most recent game
+}
+
+}  // namespace
