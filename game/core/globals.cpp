@@ -19,12 +19,62 @@ int vt_Brakkel_AccelerometerControls = 0;
 Array<String> vt_Brakkel_CreditText;
 int vt_random_Seed = 0;
 
-// The credit lines; their wording belongs to the credits box.
+// The credit lines of the credits box, rolled round in this order: who made
+// the game, its development tools, graphics and font, audio, and thanks.
 static Array<String> CreditLines() {
-  Array<String> lines(49);
-  for (int i = 0; i < lines.Length(); ++i) lines[i] = (i % 8 == 7) ? String("-=-=-") : String("");
-  lines[0] = "Brakkel";
-  lines[48] = "End";
+  static const char* const text[] = {
+      "Brakkel",
+      "",
+      "A game by",
+      "The Brakkel developers",
+      "",
+      "-=-=-",
+      "",
+      "Made with",
+      "C++20 and GCC",
+      "CMake and Ninja",
+      "GLFW for the window",
+      "OpenGL for drawing",
+      "",
+      "-=-=-",
+      "",
+      "Graphics",
+      "Drawn by code with",
+      "our own image tools",
+      "stb_image and",
+      "stb_image_write by",
+      "Sean Barrett",
+      "",
+      "Font",
+      "Our own pixel font",
+      "",
+      "-=-=-",
+      "",
+      "Audio",
+      "Effects and the tune",
+      "synthesised by our",
+      "own sound tools",
+      "OpenAL Soft",
+      "stb_vorbis",
+      "libvorbisenc (Xiph.Org)",
+      "",
+      "-=-=-",
+      "",
+      "Thanks",
+      "The GLFW developers",
+      "The OpenAL Soft team",
+      "Sean Barrett for stb",
+      "Xiph.Org for Vorbis",
+      "The Debian project",
+      "",
+      "And you, for playing!",
+      "",
+      "-=-=-",
+      "",
+      "End",
+  };
+  Array<String> lines(static_cast<int>(sizeof(text) / sizeof(text[0])));
+  for (int i = 0; i < lines.Length(); ++i) lines[i] = text[i];
   return lines;
 }
 

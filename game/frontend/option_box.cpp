@@ -1,5 +1,161 @@
-// The option box: sound mode, iCade mode, display mode and credits.
+// The option box: a panel that slides up over the menu or paused play with
+// the sound mode, iCade mode and display mode lines, a credits line from the
+// menu, and a back cog. It keeps its own key and pointer latches so that a
+// press carried over from the screen beneath does not act in it.
 
-#include "game/core/my_app.h"
+#include "game/frontend/overlay_parts.h"
 
-int c_MyApp::p_OptionBox() { return 0; }
+using namespace overlay;
+
+namespace {
+
+constexpr int FullyOpen = 30;
+constexpr int BackLine = 0;
+constexpr int SoundLine = 1;
+constexpr int ICadeLine = 2;
+constexpr int DisplayLine = 3;
+constexpr int CreditsLine = 4;
+
+bool OptionLatchesFree(const c_MyApp& app) { return app.optionKeyLatch == 0 && app.optionTouchLatch == 0; }
+
+bool ConfirmHeld(c_MyApp& app) {
+  return AnyHeld(app, {ActionButtonA, ActionButtonB, ActionButtonC, ActionButtonD, 14, ActionButtonF});
+}
+
+void CloseBox(c_MyApp& app) {
+  app.optionsOpen = 0;
+  app.p_PlaySFX(SoundMove, 1, 1, 0);
+  app.p_Save();
+}
+
+const char* SoundLabel(c_MyApp& app) {
+  static const char* const labels[] = {"Sound : Off", "Sound : SFX + Music", "Sound : SFX", "Sound : Music"};
+  if (app.settings[5] < 0 || app.settings[5] > 3) app.settings[5] = 0;
+  return labels[app.settings[5]];
+}
+
+const char* LineLabel(c_MyApp& app, int line) {
+  switch (line) {
+    case SoundLine: return SoundLabel(app);
+    case ICadeLine: return vt_Brakkel_iCadeControls == 1 ? "iCade : On" : "iCade : Off";
+    case DisplayLine: return app.fullScreen == 1 ? "Windowed" : "Fullscreen";
+    default: return "Credits";
+  }
+}
+
+void NextSoundMode(c_MyApp& app) {
+  app.settings[5] = (app.settings[5] + 1) % 4;
+  // Music stops at once when it is switched off; switching it on waits for
+  // the next game to start the tune.
+  if (app.settings[5] == 0 || app.settings[5] == 2) app.p_StopTune();
+}
+
+void ToggleICade(c_MyApp& app) {
+  vt_Brakkel_iCadeControls = 1 - vt_Brakkel_iCadeControls;
+  app.p_iCade(vt_Brakkel_iCadeControls);
+  for (int i = 0; i < c_MyApp::VirtualKeyCount; ++i) app.virtualKeys[i] = 0;
+}
+
+// Performs what a line does.
+void ActOnLine(c_MyApp& app, int line) {
+  if (line == CreditsLine) {
+    app.creditsOpen = 1;
+    app.optionsOpen = 0;
+    app.optionKeyLatch = app.optionTouchLatch = 0;
+    return;
+  }
+  if (line == SoundLine) NextSoundMode(app);
+  if (line == ICadeLine) ToggleICade(app);
+  if (line == DisplayLine) app.p_FullscreenFlip();
+  app.optionKeyLatch = app.optionTouchLatch = 1;
+  app.p_PlaySFX(SoundMove, 1, 1, 0);
+}
+
+// Draws one line's bar and label; returns whether the line acted. Only one
+// thing acts per update, so later lines are drawn with mayAct false.
+bool OptionLine(c_MyApp& app, int line, float slide, float width, bool mayAct) {
+  float barX = 84, barWidth = width - 168, labelX = 100;
+  float barY = slide + 128 + 40 * static_cast<float>(line - SoundLine);
+  if (line == CreditsLine) {
+    labelX = static_cast<float>(static_cast<int>(width - 264));
+    barX = labelX - 16;
+    barWidth = 180;
+    barY = slide + 258;
+  }
+  app.p_SetSize(1);
+  if (line == app.optionCursor) {
+    app.p_SetCol(0, 180, 255, 0.5f);
+  } else {
+    app.p_SetCol(0, 0, 160, 0.5f);
+  }
+  const bool touched = app.p_Touch(barX, barY, barWidth, 24) != 0;
+  if (touched) app.optionCursor = line;
+  app.p_SetCol(255, 255, 255, 1);
+  app.p_SetSize(2);
+  app.p_Text(labelX, barY + 2, LineLabel(app, line), 0, 0);
+
+  const bool activated = touched || (line == app.optionCursor && ConfirmHeld(app));
+  if (!mayAct || !activated || !OptionLatchesFree(app)) return false;
+  ActOnLine(app, line);
+  return true;
+}
+
+void OptionKeys(c_MyApp& app, int lastLine) {
+  if (app.optionCursor == BackLine && AnyHeld(app, {ActionButtonF, ActionButtonA, ActionButtonB})) {
+    CloseBox(app);
+    app.optionKeyLatch = 1;
+  } else if (AnyHeld(app, {ActionUp, ActionLeft})) {
+    if (app.optionCursor > BackLine) --app.optionCursor;
+    app.optionKeyLatch = 1;
+    app.p_PlaySFX(SoundMove, 1, 1, 0);
+  } else if (AnyHeld(app, {ActionDown, ActionRight})) {
+    if (app.optionCursor < lastLine) ++app.optionCursor;
+    app.optionKeyLatch = 1;
+    app.p_PlaySFX(SoundMove, 1, 1, 0);
+  }
+}
+
+bool AnyControlHeld(c_MyApp& app) {
+  return AnyHeld(app, {ActionUp, ActionLeft, ActionRight, ActionDown, ActionButtonA, ActionButtonB, ActionButtonC,
+                       ActionButtonD, 14, ActionButtonF, ActionBack});
+}
+
+}  // namespace
+
+int c_MyApp::p_OptionBox() {
+  const float width = vt_Brakkel_jscrw, height = vt_Brakkel_jscrh;
+  const int anim = optionsAnim;
+  const float slide = static_cast<float>((FullyOpen - anim) * 24);
+
+  p_ResetDraw();
+  keyLatch = touchLatch = 1;
+  if (anim != FullyOpen) optionKeyLatch = optionTouchLatch = 1;
+
+  p_SetCol(150, 75, 0, 0.85f);
+  p_Rect(50, slide, width - 100, height);
+
+  // The back cog flies in from the left as the box opens.
+  cogAngle += 0.2f;
+  const float backX = static_cast<float>((3 * anim - 90) * 4 + 100);
+  p_SetCol(255, 255, 255, 1);
+  p_SetSize(optionCursor == BackLine ? 2.0f : 1.5f);
+  bool acted = false;
+  if ((CogButton(*this, backX, 60) != 0 || p_PlayKeyAll(ActionBack, 1) != 0) && OptionLatchesFree(*this)) {
+    CloseBox(*this);
+    acted = true;
+  }
+  p_SetSize(2);
+  p_Text(backX + 76, 60, "<[BACK]", 0, 1);
+
+  const int lastLine = paused == 0 ? CreditsLine : DisplayLine;
+  for (int line = SoundLine; line <= lastLine; ++line) {
+    if (OptionLine(*this, line, slide, width, !acted)) acted = true;
+  }
+
+  if (optionKeyLatch == 0 && !acted) OptionKeys(*this, lastLine);
+
+  if (pointerDown == 0) optionTouchLatch = 0;
+  if (!AnyControlHeld(*this)) optionKeyLatch = 0;
+  p_ResetDraw();
+  return 0;
+}

@@ -1,0 +1,62 @@
+// Pieces shared by the menu and its overlays: the control actions they read,
+// their sounds and image slots, and the spinning cog button.
+#pragma once
+
+#include <initializer_list>
+
+#include "game/core/my_app.h"
+
+namespace overlay {
+
+// Control actions.
+constexpr int ActionUp = 0;
+constexpr int ActionLeft = 3;
+constexpr int ActionRight = 5;
+constexpr int ActionDown = 8;
+constexpr int ActionButtonA = 10;
+constexpr int ActionButtonB = 11;
+constexpr int ActionButtonC = 12;
+constexpr int ActionButtonD = 13;
+constexpr int ActionButtonF = 15;
+constexpr int ActionBack = 99;
+
+// Sounds: a confirmation, and a cursor move or a box opening or closing.
+constexpr int SoundConfirm = 98;
+constexpr int SoundMove = 99;
+
+// Image slots.
+constexpr int ButtonsImage = 95;
+constexpr int IconsImage = 97;
+constexpr int MakerLogoImage = 93;
+constexpr int TitleLogoImage = 98;
+constexpr int BackdropImage = 99;
+constexpr int TestCardImage = 91;
+
+// Frames of the icons image.
+constexpr int IconQuit = 1;
+constexpr int IconPlay = 3;
+constexpr int IconRing = 6;
+
+// Whether any of players 0..3 holds any of the actions.
+inline bool AnyHeld(c_MyApp& app, std::initializer_list<int> actions) {
+  for (int action : actions) {
+    if (app.p_PlayKeyAll(action, 1) != 0) return true;
+  }
+  return false;
+}
+
+// The cog of the options item and buttons: three layers of the buttons image
+// turning at different speeds with cogAngle, drawn at the current size and
+// colour. Returns the button hit test of the top layer.
+inline int CogButton(c_MyApp& app, float x, float y) {
+  app.p_SetRot(0.66f * app.cogAngle);
+  app.p_DrawImg(ButtonsImage, x, y, 8);
+  app.p_SetRot(-0.33f * app.cogAngle);
+  app.p_DrawImg(ButtonsImage, x, y, 9);
+  app.p_SetRot(-app.cogAngle);
+  const int hit = app.p_Button(ButtonsImage, x, y, 10);
+  app.p_SetRot(0);
+  return hit;
+}
+
+}  // namespace overlay
