@@ -134,3 +134,15 @@ class ChildProcess {
   bool exited = false;
   int status = -1;
 };
+
+// An OpenAL Soft configuration that selects its null backend, so audio
+// devices open without a sound card. Made once per process.
+inline const std::string& NullAudioConfig() {
+  static TempFolder folder;
+  static const std::string path = [] {
+    const std::string file = (folder.path / "alsoft.conf").string();
+    std::ofstream(file) << "[general]\ndrivers = null\n";
+    return file;
+  }();
+  return path;
+}

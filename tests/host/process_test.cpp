@@ -23,7 +23,7 @@ class HostEnding : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(HostEnding, PrintsAndExitsAsSpecified) {
   const Ending& expected = GetParam();
-  ChildProcess child({kProbe, expected.probeCase}, expected.input);
+  ChildProcess child({kProbe, expected.probeCase}, expected.input, {"ALSOFT_CONF=" + NullAudioConfig()});
   EXPECT_EQ(child.Wait(), expected.status);
   EXPECT_EQ(child.Out(), expected.out);
   EXPECT_EQ(child.Err(), expected.err);
@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"fpe", "", 255, "Vantel Runtime Error : Floating point exception\n\n", kMarker},
         Ending{"second-app", "", 255, "first created\nVantel Runtime Error : App has already been created\n\n",
                kMarker},
+        Ending{"close-key", "", 0, "release ignored\n", ""},
+        Ending{"back-key", "", 0, "release ignored\n", ""},
         Ending{"print", "", 0, "a\xE2\x82\xAC\n", ""},
         Ending{"end-app", "", 0, "", ""}),
     [](const ::testing::TestParamInfo<Ending>& info) {

@@ -58,6 +58,21 @@ int SecondApp() {
   return 0;
 }
 
+// The framework's delegate and the base application end the program on the
+// close key's press (not its release) and on the back key.
+int PressKey(int key) {
+  VtGlfwGame host(nullptr);
+  VtGame::_game = &host;
+  vtInit();
+  (new c_App)->m_new();
+  host.StartGame();
+  host.KeyEvent(c_VtGameEvent::KeyUp, key);
+  vtPrint("release ignored");
+  host.KeyEvent(c_VtGameEvent::KeyDown, key);
+  vtPrint("still running");
+  return 0;
+}
+
 // Prints to a standard output nobody reads, then ends normally.
 int PrintIntoClosedPipe() {
   vtIgnoreBrokenPipe();
@@ -84,6 +99,8 @@ int main(int argc, char** argv) {
       {"ill", [] { return Fault(SIGILL); }},
       {"fpe", [] { return Fault(SIGFPE); }},
       {"closed-stdout", PrintIntoClosedPipe},
+      {"close-key", [] { return PressKey(432); }},
+      {"back-key", [] { return PressKey(416); }},
   };
   if (which == "main") return VtVantelGame::Main(argc, argv);
   const auto found = cases.find(which);
