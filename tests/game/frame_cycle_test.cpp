@@ -5,12 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "game/core/headless_game.h"
 #include "game_test_support.h"
 #include "graphics/image.h"
 #include "host/app.h"
+
+// Every allocation of the test program is counted, so a test can show that
+// a stretch of the game allocates nothing.
+namespace {
+long allocationCount = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocationCount;
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -275,6 +291,31 @@ TEST_F(FrameCycleTest, FunctionKeysToggleOverlayScoreAndFullScreen) {
   EXPECT_FALSE(game.Windows().fullscreen);
   EXPECT_EQ(game.Windows().width, 640);
   EXPECT_EQ(game.Windows().height, 480);
+}
+
+TEST_F(FrameCycleTest, FramesDoNotAllocate) {
+  c_HeadlessGame game;
+  c_MyApp& app = game.App();
+  game.Render();
+  game.FinishLoading();
+  // Screen 0 runs no screen method: the update is the frame cycle alone,
+  // with input, latches and the debug overlay.
+  app.screen = 0;
+  vt_Brakkel_DebugMode = 1;
+  game.MouseDown(100, 100);
+  game.Frames(2);
+
+  const long before = allocationCount;
+  game.Frames(3);
+  app.p_CLS2D(0, 0, 80, 1);
+  app.p_Text(10, 10, "Score");
+  app.p_Text(10, 30, 1234567, 1, 1);
+  c_TextBuffer text;
+  text.AppendRight(987, 8, String::FromChar('0')).Append(" ").AppendFloat(0.1);
+  app.p_Text(10, 50, text);
+  for (int i = 0; i < 3000; ++i) app.p_Oval(1, 2, 3, 4);
+  game.Render();
+  EXPECT_EQ(allocationCount - before, 0);
 }
 
 TEST_F(FrameCycleTest, RatesAreMeasuredFromTheClock) {
