@@ -19,6 +19,8 @@ struct Ending {
   std::string err;
 };
 
+void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.probeCase << " with input \"" << ending.input << "\""; }
+
 class HostEnding : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(HostEnding, PrintsAndExitsAsSpecified) {
