@@ -1,0 +1,230 @@
+// The option box, the pause menu and the credits box over the real game,
+// driven by scripted keys and pointer.
+
+#include <set>
+
+#include "menus/menu_fixture.h"
+
+using namespace menutest;
+
+namespace {
+
+class OverlayTest : public MenuGame {
+ protected:
+  // From the menu: walk to the cog and confirm, then wait until the box has
+  // slid fully open.
+  void OpenOptionsFromMenu() {
+    for (int i = 0; i < 3; ++i) Press(KeyDown);
+    Press(KeyReturn);
+    ASSERT_EQ(App().optionsOpen, 1);
+    Frames(32);
+    ASSERT_EQ(App().optionsAnim, 30);
+  }
+
+  // Starts game mode 1 and pauses it with the back key; the pause menu has
+  // slid to its resting place afterwards.
+  void StartAndPause() {
+    Press(KeyReturn);
+    ASSERT_EQ(App().screen, c_MyApp::ScreenPlay);
+    Frames(5);
+    Press(KeyEscape);
+    ASSERT_EQ(App().paused, 1);
+    Frames(20);
+  }
+
+  // The option lines shown, by their white labels at size 2, top to bottom.
+  std::vector<std::string> OptionLabels() {
+    std::vector<TextLine> lines = Texts();
+    std::sort(lines.begin(), lines.end(), [](const TextLine& a, const TextLine& b) { return a.y < b.y; });
+    std::vector<std::string> labels;
+    for (const TextLine& line : lines) {
+      const bool label = line.size == 2 && line.red == 255 && line.green == 255 && line.blue == 255;
+      if (label && line.text != "<[BACK]") labels.push_back(line.text);
+    }
+    return labels;
+  }
+};
+
+TEST_F(OverlayTest, ConfirmOnTheSoundLineCyclesTheModesAndStopsTheMusic) {
+  OpenOptionsFromMenu();
+  Press(KeyDown);
+  ASSERT_EQ(App().optionCursor, 1);
+  ASSERT_EQ(OptionLabels().at(0), "Sound : SFX + Music");
+  struct Step {
+    const char* label;
+    int musicPlaying;  // after the change, with a tune playing before it
+  };
+  for (const Step& step : {Step{"Sound : SFX", 0}, Step{"Sound : Music", 1}, Step{"Sound : Off", 0},
+                           Step{"Sound : SFX + Music", 1}}) {
+    SCOPED_TRACE(step.label);
+    App().musicStreamPlaying = 1;
+    Press(KeyReturn);
+    EXPECT_EQ(OptionLabels().at(0), step.label);
+    EXPECT_EQ(App().musicStreamPlaying, step.musicPlaying);
+  }
+  EXPECT_EQ(App().optionsOpen, 1);
+}
+
+TEST_F(OverlayTest, HeldConfirmOnTheDisplayLineSwitchesOnce) {
+  OpenOptionsFromMenu();
+  for (int i = 0; i < 3; ++i) Press(KeyDown);
+  ASSERT_EQ(App().optionCursor, 3);
+  ASSERT_EQ(OptionLabels().at(2), "Fullscreen");
+  const int opensBefore = game->Windows().opens;
+
+  // Held through the switch and the reload at the new size.
+  game->KeyDown(KeyReturn);
+  Frames(60);
+  EXPECT_EQ(App().fullScreen, 1);
+  EXPECT_EQ(game->Windows().opens, opensBefore + 1);
+  EXPECT_TRUE(game->Windows().fullscreen);
+  EXPECT_EQ(OptionLabels().at(2), "Windowed");
+
+  game->KeyUp(KeyReturn);
+  Frames(1);
+  Press(KeyReturn);
+  Frames(40);
+  EXPECT_EQ(App().fullScreen, 0);
+  EXPECT_EQ(game->Windows().opens, opensBefore + 2);
+  EXPECT_EQ(game->Windows().width, 640);
+}
+
+TEST_F(OverlayTest, OptionBoxFromTheMenuOffersCreditsAndClosesWithSave) {
+  OpenOptionsFromMenu();
+  EXPECT_EQ(OptionLabels(), (std::vector<std::string>{"Sound : SFX + Music", "iCade : Off", "Fullscreen", "Credits"}));
+  for (int i = 0; i < 6; ++i) Press(KeyDown);
+  EXPECT_EQ(App().optionCursor, 4);
+  Press(KeyReturn);
+  EXPECT_EQ(App().optionsOpen, 0);
+  EXPECT_EQ(App().creditsOpen, 1);
+  EXPECT_TRUE(folder.Read(".vantelstate").empty());
+
+  // The back cog closes the box and saves the settings.
+  Frames(40);
+  Press(KeyEscape);
+  OpenOptionsFromMenu();
+  Press(KeyDown);
+  Press(KeyReturn);  // sound to effects only
+  Tap(100, 60);
+  EXPECT_EQ(App().optionsOpen, 0);
+  EXPECT_EQ(folder.Read(".vantelstate").substr(0, 12), "0|0|0|0|0|2|");
+}
+
+TEST_F(OverlayTest, OptionBoxFromThePauseMenuHasThreeLines) {
+  StartAndPause();
+  Press(KeyRight);
+  ASSERT_EQ(App().pauseCursor, 1);
+  Press(KeyReturn);
+  ASSERT_EQ(App().optionsOpen, 1);
+  Frames(32);
+  EXPECT_EQ(OptionLabels(), (std::vector<std::string>{"Sound : SFX + Music", "iCade : Off", "Fullscreen"}));
+  for (int i = 0; i < 6; ++i) Press(KeyDown);
+  EXPECT_EQ(App().optionCursor, 3);
+  EXPECT_EQ(App().paused, 1);
+  EXPECT_EQ(App().screen, c_MyApp::ScreenPlay);
+}
+
+TEST_F(OverlayTest, BackHeldFromThePreviousScreenWaitsForARelease) {
+  Press(KeyReturn);
+  Frames(5);
+  // Back pauses play and stays held while the options cog of the pause menu
+  // is clicked.
+  game->KeyDown(KeyEscape);
+  Frames(20);
+  ASSERT_EQ(App().paused, 1);
+  Tap(460, 184);
+  ASSERT_EQ(App().optionsOpen, 1);
+  Frames(40);
+  EXPECT_EQ(App().optionsOpen, 1);
+  EXPECT_EQ(App().paused, 1);
+  game->KeyUp(KeyEscape);
+  Frames(1);
+  EXPECT_EQ(App().optionsOpen, 1);
+  Press(KeyEscape);
+  EXPECT_EQ(App().optionsOpen, 0);
+  EXPECT_EQ(App().paused, 1);  // the pause menu is still there beneath
+}
+
+TEST_F(OverlayTest, QuitFromPauseEndsTheGameAndRecordsTheScore) {
+  StartAndPause();
+  App().score = 1234;
+  Press(KeyLeft);
+  ASSERT_EQ(App().pauseCursor, -1);
+  Press(KeyReturn);
+  EXPECT_EQ(App().paused, 0);
+  EXPECT_EQ(App().dead, 1);
+
+  int updatesToMenu = 0;
+  bool panelShown = false;
+  while (App().screen != c_MyApp::ScreenMenu && updatesToMenu < 200) {
+    Frames(1);
+    ++updatesToMenu;
+    panelShown = panelShown || Shows("GAME");
+  }
+  EXPECT_TRUE(panelShown);
+  EXPECT_GE(updatesToMenu, 80);
+  ASSERT_EQ(App().screen, c_MyApp::ScreenMenu);
+  EXPECT_EQ(App().scores[0], 1234);
+  EXPECT_EQ(App().scores[30], 1234);
+  EXPECT_NE(folder.Read(".vantelstate").find("|1234|1234|"), std::string::npos);
+}
+
+TEST_F(OverlayTest, PauseMenuResumesByButtonAndByBack) {
+  StartAndPause();
+  Tap(320, 248);  // the resume button in the middle of the panel
+  Frames(20);
+  EXPECT_EQ(App().paused, 0);
+  Press(KeyEscape);
+  ASSERT_EQ(App().paused, 1);
+  Frames(20);
+  Press(KeyEscape);
+  Frames(20);
+  EXPECT_EQ(App().paused, 0);
+}
+
+TEST_F(OverlayTest, CreditCardIsTwelveByNineCellsAt640By480) {
+  Press(KeyN);
+  Frames(40);
+  ASSERT_EQ(App().creditsAnim, 30);
+  // Every grid cell starts with a square of side pitch + 1.
+  const float side = 640.0f / 12 + 1;
+  std::set<float> columns, rows;
+  for (int r = 0; r < Records(); ++r) {
+    if (At(r, Kind) == vt_Brakkel_Missing && std::fabs(At(r, Width) - side) < 0.01f &&
+        std::fabs(At(r, Height) - side) < 0.01f) {
+      columns.insert(At(r, X));
+      rows.insert(At(r, Y));
+    }
+  }
+  EXPECT_EQ(columns.size(), 13u);  // grid lines 0..12
+  EXPECT_EQ(rows.size(), 10u);     // grid lines 0..9
+  EXPECT_EQ(vt_Brakkel_CreditText.Length(), 49);
+  EXPECT_EQ(vt_Brakkel_CreditText[48].ToUtf8(), "End");
+}
+
+TEST_F(OverlayTest, TapClosesTheCreditsAndNothingElseReactsUntilRelease) {
+  Press(KeyN);
+  Frames(40);
+  const float itemThreeX = 250 + 2 * 88, itemsY = 312;
+  game->MouseDown(itemThreeX, itemsY);
+  Frames(1);
+  EXPECT_EQ(App().creditsOpen, 0);
+  Frames(30);
+  EXPECT_EQ(App().menuItem, 1);
+  EXPECT_EQ(App().creditsOpen, 0);
+  game->MouseUp(itemThreeX, itemsY);
+  Frames(1);
+  Tap(itemThreeX, itemsY);
+  EXPECT_EQ(App().menuItem, 3);
+}
+
+TEST_F(OverlayTest, OuyaQuitConfirmationReturnsToTheMenu) {
+  vt_Brakkel_isOuya = 1;
+  App().screen = c_MyApp::ScreenOuyaQuit;
+  Frames(1);
+  EXPECT_TRUE(Shows("trying to QUIT!"));
+  Press(KeyReturn);
+  EXPECT_EQ(App().screen, c_MyApp::ScreenMenu);
+}
+
+}  // namespace
