@@ -43,9 +43,10 @@ using EnvChanges = std::vector<std::string>;
 class ChildProcess {
  public:
   // Starts args[0] with the given standard input text. With closedStdout the
-  // child's standard output is a pipe nobody reads from.
+  // child's standard output is a pipe nobody reads from. An empty working
+  // folder keeps this process's one.
   ChildProcess(const std::vector<std::string>& args, const std::string& input, const EnvChanges& env = {},
-               bool closedStdout = false)
+               bool closedStdout = false, const std::string& workingFolder = "")
       : outPath(folder.path / "out"), errPath(folder.path / "err") {
     const auto inPath = folder.path / "in";
     std::ofstream(inPath, std::ios::binary) << input;
@@ -69,6 +70,7 @@ class ChildProcess {
           setenv(change.substr(0, eq).c_str(), change.substr(eq + 1).c_str(), 1);
         }
       }
+      if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(126);
       std::vector<char*> argv;
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);

@@ -21,3 +21,6 @@ target_compile_definitions(test_host PRIVATE
   WINDOW_PROBE_PATH="$<TARGET_FILE:window_probe>"
   CLOSE_REQUEST_PATH="$<TARGET_FILE:x11_close_request>")
 add_dependencies(test_host window_probe x11_close_request)
+
+# One window test runs the game itself.
+add_dependencies(test_host brakkel)

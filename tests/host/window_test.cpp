@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <regex>
+#include <thread>
 
 #include "child_process.h"
 
@@ -52,13 +53,15 @@ struct Geometry {
   int x = -1, y = -1, width = -1, height = -1;
 };
 
-class GameWindow : public ::testing::Test {
+// Tests of programs that open their window on a private display.
+class PrivateScreen : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(display.name.empty()) << "Xvfb did not start";
-    probe = std::make_unique<ChildProcess>(std::vector<std::string>{WINDOW_PROBE_PATH}, "",
-                                           EnvChanges{"DISPLAY=" + display.name});
-    ASSERT_TRUE(probe->WaitForOutput("shown 1 ")) << probe->Out() << probe->Err();
+  void SetUp() override { ASSERT_FALSE(display.name.empty()) << "Xvfb did not start"; }
+
+  std::unique_ptr<ChildProcess> Start(const std::string& program, EnvChanges env = {},
+                                      const std::string& workingFolder = "") {
+    env.push_back("DISPLAY=" + display.name);
+    return std::make_unique<ChildProcess>(std::vector<std::string>{program}, "", env, false, workingFolder);
   }
 
   // Runs a shell command against the private display; its standard output.
@@ -73,10 +76,15 @@ class GameWindow : public ::testing::Test {
     return out;
   }
 
-  // The probe's visible window (there is one at a time).
-  std::string WindowId() {
-    std::string id = Shell("xdotool search --onlyvisible --pid " + std::to_string(probe->Pid()));
-    return id.substr(0, id.find('\n'));
+  // The visible window of a child (there is one at a time), waiting a while
+  // for it to appear; empty if it does not.
+  std::string WindowOf(const ChildProcess& child) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string id = Shell("xdotool search --onlyvisible --pid " + std::to_string(child.Pid()));
+      if (!id.empty()) return id.substr(0, id.find('\n'));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
   }
 
   Geometry Describe(const std::string& window) {
@@ -124,6 +132,18 @@ class GameWindow : public ::testing::Test {
 
   TempFolder folder;
   PrivateDisplay display;
+};
+
+// The window probe: the real host and windowing layer with a small delegate.
+class GameWindow : public PrivateScreen {
+ protected:
+  void SetUp() override {
+    PrivateScreen::SetUp();
+    probe = Start(WINDOW_PROBE_PATH);
+    ASSERT_TRUE(probe->WaitForOutput("shown 1 ")) << probe->Out() << probe->Err();
+  }
+  std::string WindowId() { return WindowOf(*probe); }
+
   std::unique_ptr<ChildProcess> probe;
 };
 
@@ -168,6 +188,19 @@ TEST_F(GameWindow, FullScreenAndBackKeepTheKeyboardFocus) {
   window = WindowId();
   ExpectCentredWindow(window);
   EXPECT_EQ(FocusedWindow(), window);
+}
+
+// The whole game, started in a folder of its own (it keeps its saved state in
+// the working folder) that sees the repository's data.
+TEST_F(PrivateScreen, TheGameEndsWithStatusZeroWhenItsWindowIsClosed) {
+  std::filesystem::create_directory_symlink(std::filesystem::path(BRAKKEL_SOURCE_DIR) / "data", folder.path / "data");
+  auto game = Start(std::string(BRAKKEL_BINARY_DIR) + "/brakkel", {"ALSOFT_CONF=" + NullAudioConfig()},
+                    folder.path.string());
+  const std::string window = WindowOf(*game);
+  ASSERT_FALSE(window.empty()) << game->Out() << game->Err();
+  EXPECT_EQ(Describe(window).title, "Brakkel");
+  Shell(std::string(CLOSE_REQUEST_PATH) + " " + window);
+  EXPECT_EQ(game->Wait(), 0);
 }
 
 }  // namespace
