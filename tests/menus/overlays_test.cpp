@@ -1,8 +1,12 @@
 // The option box, the pause menu and the credits box over the real game,
 // driven by scripted keys and pointer.
 
+#include <GLFW/glfw3.h>
+
 #include <set>
 
+#include "input/fake_joystick_source.h"
+#include "input/joystick_source.h"
 #include "menus/menu_fixture.h"
 
 using namespace menutest;
@@ -216,6 +220,42 @@ TEST_F(OverlayTest, TapClosesTheCreditsAndNothingElseReactsUntilRelease) {
   Frames(1);
   Tap(itemThreeX, itemsY);
   EXPECT_EQ(App().menuItem, 3);
+}
+
+// The second of two recognised game pads plays a whole round: pick a mode,
+// pause, quit, and the score is recorded in that mode's lists.
+TEST_F(OverlayTest, GamePadPlaysFromMenuThroughPauseBackToTheMenu) {
+  VtFakeJoystickSource pads;
+  VtJoystickReading pad;
+  pad.gamepad = true;
+  pad.padAxes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = pad.padAxes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1;
+  pads.Plug(0, pad);
+  pads.Plug(1, pad);
+  struct PollPads {
+    explicit PollPads(VtJoystickSource* source) { vt_input_SetJoystickSource(source); }
+    ~PollPads() { vt_input_SetJoystickSource(nullptr); }
+  } poll(&pads);
+  const auto press = [&](int button) {
+    pads.Reading(1).padButtons[button] = true;
+    Frames(1);
+    pads.Reading(1).padButtons[button] = false;
+    Frames(1);
+  };
+  press(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT);
+  press(GLFW_GAMEPAD_BUTTON_A);
+  EXPECT_EQ(App().screen, c_MyApp::ScreenPlay);
+  EXPECT_EQ(App().gameMode, 2);
+  Frames(5);
+  press(GLFW_GAMEPAD_BUTTON_START);
+  EXPECT_EQ(App().paused, 1);
+  Frames(20);
+  App().score = 55;
+  press(GLFW_GAMEPAD_BUTTON_DPAD_LEFT);
+  press(GLFW_GAMEPAD_BUTTON_A);
+  Frames(120);
+  EXPECT_EQ(App().screen, c_MyApp::ScreenMenu);
+  EXPECT_EQ(App().scores[10], 55);
+  EXPECT_EQ(App().scores[40], 55);
 }
 
 TEST_F(OverlayTest, OuyaQuitConfirmationReturnsToTheMenu) {
