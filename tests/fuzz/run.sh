@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets for the WAV reader, the Ogg reader and the text
+# decoder with libFuzzer and AddressSanitizer, and runs each for the given
+# number of seconds (default 60). Inputs that crash are kept in
+# tests/fuzz/out-<target>/; the growing corpora in tests/fuzz/corpus-<target>/.
+# Not part of the normal test run.
+set -euo pipefail
+seconds="${1:-60}"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$root/tests/fuzz"
+build="$root/build-fuzz"
+mkdir -p "$build"
+
+flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" -I"$here")
+clang++ "${flags[@]}" "$here/wav_fuzz.cpp" "$root/audio/wav_reader.cpp" -o "$build/wav_fuzz"
+clang++ "${flags[@]}" "$here/text_fuzz.cpp" "$root/host/state_file.cpp" "$root/host/vantel_types.cpp" -o "$build/text_fuzz"
+# The packaged decoder is checked for memory errors only: its own harmless
+# undefined shifts would otherwise stop every run at the first Ogg page.
+clang -g -O1 -fsanitize=fuzzer-no-link,address -w \
+  -c "$here/stb_vorbis_implementation.c" -o "$build/stb_vorbis_implementation.o"
+clang++ "${flags[@]}" "$here/ogg_fuzz.cpp" "$root/audio/ogg_reader.cpp" "$build/stb_vorbis_implementation.o" \
+  -o "$build/ogg_fuzz"
+
+# Seeds: valid files made by the test helpers.
+g++ -std=c++20 -I"$root/tests" "$here/make_seeds.cpp" -o "$build/make_seeds" $(pkg-config --libs vorbisenc vorbis ogg)
+mkdir -p "$build/seeds-wav" "$build/seeds-ogg"
+"$build/make_seeds" "$build/seeds-wav" "$build/seeds-ogg"
+
+status=0
+for target in wav ogg text; do
+  corpus="$here/corpus-$target" out="$here/out-$target" log="$build/$target.log"
+  mkdir -p "$corpus" "$out"
+  seeds=() options=()
+  [ -d "$build/seeds-$target" ] && seeds=("$build/seeds-$target")
+  export ASAN_OPTIONS=""
+  if [ "$target" = ogg ]; then
+    # The packaged stb_vorbis has faults of its own (see findings/): it asks
+    # malloc for absurd sizes, leaks on some refused headers and crashes on
+    # others. The run lets absurd requests fail as plain malloc does, ignores
+    # leaks, and goes on past crashes, keeping every crashing input.
+    export ASAN_OPTIONS=allocator_may_return_null=1
+    options=(-detect_leaks=0 -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
+  fi
+  echo "== $target: $seconds s"
+  "$build/${target}_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -max_len=65536 \
+    -artifact_prefix="$out/" -print_final_stats=1 "${options[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1 || true
+  # Where each kept input fails: the first frame in real source (ours or the
+  # packaged decoder's), counted by place. A fault is ours when that frame is
+  # in our own sources.
+  places=""
+  for input in "$out"/*; do
+    [ -f "$input" ] || continue
+    place=$("$build/${target}_fuzz" "${options[@]:0:1}" "$input" 2>&1 |
+      grep -oE "in [^ ]+ (/usr/include/stb|$root)/[^ ]+" | head -1 || true)
+    places+="${place:-no failure on re-run}"$'\n'
+  done
+  if [ -n "$places" ]; then
+    printf '%s' "$places" | sort | uniq -c | sed "s|$root/||; s/^/   /"
+  fi
+  if printf '%s' "$places" | grep -qE " $root/(audio|host|tests)/"; then
+    status=1
+    echo "!! $target: a fault in our code; see $log and $out/"
+  fi
+  grep -E "^stat::number_of_executed_units|^#[0-9]+: cov:.*exec/s" "$log" | tail -1 || true
+done
+exit $status
