@@ -80,8 +80,13 @@ inline constexpr int vt_assets_LeadCount = 3;
 inline constexpr int vt_assets_AccompanyCount = 3;
 inline constexpr int vt_assets_BassCount = 4;
 
-// The note number (1..31) whose pitch a melodic instrument plays at rate 1.
+// The note number (1..31) whose pitch a melodic instrument plays at rate 1,
+// and that pitch in hertz for each family: C5 for leads, C4 for
+// accompaniments, C2 for basses.
 inline constexpr int vt_assets_InstrumentRootNote = 13;
+inline constexpr float vt_assets_LeadRootHz = 523.2511f;
+inline constexpr float vt_assets_AccompanyRootHz = 261.6256f;
+inline constexpr float vt_assets_BassRootHz = 65.40639f;
 
 // The resolution factors and the file-name suffix of each: "" for 1, "-hd"
 // for 2, "-hd2" for 4; any other factor is treated as 1.

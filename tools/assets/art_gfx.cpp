@@ -130,13 +130,21 @@ void paintGfx(Pen& pen, int frame) {
   if (frame >= 4 && frame <= 6) return paintMine(pen, frame - 4, 0);
   if (frame == 7) return paintGem(pen, gemColour);
   if (frame == 8 || frame == 9) return paintBlock(pen, kBlockPalettes[0], frame == 8);
-  // Extra tiles in the same style: balls, gems and blocks in other colours,
-  // hazards in other colours, and small pick-ups.
+  // Extra tiles in the same style. Frames 18 and 19 sit under the two
+  // blocks in the sheet, so they repeat the block body at their top edge.
   int k = frame - 10;
   if (k < 6) return paintBall(pen, hueShift(ballColour, 60.0f * (k + 1)), 11);
-  k -= 6;
-  if (k < 6) return paintGem(pen, hueShift(gemColour, 60.0f * (k + 1)));
-  k -= 6;
+  if (frame == 16 || frame == 17) return paintGem(pen, hueShift(gemColour, 60.0f * (frame - 15)));
+  if (frame == 18 || frame == 19) {
+    paintBlock(pen, kBlockPalettes[0], false);
+    Shape emblem = frame == 18 ? circle({16, 16}, 5) : star({16, 16}, 4, 7, 3, 0);
+    pen.fill(grow(emblem, 1.0f), kBlockPalettes[0].dark);
+    pen.fillBevel(emblem, solid(kBlockPalettes[0].cap), 1.5f);
+    return;
+  }
+  k = frame - 20;
+  if (k < 4) return paintGem(pen, hueShift(gemColour, 180.0f + 45.0f * k));
+  k -= 4;
   if (k < 8) return paintBlock(pen, kBlockPalettes[1 + k / 2], k % 2 == 0);
   k -= 8;
   if (k < 3) return paintFloorSpikes(pen, k, rgb(180, 60, 240));

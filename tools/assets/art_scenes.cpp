@@ -1,5 +1,6 @@
 // The larger pictures: the particle sprites, the backdrop, the title
 // wordmark, the maker's mark and the round test card.
+#include <algorithm>
 #include <cmath>
 
 #include "art.h"
@@ -16,7 +17,7 @@ void paintParts(Pen& pen, int frame) {
   // white so that the colour table tints them.
   const Vec2 c{4, 4};
   int kind = frame % 8, size = (frame / 8) % 4, turn = frame / 32;
-  float r = 1.6f + 0.75f * size;  // 1.6 .. 3.85
+  float r = 2.0f + 0.6f * size;  // 2 .. 3.8: even the smallest covers whole pixels
   float angle = turn * 11.25f;
   const Rgba white{1, 1, 1, 1};
   switch (kind) {
@@ -28,13 +29,14 @@ void paintParts(Pen& pen, int frame) {
       break;
     case 2:
       pen.glow(circle(c, 0.4f), r * 0.6f, withAlpha(white, 0.5f));
-      pen.fill(star(c, 4, r, r * 0.28f, angle), white);
+      pen.fill(star(c, 4, r, std::max(0.7f, r * 0.28f), angle), white);
       break;
     case 3:
       pen.fill(star(c, 5, r, r * 0.45f, angle), white);
       break;
     case 4:
-      pen.fill(rotate(unite(box(c, {r, r * 0.22f}), box(c, {r * 0.22f, r})), c, angle), white);
+      pen.fill(rotate(unite(box(c, {r, std::max(0.5f, r * 0.22f)}), box(c, {std::max(0.5f, r * 0.22f), r})), c, angle),
+               white);
       break;
     case 5:
       pen.fill(ring(c, r * 0.7f, std::max(0.45f, r * 0.15f)), white);

@@ -8,7 +8,10 @@ using namespace assetkit;
 
 const std::vector<ImageArt>& slotImages() {
   static const std::vector<ImageArt> images = {
-      {"gfx", 8, paintGfx},
+      // Ten columns put the two blocks (frames 8 and 9) in the top row with
+      // block bodies (18 and 19) under them: a frame's neighbours in the
+      // sheet are then harmless if a renderer samples across the edge.
+      {"gfx", 10, paintGfx},
       {"BadgesA", 8, paintBadges},
       {"fonts/editundo", 16, paintFont},
       {"common/Testcard_Circle", 1, paintTestcard},
@@ -18,7 +21,8 @@ const std::vector<ImageArt>& slotImages() {
       {"parts", 16, paintParts},
       {"common/icons", 4, paintIcons},
       {"logo", 1, paintLogo},
-      {"menu", 2, paintMenu},
+      // One row, so the backdrop's top and bottom edges touch no other frame.
+      {"menu", 4, paintMenu},
   };
   return images;
 }

@@ -27,7 +27,10 @@ const char* const kTuneTracks[] = {"drums-a", "drums-b", "lead", "accompany", "b
 // The note values that select drum samples 1 to 8.
 const int kDrumNotes[] = {13, 15, 17, 18, 20, 22, 24, 25};
 
-int rootMidi(InstrumentFamily family) { return family == kLead ? 72 : family == kAccompany ? 60 : 36; }
+// The MIDI number of the pitch an instrument plays at rate 1.
+int rootMidi(InstrumentFamily family) {
+  return static_cast<int>(std::lround(69 + 12 * std::log2(familyRootHz(family) / 440.0)));
+}
 int defaultVolume(InstrumentFamily family) { return family == kLead ? 24 : family == kAccompany ? 20 : 27; }
 
 struct Cell {

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/frontend/asset_table.h"
+
 using namespace assetkit;
 
 float familyRootHz(InstrumentFamily family) {
   switch (family) {
-    case kLead: return 523.2511f;
-    case kAccompany: return 261.6256f;
-    default: return 65.40639f;
+    case kLead: return vt_assets_LeadRootHz;
+    case kAccompany: return vt_assets_AccompanyRootHz;
+    default: return vt_assets_BassRootHz;
   }
 }
 

@@ -9,8 +9,8 @@
 
 enum InstrumentFamily { kLead, kAccompany, kBass };
 
-// The pitch each family plays at rate 1 (the note the player numbers 13):
-// C5 for leads, C4 for accompaniments, C2 for basses.
+// The pitch each family plays at rate 1 (the note the player numbers 13),
+// from the asset table.
 float familyRootHz(InstrumentFamily family);
 
 // Drum sample 1..8 of kit 1..4: kick, snare, closed hat, open hat, clap,
