@@ -19,7 +19,7 @@ constexpr int CreditsLine = 4;
 bool OptionLatchesFree(const c_MyApp& app) { return app.optionKeyLatch == 0 && app.optionTouchLatch == 0; }
 
 bool ConfirmHeld(c_MyApp& app) {
-  return AnyHeld(app, {ActionButtonA, ActionButtonB, ActionButtonC, ActionButtonD, 14, ActionButtonF});
+  return AnyHeld(app, {ActionButtonA, ActionButtonB, ActionButtonC, ActionButtonD, ActionButtonE, ActionButtonF});
 }
 
 void CloseBox(c_MyApp& app) {
@@ -117,7 +117,7 @@ void OptionKeys(c_MyApp& app, int lastLine) {
 
 bool AnyControlHeld(c_MyApp& app) {
   return AnyHeld(app, {ActionUp, ActionLeft, ActionRight, ActionDown, ActionButtonA, ActionButtonB, ActionButtonC,
-                       ActionButtonD, 14, ActionButtonF, ActionBack});
+                       ActionButtonD, ActionButtonE, ActionButtonF, ActionBack});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ constexpr int ActionButtonA = 10;
 constexpr int ActionButtonB = 11;
 constexpr int ActionButtonC = 12;
 constexpr int ActionButtonD = 13;
+constexpr int ActionButtonE = 14;
 constexpr int ActionButtonF = 15;
 constexpr int ActionBack = 99;
 
