@@ -139,3 +139,29 @@ TEST_F(SampleDecoding, DamagedOggStreamsNeverCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's own sound files, as the asset tools make them, all decode to
+// playable PCM.
+TEST(GameSoundFiles, AllDecodeToPlayablePcm) {
+  VtGlfwGame host{nullptr};
+  int files = 0;
+  for (const char* folder : {"/data/sfx", "/data/inst"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(BRAKKEL_SOURCE_DIR) + folder)) {
+      const std::string path = entry.path().string();
+      int length = 0, channels = 0, format = 0, hertz = 0;
+      unsigned char* block = host.LoadAudioData(String(path), length, channels, format, hertz);
+      ASSERT_NE(block, nullptr) << path;
+      std::free(block);
+      EXPECT_GT(length, 0) << path;
+      EXPECT_TRUE(channels == 1 || channels == 2) << path;
+      EXPECT_TRUE(format == 1 || format == 2) << path;
+      EXPECT_GE(hertz, 8000) << path;
+      ++files;
+    }
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// What starting the play tune costs: the first start decodes the whole
+// 60-second Ogg file and uploads it, a later start of the same file only
+// restarts the music channel. Runs on OpenAL Soft's null output device.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "audio/sound.h"
+#include "host/vt_game.h"
+
+namespace {
+
+const String kTune = String(BRAKKEL_SOURCE_DIR) + String("/data/sfx/Zirevuvi.ogg");
+
+// OpenAL Soft reads ALSOFT_CONF once, before the first device opens.
+void UseNullOutput() {
+  static const bool done = [] {
+    const std::string path = "/tmp/brakkel-bench-alsoft-" + std::to_string(getpid()) + ".conf";
+    std::ofstream(path) << "[general]\ndrivers = null\n";
+    setenv("ALSOFT_CONF", path.c_str(), 1);
+    return true;
+  }();
+  (void)done;
+}
+
+struct AudioHost {
+  AudioHost() {
+    UseNullOutput();
+    VtGlfwGame::_glfwGame = &host;
+    audio = std::make_unique<gxtkAudio>();
+    vt_audio_SetAudioDevice(audio.get());
+  }
+  ~AudioHost() {
+    vt_audio_SetAudioDevice(nullptr);
+    audio.reset();
+    VtGlfwGame::_glfwGame = nullptr;
+  }
+  VtGlfwGame host{nullptr};
+  std::unique_ptr<gxtkAudio> audio;
+};
+
+// A fresh device each time: nothing decoded yet.
+void BM_FirstPlayMusicOfTheTune(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto fixture = std::make_unique<AudioHost>();
+    state.ResumeTiming();
+    if (vt_audio_PlayMusic(kTune, 1) != 0) state.SkipWithError("the tune did not load");
+    state.PauseTiming();
+    fixture.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstPlayMusicOfTheTune)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every new play and tower starts the same tune again.
+void BM_PlayMusicOfTheSameTuneAgain(benchmark::State& state) {
+  AudioHost fixture;
+  if (vt_audio_PlayMusic(kTune, 1) != 0) state.SkipWithError("the tune did not load");
+  const int decodes = fixture.audio->DecodeCount();
+  for (auto _ : state) vt_audio_PlayMusic(kTune, 1);
+  state.counters["decodes"] = fixture.audio->DecodeCount() - decodes;
+}
+BENCHMARK(BM_PlayMusicOfTheSameTuneAgain)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
