@@ -338,19 +338,33 @@ Pen Pen::nested(Vec2 offset, float scale) const {
 }
 
 template <typename Coverage>
-void Pen::forEachPixel(Coverage coverage) {
+void Pen::forEachPixel(const Shape& shape, float reach, Coverage coverage) {
   int x0 = std::max(clipX_, 0), y0 = std::max(clipY_, 0);
   int x1 = std::min(clipX_ + clipW_, canvas_.width()), y1 = std::min(clipY_ + clipH_, canvas_.height());
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      Vec2 unit{(x + 0.5f - originX_) / scale_, (y + 0.5f - originY_) / scale_};
-      coverage(x, y, unit);
+  // Blocks of pixels far outside the shape are skipped: a signed distance
+  // never grows faster than the distance itself, so a block whose centre
+  // is further out than its half diagonal (plus the reach of the effect)
+  // holds no pixel the shape touches. The margin covers shapes whose
+  // distance is only an estimate.
+  const int block = 8;
+  const float halfDiagonal = block * 0.7072f;
+  for (int by = y0; by < y1; by += block) {
+    for (int bx = x0; bx < x1; bx += block) {
+      int ex = std::min(bx + block, x1), ey = std::min(by + block, y1);
+      Vec2 centre{((bx + ex) * 0.5f - originX_) / scale_, ((by + ey) * 0.5f - originY_) / scale_};
+      if (shape(centre) * scale_ > 2 * halfDiagonal + reach + 2) continue;
+      for (int y = by; y < ey; ++y) {
+        for (int x = bx; x < ex; ++x) {
+          Vec2 unit{(x + 0.5f - originX_) / scale_, (y + 0.5f - originY_) / scale_};
+          coverage(x, y, unit);
+        }
+      }
     }
   }
 }
 
 void Pen::fill(const Shape& shape, const Paint& paint) {
-  forEachPixel([&](int x, int y, Vec2 u) {
+  forEachPixel(shape, 0.5f, [&](int x, int y, Vec2 u) {
     float cover = clamp01(0.5f - shape(u) * scale_);
     if (cover > 0) canvas_.blend(x, y, paint(u), cover);
   });
@@ -359,7 +373,7 @@ void Pen::fill(const Shape& shape, const Paint& paint) {
 void Pen::fillBevel(const Shape& shape, const Paint& paint, float width, float strength) {
   const float e = 0.25f / scale_;
   const Vec2 light{-0.6f, -0.8f};
-  forEachPixel([&](int x, int y, Vec2 u) {
+  forEachPixel(shape, 0.5f, [&](int x, int y, Vec2 u) {
     float d = shape(u);
     float cover = clamp01(0.5f - d * scale_);
     if (cover <= 0) return;
@@ -381,15 +395,17 @@ void Pen::fillBevel(const Shape& shape, const Paint& paint, float width, float s
 }
 
 void Pen::shadow(const Shape& shape, Vec2 offset, float softness, Rgba colour) {
-  forEachPixel([&](int x, int y, Vec2 u) {
-    float d = shape(u - offset);
-    float cover = clamp01(0.5f - d / std::max(softness, 1.0f / scale_) * 0.5f);
+  Shape moved = translate(shape, offset);
+  float soft = std::max(softness, 1.0f / scale_);
+  forEachPixel(moved, soft * 2 * scale_, [&](int x, int y, Vec2 u) {
+    float d = moved(u);
+    float cover = clamp01(0.5f - d / soft * 0.5f);
     if (cover > 0) canvas_.blend(x, y, colour, cover * cover);
   });
 }
 
 void Pen::glow(const Shape& shape, float radius, Rgba colour) {
-  forEachPixel([&](int x, int y, Vec2 u) {
+  forEachPixel(shape, radius * scale_, [&](int x, int y, Vec2 u) {
     float d = shape(u);
     if (d > radius) return;
     float t = d <= 0 ? 1.0f : 1.0f - d / radius;

@@ -132,8 +132,10 @@ class Pen {
   void pixel(int ux, int uy, Rgba colour);
 
  private:
+  // Calls coverage for the clipped pixels that lie within reach pixels of
+  // the shape.
   template <typename Coverage>
-  void forEachPixel(Coverage coverage);
+  void forEachPixel(const Shape& shape, float reach, Coverage coverage);
 
   Canvas& canvas_;
   float originX_, originY_, scale_;

@@ -80,12 +80,12 @@ void paintCogLayer(Pen& pen, int layer) {
 
 void paintMascot(Pen& pen) {
   // The game's ball with a face, for the credits dial.
-  paintBall(pen.nested({-16, -16}, 2.0f), rgb(255, 150, 35), 13);
-  pen.fill(ellipse({25, 28}, 3, 4.2f), rgb(30, 10, 20));
-  pen.fill(ellipse({39, 28}, 3, 4.2f), rgb(30, 10, 20));
-  pen.fill(circle({26, 26.5f}, 1.1f), rgb(255, 255, 255));
-  pen.fill(circle({40, 26.5f}, 1.1f), rgb(255, 255, 255));
-  Shape smile = intersect(ring({32, 33}, 9, 1.6f), box({32, 42}, {12, 5}));
+  paintBall(pen.nested({0, 0}, 2.0f), rgb(255, 150, 35), 13);
+  pen.fill(ellipse({25, 31}, 3, 4.2f), rgb(30, 10, 20));
+  pen.fill(ellipse({39, 31}, 3, 4.2f), rgb(30, 10, 20));
+  pen.fill(circle({26, 29.5f}, 1.1f), rgb(255, 255, 255));
+  pen.fill(circle({40, 29.5f}, 1.1f), rgb(255, 255, 255));
+  Shape smile = intersect(ring({32, 36}, 9, 1.6f), box({32, 45}, {12, 5}));
   pen.fill(smile, rgb(30, 10, 20));
 }
 
