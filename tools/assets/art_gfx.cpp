@@ -77,7 +77,7 @@ void paintMine(Pen& pen, int variant, float hueDegrees) {
 void paintBall(Pen pen, Rgba base, float radius) {
   Shape ball = circle(kCentre, radius);
   pen.fill(grow(ball, 1.0f), darken(base, 0.7f));
-  pen.fill(ball, radialGradient({12.5f, 11.5f}, radius * 1.5f, lighten(base, 0.55f), darken(base, 0.35f)));
+  pen.fill(ball, radialGradient({12.5f, 11.5f}, radius * 1.5f, lighten(base, 0.6f), darken(base, 0.15f)));
   pen.fill(ring(kCentre, radius - 1.2f, 0.8f), withAlpha(darken(base, 0.2f), 0.35f));
   pen.fill(ellipse({12.5f, 10.5f}, radius * 0.32f, radius * 0.22f), rgb(255, 255, 255, 0.9f));
   pen.fill(circle({20, 21}, radius * 0.12f), rgb(255, 255, 255, 0.45f));
