@@ -35,9 +35,11 @@ int vt_ball_Ground(const Array<float>& cells, float column, float row, float off
   return ground;
 }
 
-bool vt_ball_Lands(float row, float speed, int ground) {
-  return speed > 0 && std::fmod(row, 1.0f) < vt_ball::LandingWindow && ground > 0;
+bool vt_ball_InLandingWindow(float row, float speed) {
+  return speed > 0 && std::fmod(row, 1.0f) < vt_ball::LandingWindow;
 }
+
+bool vt_ball_Lands(float row, float speed, int ground) { return vt_ball_InLandingWindow(row, speed) && ground > 0; }
 
 void vt_ball_KeepInside(float& column, float& offset) {
   if (offset < -0.5f && column > 1) {

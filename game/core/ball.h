@@ -37,6 +37,10 @@ bool vt_ball_Fall(float& row, float& speed);
 // below the neighbour column when it leans more than a quarter cell that way.
 int vt_ball_Ground(const Array<float>& cells, float column, float row, float offset);
 
+// Whether a ball at row with speed is falling through the landing window of a
+// row, where solid ground below it would carry it.
+bool vt_ball_InLandingWindow(float row, float speed);
+
 // Whether a ball at row with speed lands on ground (a count from vt_ball_Ground).
 bool vt_ball_Lands(float row, float speed, int ground);
 

@@ -84,6 +84,10 @@ void BuildRow(Array<float>& cells, LedgePlan& plan, int row) {
       }
     }
     if (plan.rowKind == 0 && column >= plan.ledgeX && column < plan.ledgeX + plan.width) cell = Block;
+    // The top row stays solid wall to wall, the way the ball leaves the
+    // tower. A spike or gem drawn for it still made its draws, so the rows
+    // below come out the same; it just never replaces a top-row block.
+    if (row == 0) cell = Block;
     cells[CellIndex(row, column)] = cell;
   }
   if (plan.rowKind == 0) {

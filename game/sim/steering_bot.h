@@ -24,8 +24,18 @@ struct c_FlightEnd {
   enum Kind { Landed, Died, LeftTower, TooLong };
   Kind kind = TooLong;
   int row = 0;  // the row the ball lands at (it rests above the solid cell)
-  int gems = 0;
+  int gems = 0;       // gems collected on the way
+  int gemCells[8] = {};  // which ones, so each counts once
   c_BallModel after;  // the ball just after the landing update
+
+  void Collect(int cell);
+};
+
+// One way to steer a flight: keys released for `wait` updates, then the ball
+// brought to `aim`. Waiting lets it rise past a spike before moving across.
+struct c_AimPlan {
+  float aim = 8;
+  int wait = 0;
 };
 
 class c_SteeringBot {
@@ -33,9 +43,9 @@ class c_SteeringBot {
   // Which steering key to hold for the next update: -1 left, 0 none, 1 right.
   int p_Decide(const c_MyApp& app);
 
-  // The imagined flight from ball towards aim, until it lands, dies or leaves
+  // The imagined flight from ball by the plan, until it lands, dies or leaves
   // the tower. Public so that its agreement with the game can be checked.
-  static c_FlightEnd p_Fly(const c_MyApp& app, c_BallModel ball, float aim);
+  static c_FlightEnd p_Fly(const c_MyApp& app, c_BallModel ball, c_AimPlan plan);
   // The key the bot holds to bring the ball to aim.
   static int p_KeyToward(const c_BallModel& ball, float aim);
   // One imagined update of the ball with that key held; returns whether the
@@ -43,13 +53,16 @@ class c_SteeringBot {
   static bool p_Step(const c_MyApp& app, c_BallModel& ball, int key, c_FlightEnd& end);
 
  private:
-  // Chooses the aim for the flight that starts at ball.
-  float ChooseAim(const c_MyApp& app, const c_BallModel& ball) const;
+  // Chooses the plan for the flight that starts at ball.
+  static c_AimPlan ChoosePlan(const c_MyApp& app, const c_BallModel& ball);
   // How good the best flight from a landing is (for looking one bounce further).
   static double BestFollowUp(const c_MyApp& app, const c_BallModel& ball);
+  // From a place where no single bounce climbs, searches bounce by bounce
+  // for a way to climb; gives the plan for the first flight of it.
+  static bool FindWayUp(const c_MyApp& app, const c_BallModel& ball, c_AimPlan& first);
 
-  float aim = 8;
-  bool haveAim = false;
+  c_AimPlan plan;
+  bool havePlan = false;
   c_FlightEnd expected;
 };
 

@@ -1,0 +1,163 @@
+// The brakkel-sim command (see sim_command.h).
+
+#include "game/sim/sim_command.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/core/ball.h"
+#include "game/core/headless_game.h"
+#include "game/core/my_app.h"
+#include "game/core/tower.h"
+#include "game/sim/steering_bot.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: brakkel-sim tower --mode M --level N [--clock T] [--tidy]\n"
+    "       brakkel-sim play --mode M --updates N [--clock T]\n"
+    "  M is the game mode, 1 to 3; N a whole number, at least 1 for --level and\n"
+    "  0 for --updates; T the clock value in milliseconds that mode 3 takes as\n"
+    "  its variant (default 0).\n";
+
+constexpr int KeyLeft = 37;
+constexpr int KeyRight = 39;
+// The width of the right-hand panel, as the main menu sets it before a game.
+constexpr float MenuPanelWidth = 140;
+
+struct Options {
+  std::string command;
+  int mode = 0;
+  int level = 0;
+  int updates = -1;
+  int clock = 0;
+  bool tidy = false;
+  bool haveMode = false, haveLevel = false, haveUpdates = false;
+};
+
+bool ParseInt(const char* text, int& value) {
+  if (text == nullptr || *text == '\0') return false;
+  errno = 0;
+  char* end = nullptr;
+  long parsed = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX) return false;
+  value = static_cast<int>(parsed);
+  return true;
+}
+
+bool Parse(int argc, const char* const* argv, Options& options) {
+  if (argc < 2) return false;
+  options.command = argv[1];
+  bool tower = options.command == "tower", play = options.command == "play";
+  if (!tower && !play) return false;
+  for (int i = 2; i < argc; ++i) {
+    std::string name = argv[i];
+    if (name == "--tidy" && tower) {
+      options.tidy = true;
+      continue;
+    }
+    const char* value = i + 1 < argc ? argv[++i] : nullptr;
+    if (name == "--mode" && ParseInt(value, options.mode)) {
+      options.haveMode = true;
+    } else if (name == "--level" && tower && ParseInt(value, options.level)) {
+      options.haveLevel = true;
+    } else if (name == "--updates" && play && ParseInt(value, options.updates)) {
+      options.haveUpdates = true;
+    } else if (!(name == "--clock" && ParseInt(value, options.clock))) {
+      return false;
+    }
+  }
+  if (!options.haveMode || options.mode < 1 || options.mode > 3) return false;
+  if (tower) return options.haveLevel && options.level >= 1;
+  return options.haveUpdates && options.updates >= 0;
+}
+
+// Sets the game clock so that it reads exactly `clock` milliseconds.
+void SetClock(c_HeadlessGame& game, int clock) {
+  game.Windows().now = (clock + (clock < 0 ? -0.5 : 0.5)) / 1000.0;
+}
+
+int KeyCode(int direction) { return direction < 0 ? KeyLeft : KeyRight; }
+
+}  // namespace
+
+int vt_sim_LevelVariant(int mode, int clock) {
+  switch (mode) {
+    case 1:
+      return 1;
+    case 2:
+      return 37171;
+    default:
+      return clock;
+  }
+}
+
+void vt_sim_BuildTower(c_MyApp& app, int mode, int level, int clock, bool tidy) {
+  app.level = level;
+  app.levelVariant = vt_sim_LevelVariant(mode, clock);
+  app.p_BuildLevel();
+  while (tidy && app.scanRow > 1) app.p_TidyRow();
+}
+
+void vt_sim_PrintTower(const c_MyApp& app, FILE* out) {
+  for (int row = 0; row < vt_tower::Rows; ++row) {
+    for (int column = 0; column < vt_tower::Columns; ++column) {
+      std::fprintf(out, column == 0 ? "%.9g" : " %.9g", app.cells[vt_tower::CellIndex(row, column)]);
+    }
+    std::fputc('\n', out);
+  }
+}
+
+c_PlayResult vt_sim_Play(int mode, int updates, int clock) {
+  c_HeadlessGame game(640, 480);
+  game.FinishLoading();
+  c_MyApp& app = game.App();
+  // What the main menu does when the player picks a game mode.
+  app.panelWidth = MenuPanelWidth;
+  app.gameMode = mode;
+  app.screen = c_MyApp::ScreenNewGame;
+  SetClock(game, clock);
+  game.Update(0);
+  game.Render();
+
+  c_SteeringBot bot;
+  c_PlayResult result;
+  int held = 0;
+  while (result.updates < updates && app.screen == c_MyApp::ScreenPlay) {
+    int key = bot.p_Decide(app);
+    if (key != held) {
+      if (held != 0) game.KeyUp(KeyCode(held));
+      if (key != 0) game.KeyDown(KeyCode(key));
+      held = key;
+    }
+    game.Update();
+    game.Render();
+    ++result.updates;
+  }
+  result.level = app.level;
+  result.score = app.score;
+  result.best = static_cast<int>(app.player[vt_ball::Best]);
+  result.dead = app.dead;
+  return result;
+}
+
+int vt_sim_Main(int argc, const char* const* argv, FILE* out, FILE* err) {
+  Options options;
+  if (!Parse(argc, argv, options)) {
+    std::fputs(Usage, err);
+    return 2;
+  }
+  if (options.command == "tower") {
+    c_MyApp app;
+    vt_sim_BuildTower(app, options.mode, options.level, options.clock, options.tidy);
+    vt_sim_PrintTower(app, out);
+    return 0;
+  }
+  c_PlayResult result = vt_sim_Play(options.mode, options.updates, options.clock);
+  std::fprintf(out, "level=%d score=%d best=%d dead=%d updates=%d\n", result.level, result.score, result.best,
+               result.dead, result.updates);
+  return 0;
+}

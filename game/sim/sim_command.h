@@ -1,0 +1,35 @@
+// The brakkel-sim command: towers printed as numbers, and whole games played
+// headless by the steering bot.
+#pragma once
+
+#include <cstdio>
+
+class c_MyApp;
+
+// The level variant the game gives a tower of game mode 1..3; mode 3 takes
+// the clock value at the start of the game.
+int vt_sim_LevelVariant(int mode, int clock);
+
+// Builds the tower of a mode and level into app, and with tidy runs the row
+// tidy pass over every row as play would.
+void vt_sim_BuildTower(c_MyApp& app, int mode, int level, int clock, bool tidy);
+
+// Writes the tower in app as 5121 lines of 16 cell values.
+void vt_sim_PrintTower(const c_MyApp& app, FILE* out);
+
+struct c_PlayResult {
+  int level = 0;
+  int score = 0;
+  int best = 0;   // the best row reached on the last tower
+  int dead = 0;
+  int updates = 0;  // play updates run
+};
+
+// Starts a game of the mode in a headless 640 by 480 window, the game clock
+// reading `clock` milliseconds when it starts, and lets the steering bot play
+// it for at most `updates` updates, or until the game is over and play has
+// handed back to the menu.
+c_PlayResult vt_sim_Play(int mode, int updates, int clock);
+
+// The whole command line; returns the exit status (2 for bad options).
+int vt_sim_Main(int argc, const char* const* argv, FILE* out, FILE* err);
