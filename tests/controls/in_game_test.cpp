@@ -52,15 +52,21 @@ TEST_F(InGameTest, GamePadIsReadByEachUpdate) {
   vt_input_SetJoystickSource(&joysticks);
   c_HeadlessGame game;
   game.FinishLoading();
+  c_MyApp& app = game.App();
+  // In play, Start pauses; in the menu it would end the program.
+  app.screen = c_MyApp::ScreenNewGame;
+  game.Frames(2);
+  ASSERT_EQ(app.screen, c_MyApp::ScreenPlay);
   VtJoystickReading pad;
   pad.gamepad = true;
   pad.padButtons[GLFW_GAMEPAD_BUTTON_START] = true;
   joysticks.Plug(0, pad);
   game.Update();
-  EXPECT_EQ(game.App().p_PlayKeyAll(99, 1), 1);
+  EXPECT_EQ(app.p_PlayKeyAll(99, 1), 1);
+  EXPECT_EQ(app.paused, 1);
   joysticks.Unplug(0);
   game.Update();
-  EXPECT_EQ(game.App().p_PlayKeyAll(99, 1), 0);
+  EXPECT_EQ(app.p_PlayKeyAll(99, 1), 0);
 }
 
 // A game in play steers by the held arrow key and draws the star field
