@@ -10,6 +10,7 @@
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -268,9 +269,34 @@ void BM_PlayFrame_MinimalBatcher(benchmark::State& state) {
   ReportFrame(state, f.scene, drawCalls);
 }
 
+// The device and the floor frame by frame in turn, so that a busy machine
+// slows both alike; reports each one's mean frame time and their ratio.
+void BM_PlayFrame_DeviceOverFloor(benchmark::State& state) {
+  Fixture& f = Shared();
+  MinimalBatcher batcher;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration device{}, floor{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    ReplayThroughContext(f.scene, f.device, false);
+    const Clock::time_point middle = Clock::now();
+    batcher.DrawFrame(f.scene);
+    device += middle - start;
+    floor += Clock::now() - middle;
+  }
+  const double frames = static_cast<double>(state.iterations());
+  const auto ms = [frames](Clock::duration total) {
+    return std::chrono::duration<double, std::milli>(total).count() / frames;
+  };
+  state.counters["device_ms"] = ms(device);
+  state.counters["floor_ms"] = ms(floor);
+  state.counters["device_over_floor"] = ms(device) / ms(floor);
+}
+
 BENCHMARK(BM_PlayFrame_BatchingDevice)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlayFrame_OneDrawCallPerPrimitive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlayFrame_MinimalBatcher)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlayFrame_DeviceOverFloor)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 }  // namespace
 

@@ -14,7 +14,7 @@ jobs="${BRAKKEL_BENCH_JOBS:-2}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRAKKEL_TOOLS=OFF >/dev/null
 fi
-cmake --build "$build" -j "$jobs" --target benchmarks
+cmake --build "$build" -j "$jobs" --target benchmarks >&2
 
 run() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
@@ -24,19 +24,33 @@ run() {
   fi
 }
 
-# Google Benchmark's CSV: name, iterations, real_time, cpu_time, time_unit,
-# bytes_per_second, items_per_second, label, error_occurred, error_message,
-# then one column per user counter.
+# Google Benchmark's JSON output has one "key": value per line; inside each
+# benchmark object every key that is not one of its standard fields is a
+# user counter.
 summarise() {
-  awk -F, '
-    /^name,/ { for (i = 1; i <= NF; i++) { column[i] = $i; gsub(/"/, "", column[i]) } header = 1; next }
-    !header { next }
-    {
-      name = $1; gsub(/"/, "", name); sub(/\/min_time:[^\/]*/, "", name)
-      printf "%s: %s %s\n", name, $3, $5
-      printf "%s (cpu): %s %s\n", name, $4, $5
-      for (i = 11; i <= NF; i++) if ($i != "") printf "%s: %s %s\n", name, $i, column[i]
-    }'
+  awk '
+    function flush() {
+      if (name == "") return
+      printf "%s: %.4g %s\n", name, real, unit
+      printf "%s (cpu): %.4g %s\n", name, cpu, unit
+      for (i = 1; i <= n; i++) printf "%s: %.4g %s\n", name, value[i], counter[i]
+      name = ""; n = 0
+    }
+    /"benchmarks": \[/ { inside = 1; next }
+    !inside { next }
+    /^ *\{/ { flush(); next }
+    /^ *"[^"]+": / {
+      key = $0; sub(/^ *"/, "", key); sub(/".*/, "", key)
+      val = $0; sub(/^ *"[^"]+": */, "", val); sub(/,$/, "", val); gsub(/"/, "", val)
+      if (key == "name") { name = val; sub(/\/min_time:[0-9.]+/, "", name) }
+      else if (key == "real_time") real = val
+      else if (key == "cpu_time") cpu = val
+      else if (key == "time_unit") unit = val
+      else if (key !~ /^(family_index|per_family_instance_index|run_name|run_type|repetitions|repetition_index|threads|iterations|aggregate_name|aggregate_unit|bytes_per_second|items_per_second|label|error_occurred|error_message)$/) {
+        counter[++n] = key; value[n] = val
+      }
+    }
+    END { flush() }'
 }
 
 cd "$root"
@@ -44,13 +58,14 @@ status=0
 for program in "$build"/bench/*_bench; do
   [ -x "$program" ] || continue
   echo "== $(basename "$program")"
-  csv="$(mktemp)"
-  if run "$program" --benchmark_format=csv "$@" >"$csv"; then
-    summarise <"$csv"
+  json="$(mktemp)"
+  # The usual console table goes to standard error; the summary to standard output.
+  if run "$program" --benchmark_out="$json" --benchmark_out_format=json "$@" >&2; then
+    summarise <"$json"
   else
     echo "$(basename "$program") failed" >&2
     status=1
   fi
-  rm -f "$csv"
+  rm -f "$json"
 done
 exit $status
