@@ -1,6 +1,6 @@
 // Shared by the music player tests: a host whose clock the test sets, an
 // audio device that records every channel command the player gives before
-// passing it on to the real OpenAL Soft device (on its silent null backend),
+// passing it on to the real OpenAL Soft device (on its wave-file backend),
 // and a working folder whose data/ holds the game's instruments and tunes
 // plus tune images a test writes itself.
 #pragma once
@@ -9,7 +9,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -20,7 +22,6 @@
 #include "audio/sound.h"
 #include "files/temp_folder.h"
 #include "game/core/globals.h"
-#include "game/game_test_support.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/vt_game.h"
@@ -35,6 +36,22 @@ constexpr int GameTempo = 100;
 
 // Channel of voice v while notes play.
 constexpr int ChannelOf(int voice) { return BaseChannel - 1 - voice; }
+
+// OpenAL Soft reads the file named by ALSOFT_CONF once, when it is first
+// used, so the whole test process uses its wave writer: every device opened
+// mixes into this file, which starts afresh with each device.
+inline const std::string& UseWaveCapture() {
+  static TempFolder folder;
+  static const std::string capture = [] {
+    const std::string path = folder / "capture.wav";
+    std::ofstream(folder / "alsoft.conf") << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\n"
+                                             "sample-type = int16\nhrtf = false\n[wave]\nfile = "
+                                          << path << "\n";
+    setenv("ALSOFT_CONF", (folder / "alsoft.conf").c_str(), 1);
+    return path;
+  }();
+  return capture;
+}
 
 class ClockHost : public VtGlfwGame {
  public:
@@ -136,7 +153,7 @@ class MusicFolder {
 class PlayerTest : public ::testing::Test {
  protected:
   PlayerTest() {
-    gametest::UseNullAudioBackend();
+    UseWaveCapture();
     VtGame::_game = &host;
     VtGlfwGame::_glfwGame = &host;
     vt_app__game = &host;

@@ -1,0 +1,251 @@
+// The whole program with the music player switched on: the real start-up,
+// host main loop, window, OpenGL and OpenAL Soft writing its mix to a WAVE
+// file. A steering bot plays a game of each mode for three passes of the
+// music while the sound setting is "music only", so the captured mix is the
+// player's alone; the capture is then measured.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "audio/sound_files.h"
+#include "game/core/globals.h"
+#include "game/core/my_app.h"
+#include "game/frontend/asset_table.h"
+#include "game/sim/steering_bot.h"
+#include "graphics/graphics_context.h"
+#include "host/app.h"
+#include "host/glfw_window_system.h"
+#include "input/input_device.h"
+#include "music_fixture.h"
+
+namespace {
+
+constexpr int KeyLeft = 37, KeyRight = 39;
+constexpr int Hertz = 44100;
+constexpr int RowSamples = Hertz * 80 / 1000;  // tempo 100
+constexpr int PassSamples = 64 * RowSamples;
+constexpr int Passes = 3;
+
+// The GLFW windowing layer with a script run after every event poll, and an
+// end the script can call. Without a window manager the window would never
+// get focus, and the host suspends a game without it.
+class ScriptedGlfwWindows : public VtGlfwWindowSystem {
+ public:
+  std::function<void()> script;
+  bool ended = false;
+
+  void PollEvents() override {
+    VtGlfwWindowSystem::PollEvents();
+    if (script) script();
+  }
+  bool WindowOpen() override { return !ended && VtGlfwWindowSystem::WindowOpen(); }
+  bool Focused() override { return true; }
+  bool Iconified() override { return false; }
+};
+
+// The program's host, steered by a script before each update and counting
+// its updates and renders.
+class ScriptedHost : public VtVantelGame {
+ public:
+  using VtVantelGame::VtVantelGame;
+  std::function<void()> beforeUpdate;
+  int updates = 0, renders = 0;
+
+  void UpdateGame() override {
+    if (beforeUpdate) beforeUpdate();
+    ++updates;
+    VtVantelGame::UpdateGame();
+  }
+  void RenderGame() override {
+    ++renders;
+    VtVantelGame::RenderGame();
+  }
+};
+
+// Energy per semitone band from 55 Hz over five octaves in a stretch of
+// samples, by the Goertzel filter.
+std::vector<double> BandEnergies(const std::vector<float>& samples, size_t from, size_t count) {
+  std::vector<double> bands;
+  for (int semitone = 0; semitone < 60; ++semitone) {
+    const double frequency = 55.0 * std::pow(2.0, semitone / 12.0);
+    const double coefficient = 2 * std::cos(2 * M_PI * frequency / Hertz);
+    double s1 = 0, s2 = 0;
+    for (size_t i = from; i < from + count && i < samples.size(); ++i) {
+      const double s = samples[i] + coefficient * s1 - s2;
+      s2 = s1;
+      s1 = s;
+    }
+    bands.push_back(s1 * s1 + s2 * s2 - coefficient * s1 * s2);
+  }
+  return bands;
+}
+
+// How different two passes sound, 0 (the same) to 1: the relative distance
+// of their band energies, bar by bar (four rows each).
+double PassDistance(const std::vector<float>& mix, size_t start, int passA, int passB) {
+  double total = 0;
+  constexpr int Bars = 16, BarSamples = 4 * RowSamples;
+  for (int bar = 0; bar < Bars; ++bar) {
+    const auto a = BandEnergies(mix, start + passA * PassSamples + bar * BarSamples, BarSamples);
+    const auto b = BandEnergies(mix, start + passB * PassSamples + bar * BarSamples, BarSamples);
+    double difference = 0, size = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      difference += std::fabs(std::sqrt(a[i]) - std::sqrt(b[i]));
+      size += std::sqrt(a[i]) + std::sqrt(b[i]);
+    }
+    total += size > 0 ? difference / size : 0;
+  }
+  return total / Bars;
+}
+
+class GameMusicTest : public ::testing::TestWithParam<int> {
+ protected:
+  GameMusicTest() { musictest::UseWaveCapture(); }
+
+  ~GameMusicTest() override {
+    c_GameDelegate* delegate = vt_app__delegate;
+    delete vt_app__app;  // its images and sounds go before the devices
+    if (delegate) {
+      delete delegate->audio;
+      delete delegate->input;
+      delete delegate->graphics;
+      delete delegate;
+    }
+    delete host;
+    windows.Terminate();
+    vt_app__app = nullptr;
+    vt_app__delegate = nullptr;
+    vt_app__game = nullptr;
+    VtGame::_game = nullptr;
+    VtGlfwGame::_glfwGame = nullptr;
+    vt_graphics_SetGraphicsDevice(nullptr);
+    vt_audio_SetAudioDevice(nullptr);
+    vt_input_SetInputDevice(nullptr);
+  }
+
+  c_MyApp& App() { return *static_cast<c_MyApp*>(vt_app__app); }
+
+  // Steers the ball with the arrow keys, one decision per update.
+  void Steer() {
+    c_MyApp& app = App();
+    if (app.screen != c_MyApp::ScreenPlay) return;
+    const int key = bot.p_Decide(app);
+    if (key == heldKey) return;
+    if (heldKey != 0) host->KeyEvent(c_VtGameEvent::KeyUp, heldKey < 0 ? KeyLeft : KeyRight);
+    if (key != 0) host->KeyEvent(c_VtGameEvent::KeyDown, key < 0 ? KeyLeft : KeyRight);
+    heldKey = key;
+  }
+
+  musictest::MusicFolder folder;
+  ScriptedGlfwWindows windows;
+  ScriptedHost* host = nullptr;
+  c_SteeringBot bot;
+  int heldKey = 0;
+};
+
+TEST_P(GameMusicTest, AGameOfEachModePlaysChangingMusicFromTheTuneImages) {
+  const int mode = GetParam();
+  ASSERT_TRUE(windows.Init()) << "needs an X display";
+  host = new ScriptedHost(&windows);
+  VtGame::_game = host;
+  VtGlfwGame::_glfwGame = host;
+  vtInit();
+  vt_Brakkel_HasMusic = 1;
+  vt_Brakkel_HasMusicStream = 0;
+  vtMain();
+
+  // The script: once the loader is done, a new game of the mode with music
+  // only; then play for three passes after the first row.
+  double playStart = 0;
+  double firstRowAt = 0;
+  int updatesAtStart = 0, rendersAtStart = 0;
+  host->beforeUpdate = [this] { Steer(); };
+  windows.script = [&] {
+    c_MyApp& app = App();
+    const double now = windows.Time();
+    if (playStart == 0) {
+      if (app.loaderStep != 0 || app.screen != c_MyApp::ScreenMenu) return;
+      app.settings[5] = 3;
+      app.gameMode = mode;
+      app.screen = c_MyApp::ScreenNewGame;
+      playStart = now;
+      updatesAtStart = host->updates;
+      rendersAtStart = host->renders;
+      return;
+    }
+    c_ZelkPlayer& music = *app.music;
+    if (firstRowAt == 0 && music.playState == 2 && music.loadStep == 0 && music.row > 0) firstRowAt = now;
+    if (firstRowAt > 0 && now > firstRowAt + Passes * 5.12 + 0.3) windows.ended = true;
+  };
+  host->Run();
+
+  c_MyApp& app = App();
+  c_ZelkPlayer& music = *app.music;
+  ASSERT_GT(firstRowAt, 0) << "the music never started";
+  EXPECT_EQ(music.baseChannel, 32);
+  EXPECT_EQ(music.instrumentCounts[1], 4);
+  EXPECT_EQ(music.instrumentCounts[4], 4);
+  EXPECT_EQ(music.tunePath.ToUtf8(), "tunes/" + std::string(vt_assets_TuneNames[mode]) + ".png");
+  EXPECT_EQ(music.tuneSeed, musictest::GameSeed);
+  EXPECT_EQ(music.tempo, musictest::GameTempo);
+  EXPECT_EQ(app.dead, 0) << "the bot lost the ball";
+  EXPECT_GE(music.sectionIndex, 1);
+
+  // The game keeps its pace while the tune loads and plays: an update every
+  // 1/60 s, and a render after (nearly) every one. Only a gross stall fails
+  // here; the cost per frame is measured by the benchmark.
+  const double seconds = windows.Time() - playStart;
+  const double updateRate = (host->updates - updatesAtStart) / seconds;
+  const double renderRate = (host->renders - rendersAtStart) / seconds;
+  std::printf("updates %.1f and renders %.1f per second with the music\n", updateRate, renderRate);
+  EXPECT_NEAR(updateRate, 60, 3);
+  EXPECT_GT(renderRate, 45);
+
+  // A pause holds the rows back and cuts the voices; the end of the game
+  // stops the tune.
+  app.paused = 1;
+  host->UpdateGame();
+  EXPECT_NEAR(music.nextRowTime, vt_app_Millisecs() + 150, 2);
+  for (int v = 0; v < 5; ++v) EXPECT_EQ(music.voiceSounding[v], 0) << v;
+  app.paused = 0;
+  app.dead = 1;
+  for (int i = 0; i < 90 && music.playState == 2; ++i) host->UpdateGame();
+  EXPECT_EQ(music.playState, 0);
+
+  // Finish the capture: the device closes its file when it goes.
+  delete vt_app__delegate->audio;
+  vt_app__delegate->audio = nullptr;
+  vt_audio_SetAudioDevice(nullptr);
+  const CapturedMix mix = ReadCapture(ReadBytes(musictest::UseWaveCapture()));
+  ASSERT_EQ(mix.hertz, Hertz);
+  std::vector<float> mono(mix.left.size());
+  for (size_t i = 0; i < mono.size(); ++i) mono[i] = 0.5f * (mix.left[i] + mix.right[i]);
+
+  // The music starts with its first note; nothing else sounds.
+  size_t start = 0;
+  while (start < mono.size() && std::fabs(mono[start]) < 0.01f) ++start;
+  ASSERT_GE(mono.size(), start + Passes * PassSamples) << "capture too short";
+
+  // Audible: most stretches of one row carry sound.
+  int audible = 0;
+  for (int r = 0; r < Passes * 64; ++r) {
+    double sum = 0;
+    for (int i = 0; i < RowSamples; ++i) sum += mono[start + r * RowSamples + i] * mono[start + r * RowSamples + i];
+    if (std::sqrt(sum / RowSamples) > 0.003) ++audible;
+  }
+  std::printf("audible rows %d of %d\n", audible, Passes * 64);
+
+  // Changing: the first two passes play the same notes; the third, in a new
+  // section with other patterns, voices and key, sounds clearly different.
+  const double same = PassDistance(mono, start, 0, 1);
+  const double changed = PassDistance(mono, start, 0, 2);
+  std::printf("pass distances: 0-1 %.3f, 0-2 %.3f\n", same, changed);
+  EXPECT_GT(audible, Passes * 64 * 3 / 4);
+  EXPECT_GT(changed, 2 * same);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GameMusicTest, ::testing::Values(1, 2, 3));
+
+}  // namespace
