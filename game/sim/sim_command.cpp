@@ -111,9 +111,7 @@ void vt_sim_PrintTower(const c_MyApp& app, FILE* out) {
   }
 }
 
-c_PlayResult vt_sim_Play(int mode, int updates, int clock) {
-  c_HeadlessGame game(640, 480);
-  game.FinishLoading();
+void vt_sim_StartGame(c_HeadlessGame& game, int mode, int clock) {
   c_MyApp& app = game.App();
   // What the main menu does when the player picks a game mode.
   app.panelWidth = MenuPanelWidth;
@@ -122,6 +120,13 @@ c_PlayResult vt_sim_Play(int mode, int updates, int clock) {
   SetClock(game, clock);
   game.Update(0);
   game.Render();
+}
+
+c_PlayResult vt_sim_Play(int mode, int updates, int clock) {
+  c_HeadlessGame game(640, 480);
+  game.FinishLoading();
+  vt_sim_StartGame(game, mode, clock);
+  c_MyApp& app = game.App();
 
   c_SteeringBot bot;
   c_PlayResult result;

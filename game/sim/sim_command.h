@@ -17,6 +17,13 @@ void vt_sim_BuildTower(c_MyApp& app, int mode, int level, int clock, bool tidy);
 // Writes the tower in app as 5121 lines of 16 cell values.
 void vt_sim_PrintTower(const c_MyApp& app, FILE* out);
 
+class c_HeadlessGame;
+
+// Starts a game of the mode in a headless game that has finished loading, as
+// the main menu does when the player picks the mode, with the game clock
+// reading `clock` milliseconds. After it the first play update is due.
+void vt_sim_StartGame(c_HeadlessGame& game, int mode, int clock);
+
 struct c_PlayResult {
   int level = 0;
   int score = 0;
