@@ -107,6 +107,19 @@ TEST(Images, BackdropRepeatsDownwardsAndBlocksStackWithoutASeam) {
     double inside = LargestRowStep(sheet, under) + 1.0;
     EXPECT_LE(RowDifference(sheet, top, top.h - 1, sheet, under, 0), inside);
     EXPECT_LE(RowDifference(sheet, under, under.h - 1, sheet, under, 0), inside);
+    // A renderer that samples one texel past a block's side or bottom edge
+    // still finds block there (or the sheet's own edge), so rows of blocks
+    // show no gaps.
+    for (Box block : {top, under}) {
+      int below = block.y + block.h;
+      if (below < sheet.height) {
+        EXPECT_LE(RowDifference(sheet, block, block.h - 1, sheet, {block.x, below, block.w, 1}, 0), inside);
+      }
+      for (int x : {block.x - 1, block.x + block.w}) {
+        if (x < 0 || x >= sheet.width) continue;
+        for (int y = block.y; y < block.y + block.h; ++y) EXPECT_EQ(sheet.Alpha(x, y), 255) << "column " << x;
+      }
+    }
   }
 }
 

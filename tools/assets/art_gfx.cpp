@@ -84,9 +84,11 @@ void paintBall(Pen pen, Rgba base, float radius) {
 }
 
 void paintGem(Pen pen, Rgba base) {
-  Vec2 top{16, 2}, left{5, 12}, right{27, 12}, bottom{16, 30}, mid{16, 12};
+  // The gem keeps clear of the frame's bottom edge, which meets a block
+  // frame in the sheet.
+  Vec2 top{16, 2}, left{5, 12}, right{27, 12}, bottom{16, 28.5f}, mid{16, 12};
   Shape gem = polygon({top, right, bottom, left});
-  pen.glow(gem, 3.0f, withAlpha(lighten(base, 0.3f), 0.35f));
+  pen.glow(gem, 2.5f, withAlpha(lighten(base, 0.3f), 0.35f));
   pen.fill(grow(gem, 1.0f), darken(base, 0.7f));
   pen.fill(polygon({top, mid, left}), lighten(base, 0.55f));
   pen.fill(polygon({top, right, mid}), lighten(base, 0.25f));
@@ -130,21 +132,20 @@ void paintGfx(Pen& pen, int frame) {
   if (frame >= 4 && frame <= 6) return paintMine(pen, frame - 4, 0);
   if (frame == 7) return paintGem(pen, gemColour);
   if (frame == 8 || frame == 9) return paintBlock(pen, kBlockPalettes[0], frame == 8);
-  // Extra tiles in the same style. Frames 18 and 19 sit under the two
+  // Extra tiles in the same style. Frames 10 and 11 sit under the two
   // blocks in the sheet, so they repeat the block body at their top edge.
-  int k = frame - 10;
-  if (k < 6) return paintBall(pen, hueShift(ballColour, 60.0f * (k + 1)), 11);
-  if (frame == 16 || frame == 17) return paintGem(pen, hueShift(gemColour, 60.0f * (frame - 15)));
-  if (frame == 18 || frame == 19) {
+  if (frame == 10 || frame == 11) {
     paintBlock(pen, kBlockPalettes[0], false);
-    Shape emblem = frame == 18 ? circle({16, 16}, 5) : star({16, 16}, 4, 7, 3, 0);
+    Shape emblem = frame == 10 ? circle({16, 16}, 5) : star({16, 16}, 4, 7, 3, 0);
     pen.fill(grow(emblem, 1.0f), kBlockPalettes[0].dark);
     pen.fillBevel(emblem, solid(kBlockPalettes[0].cap), 1.5f);
     return;
   }
-  k = frame - 20;
-  if (k < 4) return paintGem(pen, hueShift(gemColour, 180.0f + 45.0f * k));
-  k -= 4;
+  int k = frame - 12;
+  if (k < 6) return paintBall(pen, hueShift(ballColour, 60.0f * (k + 1)), 11);
+  k -= 6;
+  if (k < 6) return paintGem(pen, hueShift(gemColour, 60.0f * (k + 1)));
+  k -= 6;
   if (k < 8) return paintBlock(pen, kBlockPalettes[1 + k / 2], k % 2 == 0);
   k -= 8;
   if (k < 3) return paintFloorSpikes(pen, k, rgb(180, 60, 240));

@@ -8,10 +8,11 @@ using namespace assetkit;
 
 const std::vector<ImageArt>& slotImages() {
   static const std::vector<ImageArt> images = {
-      // Ten columns put the two blocks (frames 8 and 9) in the top row with
-      // block bodies (18 and 19) under them: a frame's neighbours in the
-      // sheet are then harmless if a renderer samples across the edge.
-      {"gfx", 10, paintGfx},
+      // Two columns put the two blocks (frames 8 and 9) side by side at the
+      // sheet's edges with block bodies (10 and 11) under them, so a
+      // renderer that samples a texel across a frame edge still finds
+      // block there.
+      {"gfx", 2, paintGfx},
       {"BadgesA", 8, paintBadges},
       {"fonts/editundo", 16, paintFont},
       {"common/Testcard_Circle", 1, paintTestcard},
