@@ -54,7 +54,7 @@ TEST(Sounds, EffectsHaveTheirLengthsAndLevels) {
   const Expected effects[] = {
       {1, 0.03f, 0.5f},  {3, 0.08f, 0.4f},   // the bounce is short, replayed up to twice as fast
       {5, 0.3f, 1.5f},   {6, 0.3f, 1.5f},  {10, 0.2f, 1.0f}, {12, 0.1f, 0.8f},
-      {95, 0.1f, 1.0f},  {96, 0.7f, 1.5f},   // the maker's jingle lasts about a second
+      {95, 0.7f, 1.5f},  {96, 0.7f, 1.5f},   // the maker's jingles last about a second
       {98, 0.05f, 0.5f}, {99, 0.02f, 0.3f},
   };
   for (const Expected& e : effects) {

@@ -100,12 +100,15 @@ Samples gemCollected() {
   return s;
 }
 
-Samples makerJingle() {
-  // A rising arpeggio on mallets over a soft held chord.
+// The maker's jingle: an arpeggio on mallets over a soft held chord. Two
+// takes: 096 rises (the one the game plays), 095 answers it.
+Samples makerJingle(const std::vector<float>& notes, const std::vector<float>& chord) {
   Samples s(samplesFor(1.15f), 0.0f);
-  const float notes[] = {3, 7, 10, 15};  // C5 E5 G5 C6
-  for (int i = 0; i < 4; ++i) addBell(s, 0.11f * i, noteHz(notes[i]), i == 3 ? 0.95f : 0.45f, i == 3 ? 0.75f : 0.55f);
-  for (float n : {-9.0f, -5.0f, -2.0f}) {
+  for (size_t i = 0; i < notes.size(); ++i) {
+    bool last = i + 1 == notes.size();
+    addBell(s, 0.11f * i, noteHz(notes[i]), last ? 0.95f : 0.45f, last ? 0.75f : 0.55f);
+  }
+  for (float n : chord) {
     Phase p;
     float hz = noteHz(n);
     for (size_t i = samplesFor(0.3f); i < s.size(); ++i) {
@@ -145,16 +148,6 @@ Samples blip() {
   });
 }
 
-Samples whoosh() {
-  Rng rng(5095);
-  Svf filter;
-  return render(0.5f, [&](float t) {
-    float cutoff = 300 + 3500 * t / 0.5f;
-    float env = std::sin(3.14159f * t / 0.5f);
-    return env * filter.process(rng.bipolar(), cutoff, 0.6f, kRate).band;
-  });
-}
-
 bool writeSound(const std::string& path, Samples s, float peak) {
   normalise(s, peak);
   // The inaudible end of a decay (below -60 dB) is cut off.
@@ -174,8 +167,11 @@ bool generateSounds(const std::string& out, const std::string&) {
     int slot;
     std::function<Samples()> make;
   };
-  const Effect effects[] = {{1, blip},      {3, bounce},     {5, deathZap}, {6, deathCrash}, {10, chainLost},
-                            {12, gemCollected}, {95, whoosh}, {96, makerJingle}, {98, confirm}, {99, cursor}};
+  auto risingJingle = [] { return makerJingle({3, 7, 10, 15}, {-9, -5, -2}); };    // C5 E5 G5 C6 over C
+  auto answerJingle = [] { return makerJingle({15, 10, 3, 8}, {-4, 0, 3}); };     // C6 G5 C5 F5 over F
+  const Effect effects[] = {{1, blip},          {3, bounce},          {5, deathZap},        {6, deathCrash},
+                            {10, chainLost},    {12, gemCollected},   {95, answerJingle},   {96, risingJingle},
+                            {98, confirm},      {99, cursor}};
   bool ok = true;
   for (const Effect& e : effects) ok = writeSound(out + "/" + vt_assets_SoundFile(e.slot), e.make(), kPeak) && ok;
 
