@@ -1,0 +1,14 @@
+# End-to-end tests: the game program itself in a window on a private X
+# screen, played with real X input by scenarios.py, one test per scenario.
+# They share the machine's two cores with each other badly, so they take
+# turns (RESOURCE_LOCK).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(e2e_scenarios startup keyboard_game mouse_game options damaged_settings random_state damaged_data
+    empty_data closing focus)
+foreach(scenario ${e2e_scenarios})
+  add_test(NAME e2e_${scenario}
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scenarios.py
+      --game $<TARGET_FILE:brakkel> --close-request $<TARGET_FILE:x11_close_request>
+      --source ${PROJECT_SOURCE_DIR} ${scenario})
+  set_tests_properties(e2e_${scenario} PROPERTIES LABELS e2e RESOURCE_LOCK xdisplay TIMEOUT 300)
+endforeach()
