@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/core/my_app.h"
 #include "game/core/tower.h"
 #include "game/sim/steering_bot.h"
+#include "host/app.h"
 
 namespace {
 
@@ -75,9 +77,13 @@ bool Parse(int argc, const char* const* argv, Options& options) {
   return options.haveUpdates && options.updates >= 0;
 }
 
-// Sets the game clock so that it reads exactly `clock` milliseconds.
+// Runs the game clock on (with menu updates) until it reads exactly `clock`
+// milliseconds; a negative reading comes after the 32-bit clock has wrapped.
 void SetClock(c_HeadlessGame& game, int clock) {
-  game.Windows().now = (clock + (clock < 0 ? -0.5 : 0.5)) / 1000.0;
+  for (int i = 0; i < 3 && vt_app_Millisecs() != clock; ++i) {
+    uint32_t ahead = static_cast<uint32_t>(clock) - static_cast<uint32_t>(vt_app_Millisecs());
+    game.Update(static_cast<double>(ahead));
+  }
 }
 
 int KeyCode(int direction) { return direction < 0 ? KeyLeft : KeyRight; }
@@ -112,12 +118,12 @@ void vt_sim_PrintTower(const c_MyApp& app, FILE* out) {
 }
 
 void vt_sim_StartGame(c_HeadlessGame& game, int mode, int clock) {
+  SetClock(game, clock);
   c_MyApp& app = game.App();
   // What the main menu does when the player picks a game mode.
   app.panelWidth = MenuPanelWidth;
   app.gameMode = mode;
   app.screen = c_MyApp::ScreenNewGame;
-  SetClock(game, clock);
   game.Update(0);
   game.Render();
 }
