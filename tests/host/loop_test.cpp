@@ -53,7 +53,9 @@ TEST_F(MainLoop, IdleSecondRendersEachOfItsSixtyUpdatesAtOnce) {
   EXPECT_GE(log.entries[3].at, kPeriod) << "the first update is one period after the rate is set";
   for (size_t i = 3; i < log.entries.size(); i += 2) {
     EXPECT_EQ(log.entries[i + 1].at, log.entries[i].at) << "render " << i << " did not follow its update";
-    if (i > 3) EXPECT_NEAR(log.entries[i].at - log.entries[i - 2].at, kPeriod, 0.0015);
+    if (i > 3) {
+      EXPECT_NEAR(log.entries[i].at - log.entries[i - 2].at, kPeriod, 0.0015);
+    }
   }
   EXPECT_LE(windows.sleeps, 3 * 60) << "the loop spins instead of sleeping";
 }

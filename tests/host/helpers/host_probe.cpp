@@ -77,7 +77,7 @@ int PressKey(int key) {
 int PrintIntoClosedPipe() {
   vtIgnoreBrokenPipe();
   for (int i = 0; i < 1000; ++i) vtPrint("lost line");
-  vt_app_EndApp();
+  return vt_app_EndApp();
 }
 
 }  // namespace
