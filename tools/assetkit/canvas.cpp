@@ -143,14 +143,6 @@ Shape unite(std::vector<Shape> shapes) {
   };
 }
 
-Shape smoothUnite(Shape a, Shape b, float k) {
-  return [=](Vec2 p) {
-    float da = a(p), db = b(p);
-    float h = clamp01(0.5f + 0.5f * (db - da) / k);
-    return db + (da - db) * h - k * h * (1 - h);
-  };
-}
-
 Shape intersect(Shape a, Shape b) {
   return [=](Vec2 p) { return std::max(a(p), b(p)); };
 }
@@ -163,10 +155,6 @@ Shape grow(Shape a, float by) {
   return [=](Vec2 p) { return a(p) - by; };
 }
 
-Shape outline(Shape a, float halfWidth) {
-  return [=](Vec2 p) { return std::fabs(a(p)) - halfWidth; };
-}
-
 Shape translate(Shape a, Vec2 by) {
   return [=](Vec2 p) { return a(p - by); };
 }
@@ -177,11 +165,6 @@ Shape rotate(Shape a, Vec2 centre, float degrees) {
     Vec2 q = p - centre;
     return a({centre.x + q.x * cs - q.y * sn, centre.y + q.x * sn + q.y * cs});
   };
-}
-
-Shape scaleShape(Shape a, Vec2 centre, float sx, float sy) {
-  float m = std::min(std::fabs(sx), std::fabs(sy));
-  return [=](Vec2 p) { return a({centre.x + (p.x - centre.x) / sx, centre.y + (p.y - centre.y) / sy}) * m; };
 }
 
 namespace {
@@ -275,25 +258,6 @@ void Canvas::blend(int x, int y, Rgba c, float coverage) {
   p[1] = c.g * a + p[1] * keep;
   p[2] = c.b * a + p[2] * keep;
   p[3] = a + p[3] * keep;
-}
-
-void Canvas::draw(const Canvas& src, int x, int y) {
-  for (int sy = 0; sy < src.height_; ++sy) {
-    for (int sx = 0; sx < src.width_; ++sx) {
-      Rgba c = src.get(sx, sy);
-      if (c.a > 0) blend(x + sx, y + sy, c, 1);
-    }
-  }
-}
-
-Canvas Canvas::crop(int x, int y, int w, int h) const {
-  Canvas out(w, h);
-  for (int cy = 0; cy < h; ++cy) {
-    for (int cx = 0; cx < w; ++cx) {
-      if (x + cx < width_ && y + cy < height_) out.set(cx, cy, get(x + cx, y + cy));
-    }
-  }
-  return out;
 }
 
 std::vector<unsigned char> Canvas::bytes() const {

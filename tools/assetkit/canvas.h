@@ -59,14 +59,11 @@ Shape gear(Vec2 c, int teeth, float r, float depth, float toothWidthFraction = 0
 // Combinators.
 Shape unite(Shape a, Shape b);
 Shape unite(std::vector<Shape> shapes);
-Shape smoothUnite(Shape a, Shape b, float k);
 Shape intersect(Shape a, Shape b);
 Shape subtract(Shape a, Shape b);
 Shape grow(Shape a, float by);  // positive grows, negative shrinks
-Shape outline(Shape a, float halfWidth);
 Shape translate(Shape a, Vec2 by);
 Shape rotate(Shape a, Vec2 centre, float degrees);
-Shape scaleShape(Shape a, Vec2 centre, float sx, float sy);
 
 // The same shape with a true inside distance: a union of parts (built with
 // min) only knows the distance to the nearest part's own edge, which shows
@@ -90,10 +87,6 @@ class Canvas {
   // Composites a colour over a pixel with the given coverage.
   void blend(int x, int y, Rgba c, float coverage);
   void set(int x, int y, Rgba c);
-  // Copies src with its top-left at (x, y), compositing over.
-  void draw(const Canvas& src, int x, int y);
-  // Clipped region of the canvas (for frames in a sheet).
-  Canvas crop(int x, int y, int w, int h) const;
 
   // 8-bit RGBA bytes, rounded; the alpha is straight.
   std::vector<unsigned char> bytes() const;

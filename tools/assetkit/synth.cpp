@@ -26,11 +26,6 @@ float triangleAt(double phase) {
   return static_cast<float>(p < 0.5 ? 4 * p - 1 : 3 - 4 * p);
 }
 
-float sawAt(double phase, double dt) {
-  double p = phase - std::floor(phase);
-  return static_cast<float>(2.0 * p - 1.0 - polyBlep(p, dt));
-}
-
 float squareAt(double phase, double dt, double duty) {
   double p = phase - std::floor(phase);
   double v = p < duty ? 1.0 : -1.0;
@@ -82,12 +77,6 @@ float peakOf(const Samples& s) {
   float p = 0;
   for (float v : s) p = std::max(p, std::fabs(v));
   return p;
-}
-
-float rmsOf(const Samples& s) {
-  double sum = 0;
-  for (float v : s) sum += static_cast<double>(v) * v;
-  return s.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / s.size()));
 }
 
 void normalise(Samples& s, float peak) {

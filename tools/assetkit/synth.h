@@ -27,9 +27,8 @@ class Rng {
 // Oscillators driven by a phase in cycles (0..1).
 float sineAt(double phase);
 float triangleAt(double phase);
-// Band-limited saw and square by the polyBLEP correction; dt is the phase
-// step per sample (frequency / rate).
-float sawAt(double phase, double dt);
+// Band-limited square by the polyBLEP correction; dt is the phase step per
+// sample (frequency / rate).
 float squareAt(double phase, double dt, double duty = 0.5);
 
 // A phase accumulator.
@@ -75,6 +74,5 @@ void normalise(Samples& s, float peak);
 // Short linear fades in and out, in samples.
 void fadeEdges(Samples& s, int fadeIn, int fadeOut);
 float peakOf(const Samples& s);
-float rmsOf(const Samples& s);
 
 }  // namespace assetkit

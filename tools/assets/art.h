@@ -28,7 +28,7 @@ const ImageArt* findArt(const std::string& name);
 // Renders a whole sheet at a resolution factor.
 assetkit::Canvas renderSheet(const ImageArt& art, int frameWidth, int frameHeight, int frameCount, int factor);
 
-// The default font strip (base size only) and its cell width in pixels.
+// The default font strip (base size only).
 assetkit::Canvas renderDefaultFont();
 
 // Painters, one per image (in their own files).

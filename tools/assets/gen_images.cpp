@@ -61,73 +61,74 @@ void label(Canvas& canvas, const std::string& text, int x, int y, int scale) {
   }
 }
 
-struct Loaded {
-  int width = 0, height = 0;
-  unsigned char* pixels = nullptr;
+// A decoded PNG, freed when it goes.
+class LoadedImage {
+ public:
+  explicit LoadedImage(const std::string& path) {
+    int channels = 0;
+    pixels_ = stbi_load(path.c_str(), &width_, &height_, &channels, 4);
+  }
+  ~LoadedImage() { stbi_image_free(pixels_); }
+  LoadedImage(const LoadedImage&) = delete;
+  LoadedImage& operator=(const LoadedImage&) = delete;
+
+  bool ok() const { return pixels_ != nullptr; }
+  int width() const { return width_; }
+  Rgba at(int x, int y) const {
+    const unsigned char* p = pixels_ + (static_cast<size_t>(y) * width_ + x) * 4;
+    return rgb(p[0], p[1], p[2], p[3] / 255.0f);
+  }
+
+ private:
+  int width_ = 0, height_ = 0;
+  unsigned char* pixels_ = nullptr;
 };
+
+// Copies a frame onto the sheet inside a thin outline, so transparent
+// margins show.
+void placeFrame(Canvas& sheet, const LoadedImage& image, int srcX, int srcY, int w, int h, int x, int y) {
+  const Rgba frameLine = rgb(90, 90, 150);
+  for (int i = -1; i <= w; ++i) sheet.blend(x + i, y - 1, frameLine, 1), sheet.blend(x + i, y + h, frameLine, 1);
+  for (int i = 0; i < h; ++i) sheet.blend(x - 1, y + i, frameLine, 1), sheet.blend(x + w, y + i, frameLine, 1);
+  for (int py = 0; py < h; ++py) {
+    for (int px = 0; px < w; ++px) sheet.blend(x + px, y + py, image.at(srcX + px, srcY + py), 1);
+  }
+}
 
 }  // namespace
 
 bool writeContactSheet(const std::string& path, const std::string& dataFolder, int factor, const std::string& only) {
   const int gap = 4 * factor, labelHeight = 14 * factor, sheetWidth = 1400 * factor;
-  struct Placed {
-    int x, y, srcX, srcY, w, h, frame;
-    std::string file;
-  };
-  std::vector<Placed> frames;
-  std::vector<std::pair<std::string, std::pair<int, int>>> titles;
-  std::vector<std::pair<std::string, Loaded>> images;
-  int y = gap;
+  // First pass measures the sheet, second pass draws it.
+  std::vector<const AssetImageSlot*> slots;
   for (const AssetImageSlot& slot : vt_assets_ImageSlots) {
-    if (!only.empty() && only != slot.name) continue;
-    std::string file = vt_assets_ImageFile(slot, factor);
-    Loaded image;
-    int channels = 0;
-    image.pixels = stbi_load((dataFolder + "/" + file).c_str(), &image.width, &image.height, &channels, 4);
-    if (!image.pixels) {
-      std::fprintf(stderr, "cannot read %s\n", file.c_str());
-      return false;
-    }
-    images.push_back({file, image});
-    titles.push_back({file, {gap, y}});
-    y += labelHeight;
-    int fw = slot.frameWidth * factor, fh = slot.frameHeight * factor;
-    int perRow = image.width / fw, x = gap;
-    for (int i = 0; i < slot.frameCount; ++i) {
-      if (x + fw + gap > sheetWidth) {
-        x = gap;
-        y += fh + gap + labelHeight / 2;
-      }
-      frames.push_back({x, y, (i % perRow) * fw, (i / perRow) * fh, fw, fh, i, file});
-      x += fw + gap;
-    }
-    y += fh + gap + labelHeight;
+    if (only.empty() || only == slot.name) slots.push_back(&slot);
   }
-  Canvas sheet(sheetWidth, y);
-  Pen background(sheet, 1.0f);
-  background.fill(box({sheetWidth / 2.0f, y / 2.0f}, {sheetWidth / 2.0f + 1, y / 2.0f + 1}), rgb(0, 0, 80));
-  for (auto& [file, at] : titles) label(sheet, file, at.first, at.second, factor);
-  for (const Placed& f : frames) {
-    const Loaded* source = nullptr;
-    for (auto& [name, image] : images) {
-      if (name == f.file) source = &image;
-    }
-    // A frame outline shows the cell, so transparent margins are visible.
-    for (int i = -1; i <= f.w; ++i) {
-      sheet.blend(f.x + i, f.y - 1, rgb(90, 90, 150), 1);
-      sheet.blend(f.x + i, f.y + f.h, rgb(90, 90, 150), 1);
-    }
-    for (int i = 0; i < f.h; ++i) {
-      sheet.blend(f.x - 1, f.y + i, rgb(90, 90, 150), 1);
-      sheet.blend(f.x + f.w, f.y + i, rgb(90, 90, 150), 1);
-    }
-    for (int py = 0; py < f.h; ++py) {
-      for (int px = 0; px < f.w; ++px) {
-        const unsigned char* p = source->pixels + ((f.srcY + py) * source->width + f.srcX + px) * 4;
-        sheet.blend(f.x + px, f.y + py, rgb(p[0], p[1], p[2], p[3] / 255.0f), 1);
+  auto walk = [&](Canvas* sheet) {
+    int y = gap;
+    for (const AssetImageSlot* slot : slots) {
+      std::string file = vt_assets_ImageFile(*slot, factor);
+      LoadedImage image(dataFolder + "/" + file);
+      if (!image.ok()) {
+        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        return -1;
       }
+      if (sheet) label(*sheet, file, gap, y, factor);
+      y += labelHeight;
+      int fw = slot->frameWidth * factor, fh = slot->frameHeight * factor, perRow = image.width() / fw, x = gap;
+      for (int i = 0; i < slot->frameCount; ++i) {
+        if (x + fw + gap > sheetWidth) x = gap, y += fh + gap + labelHeight / 2;
+        if (sheet) placeFrame(*sheet, image, (i % perRow) * fw, (i / perRow) * fh, fw, fh, x, y);
+        x += fw + gap;
+      }
+      y += fh + gap + labelHeight;
     }
-  }
-  for (auto& [name, image] : images) stbi_image_free(image.pixels);
-  return sheet.writePng(path);
+    return y;
+  };
+  int height = walk(nullptr);
+  if (height < 0) return false;
+  Canvas sheet(sheetWidth, height);
+  Pen(sheet, 1.0f).fill(box({sheetWidth / 2.0f, height / 2.0f}, {sheetWidth / 2.0f + 1, height / 2.0f + 1}),
+                        rgb(0, 0, 80));
+  return walk(&sheet) >= 0 && sheet.writePng(path);
 }
