@@ -46,6 +46,18 @@ TEST_F(DeviceTest, RectangleAndOvalCoverExactlyTheirPixels) {
     EXPECT_EQ(PixelAt(x, y), kBlack) << x << "," << y;
 }
 
+TEST_F(DeviceTest, PointsAndLinesLandOnTheirPixels) {
+  device.DrawPoint(10.5f, 10.5f);
+  device.DrawLine(20, 30.5f, 30, 30.5f);
+  device.EndRender();
+  EXPECT_EQ(PixelAt(10, 10), kWhite);
+  EXPECT_EQ(PixelAt(11, 10), kBlack);
+  EXPECT_EQ(PixelAt(20, 30), kWhite);
+  EXPECT_EQ(PixelAt(29, 30), kWhite);
+  EXPECT_EQ(PixelAt(30, 30), kBlack);
+  EXPECT_EQ(PixelAt(25, 31), kBlack);
+}
+
 TEST_F(DeviceTest, BlendingIsPremultipliedAlphaOrAdditive) {
   struct Case {
     const char* name;

@@ -28,6 +28,7 @@ constexpr int kHeight = 480;
 class GlWindow {
  public:
   GlWindow() {
+    glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "GLFW error %#x: %s\n", code, text); });
     if (!glfwInit()) return;
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     window_ = glfwCreateWindow(kWidth, kHeight, "gfx test", nullptr, nullptr);

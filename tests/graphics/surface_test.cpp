@@ -108,7 +108,7 @@ TEST_F(SurfaceTest, TextureIsRebuiltFromMemoryForANewContext) {
   window.emplace();
   ASSERT_TRUE(window->Open());
   EXPECT_NE(surface->ContextSeq(), glfwGraphicsSeq);
-  EXPECT_EQ(DrawOverBlack(surface.get()), before);
+  EXPECT_TRUE(DrawOverBlack(surface.get()) == before) << "the image looks different in the new context";
   EXPECT_EQ(surface->ContextSeq(), glfwGraphicsSeq);
 }
 
@@ -165,6 +165,26 @@ TEST_F(SurfaceTest, WrittenPixelsArePremultipliedAndReachTheTexture) {
   std::unique_ptr<gxtkSurface> rgb(device.LoadSurface(path.c_str()));
   device.WritePixels2(rgb.get(), blue, 0, 0, 2, 2, 0, 2);
   EXPECT_EQ(std::vector<unsigned char>(rgb->PixelData(), rgb->PixelData() + 12), std::vector<unsigned char>(12, 9));
+}
+
+TEST_F(SurfaceTest, TexturedPolygonSamplesFromTheSourceOffset) {
+  std::unique_ptr<gxtkSurface> surface(device.CreateSurface(8, 8));
+  Array<int> halves(8 * 8);
+  for (int i = 0; i < 64; ++i) halves[i] = static_cast<int>(i % 8 < 4 ? 0xFFFF0000u : 0xFF0000FFu);
+  device.WritePixels2(surface.get(), halves, 0, 0, 8, 8, 0, 8);
+
+  Array<float> quad(16);
+  const float corners[16] = {50, 50, 0, 0, 54, 50, 4, 0, 54, 54, 4, 4, 50, 54, 0, 4};
+  for (int i = 0; i < 16; ++i) quad[i] = corners[i];
+  device.BeginRender();
+  device.Cls(0, 0, 0);
+  device.SetColor(255, 255, 255);
+  device.SetAlpha(1);
+  device.DrawPoly2(quad, surface.get(), 4, 2);  // the right, blue half
+  device.EndRender();
+  EXPECT_EQ(PixelAt(50, 50), (Rgb{0, 0, 255}));
+  EXPECT_EQ(PixelAt(53, 53), (Rgb{0, 0, 255}));
+  EXPECT_EQ(PixelAt(54, 53), (Rgb{0, 0, 0}));
 }
 
 }  // namespace
