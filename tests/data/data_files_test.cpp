@@ -45,8 +45,11 @@ TEST(DataFiles, EveryRequestedFileExistsAndDecodesWithTheGameReaders) {
     }
   }
   // Base, "-hd" and "-hd2" variants of each slot image, the default font,
-  // three tune images, ten effects, the tune and 42 instrument samples.
-  EXPECT_EQ(checked.size(), std::size(vt_assets_ImageSlots) * 3 + 1 + 3 + std::size(vt_assets_SoundSlots) + 1 + 42);
+  // three tune images, the effects, the tune and the instrument samples.
+  const size_t instruments = vt_assets_DrumKitCount * vt_assets_DrumKitSamples + vt_assets_LeadCount +
+                             vt_assets_AccompanyCount + vt_assets_BassCount;
+  EXPECT_EQ(instruments, 42u);
+  EXPECT_EQ(checked.size(), std::size(vt_assets_ImageSlots) * 3 + 1 + 3 + std::size(vt_assets_SoundSlots) + 1 + instruments);
 }
 
 TEST(DataFiles, SlotImagesHoldTheirFramesAtEachResolution) {
