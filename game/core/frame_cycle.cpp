@@ -239,8 +239,13 @@ int c_MyApp::p_OnUpdate() {
       default:
         break;
     }
-    if (screen == ScreenPlay && dead > 0) p_GameOver();
-    if (screen == ScreenMenu || screen == ScreenBackToMenu) p_GameOver();
+    // One game-over step per update: the code is read once, so the update
+    // in which the panel hands back to the menu does not fade it twice.
+    if (screen == ScreenPlay && dead > 0) {
+      p_GameOver();
+    } else if (screen == ScreenMenu || screen == ScreenBackToMenu) {
+      p_GameOver();
+    }
     if (screen == ScreenMenu && (creditsOpen == 1 || creditsAnim > 0)) p_CreditBox();
     StepAnimation(creditsAnim, creditsOpen);
     if (screen == ScreenMenu && badgesOpen == 1) p_BadgesBox();
