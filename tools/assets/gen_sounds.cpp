@@ -37,7 +37,9 @@ void addBell(Samples& s, float start, float hz, float length, float level) {
     float t = static_cast<float>(i - from) / kRate;
     if (t > length) break;
     p1.advance(hz, kRate), p2.advance(hz * 2, kRate), p3.advance(hz * 3, kRate);
-    float env = std::min(1.0f, t / 0.003f) * expDecay(t, length * 0.22f);
+    // Fast attack, exponential decay, and a short fade at the end so the
+    // note never stops on a step.
+    float env = std::min(1.0f, t / 0.003f) * expDecay(t, length * 0.22f) * std::min(1.0f, (length - t) / 0.02f);
     float tone = sineAt(p1.value) + 0.35f * sineAt(p2.value) * expDecay(t, 0.05f) + 0.15f * sineAt(p3.value) * expDecay(t, 0.03f);
     s[i] += level * env * tone;
   }
@@ -81,7 +83,7 @@ Samples deathCrash() {
 
 Samples chainLost() {
   Phase p;
-  return render(0.5f, [&](float t) {
+  return render(0.65f, [&](float t) {
     bool second = t >= 0.22f;
     float local = second ? t - 0.22f : t;
     float f = (second ? 311.0f : 415.0f) * (1 - 0.12f * local / 0.22f);
@@ -103,7 +105,7 @@ Samples gemCollected() {
 // The maker's jingle: an arpeggio on mallets over a soft held chord. Two
 // takes: 096 rises (the one the game plays), 095 answers it.
 Samples makerJingle(const std::vector<float>& notes, const std::vector<float>& chord) {
-  Samples s(samplesFor(1.15f), 0.0f);
+  Samples s(samplesFor(1.3f), 0.0f);
   for (size_t i = 0; i < notes.size(); ++i) {
     bool last = i + 1 == notes.size();
     addBell(s, 0.11f * i, noteHz(notes[i]), last ? 0.95f : 0.45f, last ? 0.75f : 0.55f);
