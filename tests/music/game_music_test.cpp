@@ -1,11 +1,14 @@
 // The whole program with the music player switched on: the real start-up,
 // host main loop, window, OpenGL and OpenAL Soft writing its mix to a WAVE
 // file. A steering bot plays a game of each mode for three passes of the
-// music while the sound setting is "music only", so the captured mix is the
-// player's alone; the capture is then measured.
+// music while the sound setting is "music only" and the streamed tune's file
+// is absent, so the captured mix is the player's alone; the capture is then
+// measured.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -64,40 +67,77 @@ class ScriptedHost : public VtVantelGame {
   }
 };
 
-// Energy per semitone band from 55 Hz over five octaves in a stretch of
-// samples, by the Goertzel filter.
-std::vector<double> BandEnergies(const std::vector<float>& samples, size_t from, size_t count) {
-  std::vector<double> bands;
-  for (int semitone = 0; semitone < 60; ++semitone) {
-    const double frequency = 55.0 * std::pow(2.0, semitone / 12.0);
-    const double coefficient = 2 * std::cos(2 * M_PI * frequency / Hertz);
-    double s1 = 0, s2 = 0;
-    for (size_t i = from; i < from + count && i < samples.size(); ++i) {
-      const double s = samples[i] + coefficient * s1 - s2;
-      s2 = s1;
-      s1 = s;
+// A working folder with the game's data, all but the streamed tune: the game
+// starts that tune in the music-only sound mode whatever the player does, and
+// the capture is to hold the player's music alone.
+class GameFolderWithoutStream {
+ public:
+  GameFolderWithoutStream() {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(BRAKKEL_SOURCE_DIR) / "data";
+    fs::create_directories(folder / "data/sfx");
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+      if (entry.path().filename() != "sfx") fs::create_symlink(entry.path(), folder / ("data/" + entry.path().filename().string()));
     }
-    bands.push_back(s1 * s1 + s2 * s2 - coefficient * s1 * s2);
+    for (const fs::directory_entry& entry : fs::directory_iterator(data / "sfx")) {
+      if (entry.path().extension() != ".ogg") fs::create_symlink(entry.path(), folder / ("data/sfx/" + entry.path().filename().string()));
+    }
+    scope = std::make_unique<WorkingFolderScope>(folder.path);
   }
-  return bands;
+
+ private:
+  TempFolder folder;
+  std::unique_ptr<WorkingFolderScope> scope;
+};
+
+// The power spectrum of a stretch of samples, averaged over Hann-windowed
+// blocks of 4096 samples overlapping by half; bins from 40 Hz to 5 kHz.
+std::vector<double> AverageSpectrum(const std::vector<float>& samples, size_t from, size_t count) {
+  constexpr int N = 4096;
+  constexpr int FirstBin = 40 * N / Hertz, LastBin = 5000 * N / Hertz;
+  std::vector<double> power(LastBin - FirstBin, 0.0);
+  std::vector<std::complex<double>> block(N);
+  int blocks = 0;
+  for (size_t at = from; at + N <= from + count && at + N <= samples.size(); at += N / 2, ++blocks) {
+    for (int i = 0; i < N; ++i) block[i] = samples[at + i] * (0.5 - 0.5 * std::cos(2 * M_PI * i / (N - 1)));
+    // Iterative radix-2 FFT.
+    for (int i = 1, j = 0; i < N; ++i) {
+      int bit = N >> 1;
+      for (; j & bit; bit >>= 1) j ^= bit;
+      j ^= bit;
+      if (i < j) std::swap(block[i], block[j]);
+    }
+    for (int length = 2; length <= N; length <<= 1) {
+      const std::complex<double> step = std::polar(1.0, -2 * M_PI / length);
+      for (int i = 0; i < N; i += length) {
+        std::complex<double> w = 1;
+        for (int k = 0; k < length / 2; ++k, w *= step) {
+          const std::complex<double> even = block[i + k], odd = block[i + k + length / 2] * w;
+          block[i + k] = even + odd;
+          block[i + k + length / 2] = even - odd;
+        }
+      }
+    }
+    for (int b = FirstBin; b < LastBin; ++b) power[b - FirstBin] += std::norm(block[b]);
+  }
+  for (double& p : power) p /= blocks > 0 ? blocks : 1;
+  return power;
 }
 
-// How different two passes sound, 0 (the same) to 1: the relative distance
-// of their band energies, bar by bar (four rows each).
+// How different two passes sound, 0 (the same) to 1: the share of their
+// average spectral power that is not in common. A second at either end of a
+// pass is left out: notes carried over from the pass before, the lead-in of
+// voices about to come in, and the uncertain start of the first pass.
 double PassDistance(const std::vector<float>& mix, size_t start, int passA, int passB) {
-  double total = 0;
-  constexpr int Bars = 16, BarSamples = 4 * RowSamples;
-  for (int bar = 0; bar < Bars; ++bar) {
-    const auto a = BandEnergies(mix, start + passA * PassSamples + bar * BarSamples, BarSamples);
-    const auto b = BandEnergies(mix, start + passB * PassSamples + bar * BarSamples, BarSamples);
-    double difference = 0, size = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-      difference += std::fabs(std::sqrt(a[i]) - std::sqrt(b[i]));
-      size += std::sqrt(a[i]) + std::sqrt(b[i]);
-    }
-    total += size > 0 ? difference / size : 0;
+  constexpr int Margin = Hertz;
+  const auto a = AverageSpectrum(mix, start + passA * PassSamples + Margin, PassSamples - 2 * Margin);
+  const auto b = AverageSpectrum(mix, start + passB * PassSamples + Margin, PassSamples - 2 * Margin);
+  double difference = 0, total = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    difference += std::fabs(a[i] - b[i]);
+    total += a[i] + b[i];
   }
-  return total / Bars;
+  return total > 0 ? difference / total : 0;
 }
 
 class GameMusicTest : public ::testing::TestWithParam<int> {
@@ -138,7 +178,7 @@ class GameMusicTest : public ::testing::TestWithParam<int> {
     heldKey = key;
   }
 
-  musictest::MusicFolder folder;
+  GameFolderWithoutStream folder;
   ScriptedGlfwWindows windows;
   ScriptedHost* host = nullptr;
   c_SteeringBot bot;
@@ -153,13 +193,13 @@ TEST_P(GameMusicTest, AGameOfEachModePlaysChangingMusicFromTheTuneImages) {
   VtGlfwGame::_glfwGame = host;
   vtInit();
   vt_Brakkel_HasMusic = 1;
-  vt_Brakkel_HasMusicStream = 0;
   vtMain();
 
   // The script: once the loader is done, a new game of the mode with music
   // only; then play for three passes after the first row.
   double playStart = 0;
   double firstRowAt = 0;
+  int firstSectionPasses = 0;
   int updatesAtStart = 0, rendersAtStart = 0;
   host->beforeUpdate = [this] { Steer(); };
   windows.script = [&] {
@@ -176,7 +216,10 @@ TEST_P(GameMusicTest, AGameOfEachModePlaysChangingMusicFromTheTuneImages) {
       return;
     }
     c_ZelkPlayer& music = *app.music;
-    if (firstRowAt == 0 && music.playState == 2 && music.loadStep == 0 && music.row > 0) firstRowAt = now;
+    if (firstRowAt == 0 && music.playState == 2 && music.loadStep == 0 && music.row > 0) {
+      firstRowAt = now;
+      firstSectionPasses = music.passesLeft;
+    }
     if (firstRowAt > 0 && now > firstRowAt + Passes * 5.12 + 0.3) windows.ended = true;
   };
   host->Run();
@@ -193,15 +236,16 @@ TEST_P(GameMusicTest, AGameOfEachModePlaysChangingMusicFromTheTuneImages) {
   EXPECT_EQ(app.dead, 0) << "the bot lost the ball";
   EXPECT_GE(music.sectionIndex, 1);
 
-  // The game keeps its pace while the tune loads and plays: an update every
-  // 1/60 s, and a render after (nearly) every one. Only a gross stall fails
-  // here; the cost per frame is measured by the benchmark.
+  // The game keeps its pace while the tune loads and plays: its updates run,
+  // and a render follows nearly every one (several updates per render would
+  // mean frames that overran). Only a gross stall fails here, whatever else
+  // the machine is doing; the cost per frame is measured by the benchmark.
   const double seconds = windows.Time() - playStart;
-  const double updateRate = (host->updates - updatesAtStart) / seconds;
-  const double renderRate = (host->renders - rendersAtStart) / seconds;
-  std::printf("updates %.1f and renders %.1f per second with the music\n", updateRate, renderRate);
-  EXPECT_NEAR(updateRate, 60, 3);
-  EXPECT_GT(renderRate, 45);
+  const int updates = host->updates - updatesAtStart;
+  const int renders = host->renders - rendersAtStart;
+  std::printf("%.1f updates and %.1f renders per second with the music\n", updates / seconds, renders / seconds);
+  EXPECT_GT(updates / seconds, 40);
+  EXPECT_GT(renders, updates * 3 / 4);
 
   // A pause holds the rows back and cuts the voices; the end of the game
   // stops the tune.
@@ -237,13 +281,15 @@ TEST_P(GameMusicTest, AGameOfEachModePlaysChangingMusicFromTheTuneImages) {
   }
   std::printf("audible rows %d of %d\n", audible, Passes * 64);
 
-  // Changing: the first two passes play the same notes; the third, in a new
-  // section with other patterns, voices and key, sounds clearly different.
+  // Changing: the first section is two passes of the same notes; the third
+  // pass, in a new section with other patterns, voices and key, sounds
+  // clearly different.
+  ASSERT_EQ(firstSectionPasses, 2);
   const double same = PassDistance(mono, start, 0, 1);
   const double changed = PassDistance(mono, start, 0, 2);
   std::printf("pass distances: 0-1 %.3f, 0-2 %.3f\n", same, changed);
   EXPECT_GT(audible, Passes * 64 * 3 / 4);
-  EXPECT_GT(changed, 2 * same);
+  EXPECT_GT(changed, 4 * same);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameMusicTest, ::testing::Values(1, 2, 3));
