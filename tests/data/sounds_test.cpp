@@ -46,6 +46,12 @@ void ExpectAudibleUnclipped(const std::vector<float>& s) {
   EXPECT_GT(Rms(s, 0, s.size()), 0.02f);
 }
 
+// A one-shot sound starts and stops at silence, so it never clicks.
+void ExpectNoClickAtTheEnds(const std::vector<float>& s) {
+  EXPECT_LT(std::fabs(s.front()), 0.05f);
+  EXPECT_LT(std::fabs(s.back()), 0.01f);
+}
+
 TEST(Sounds, EffectsHaveTheirLengthsAndLevels) {
   struct Expected {
     int slot;
@@ -65,6 +71,7 @@ TEST(Sounds, EffectsHaveTheirLengthsAndLevels) {
     EXPECT_GE(seconds, e.minSeconds);
     EXPECT_LE(seconds, e.maxSeconds);
     ExpectAudibleUnclipped(sound.Mono());
+    ExpectNoClickAtTheEnds(sound.Mono());
   }
   for (int kit = 1; kit <= vt_assets_DrumKitCount; ++kit) {
     for (int sample = 1; sample <= vt_assets_DrumKitSamples; ++sample) {
@@ -72,6 +79,7 @@ TEST(Sounds, EffectsHaveTheirLengthsAndLevels) {
       DecodedSound drum = ReadSound(vt_assets_DrumSampleFile(kit, sample));
       ASSERT_TRUE(drum.ok);
       ExpectAudibleUnclipped(drum.Mono());
+      ExpectNoClickAtTheEnds(drum.Mono());
       EXPECT_LT(drum.frames, drum.hertz * 4);
     }
   }

@@ -156,7 +156,9 @@ bool writeSound(const std::string& path, Samples s, float peak) {
   size_t end = s.size();
   while (end > 1 && std::fabs(s[end - 1]) < peak * 0.001f) --end;
   s.resize(end);
-  fadeEdges(s, 0, 64);
+  // A fade of under a millisecond at the start keeps the attack sharp
+  // without a click; one of three at the end.
+  fadeEdges(s, 16, 64);
   if (prepareFolder(path) && writeWav(path, s, 1, kRate)) return true;
   std::fprintf(stderr, "cannot write %s\n", path.c_str());
   return false;
