@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets for the WAV reader, the Ogg reader and the text
-# decoder with libFuzzer and AddressSanitizer, and runs each for the given
-# number of seconds (default 60). Inputs that crash are kept in
-# tests/fuzz/out-<target>/; the growing corpora in tests/fuzz/corpus-<target>/.
-# Not part of the normal test run.
+# Builds the fuzz targets for the WAV reader, the Ogg reader, the text
+# decoder and the game's saved-state loader with libFuzzer and
+# AddressSanitizer, and runs each for the given number of seconds (default
+# 60); further arguments name the targets to run (wav, ogg, text, state;
+# default all). Inputs that crash are kept in tests/fuzz/out-<target>/; the
+# growing corpora in tests/fuzz/corpus-<target>/. Not part of the normal
+# test run.
 set -euo pipefail
 seconds="${1:-60}"
+targets=("${@:2}")
+[ ${#targets[@]} -eq 0 ] && targets=(wav ogg text state)
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/tests/fuzz"
 build="$root/build-fuzz"
@@ -21,13 +25,30 @@ clang -g -O1 -fsanitize=fuzzer-no-link,address -w \
 clang++ "${flags[@]}" "$here/ogg_fuzz.cpp" "$root/audio/ogg_reader.cpp" "$build/stb_vorbis_implementation.o" \
   -o "$build/ogg_fuzz"
 
+# The saved-state loader is a method of the game object, so its target links
+# the whole program, built here by CMake with clang and the same sanitizers.
+libs="$build/state-libs"
+cmake -S "$root" -B "$libs" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAKKEL_TOOLS=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
+cmake --build "$libs" -j2 --target brakkel_game brakkel_music vantel_host vantel_input vantel_graphics vantel_audio
+clang++ "${flags[@]}" "$here/state_fuzz.cpp" -Wl,--start-group "$libs"/lib*.a -Wl,--end-group \
+  $(pkg-config --libs glfw3 openal stb) -lGL -lpthread -o "$build/state_fuzz"
+
 # Seeds: valid files made by the test helpers.
 g++ -std=c++20 -I"$root/tests" "$here/make_seeds.cpp" -o "$build/make_seeds" $(pkg-config --libs vorbisenc vorbis ogg)
-mkdir -p "$build/seeds-wav" "$build/seeds-ogg"
+mkdir -p "$build/seeds-wav" "$build/seeds-ogg" "$build/seeds-state"
 "$build/make_seeds" "$build/seeds-wav" "$build/seeds-ogg"
+# A fresh save, and one with scores, badges and changed settings.
+zeros() { printf '0|%.0s' $(seq "$1"); }
+printf '0|0|0|0|0|1|0|0|0|0|64|64|10|0|1|%s1483|%s%s' "$(zeros 10)" "$(zeros 9)" "$(zeros 63)" \
+  >"$build/seeds-state/fresh"
+printf '0|0|0|0|0|2|0|0|0|0|64|64|10|0|1|%s1488|5|0|0|0|0|0|0|-2147483648|-2147483643|%s' "$(zeros 10)" "$(zeros 21)" \
+  >"$build/seeds-state/played"
+printf '900|500|500|900|%s12600|%s' "$(zeros 16)" "$(zeros 21)" >>"$build/seeds-state/played"
 
 status=0
-for target in wav ogg text; do
+for target in "${targets[@]}"; do
   corpus="$here/corpus-$target" out="$here/out-$target" log="$build/$target.log"
   mkdir -p "$corpus" "$out"
   seeds=() options=()
@@ -57,7 +78,7 @@ for target in wav ogg text; do
   if [ -n "$places" ]; then
     printf '%s' "$places" | sort | uniq -c | sed "s|$root/||; s/^/   /"
   fi
-  if printf '%s' "$places" | grep -qE " $root/(audio|host|tests)/"; then
+  if printf '%s' "$places" | grep -qE " $root/(audio|host|game|tests)/"; then
     status=1
     echo "!! $target: a fault in our code; see $log and $out/"
   fi
