@@ -5,16 +5,26 @@
 #   <benchmark>: <time per iteration> <unit>
 #   <benchmark> (cpu): <processor time of the main thread per iteration> <unit>
 #   <benchmark>: <counter value> <counter name>
+# and finally the figures of the game's performance goals, one per line:
+#   <figure>: <value> <unit> (<comparison or target>)
 # Arguments are passed to every benchmark program (e.g. --benchmark_filter=...).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
 jobs="${BRAKKEL_BENCH_JOBS:-2}"
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRAKKEL_TOOLS=OFF >/dev/null
-fi
-cmake --build "$build" -j "$jobs" --target benchmarks >&2
+# SDL2 is the render benchmark's peer renderer; valgrind counts instructions.
+# shellcheck source=../tools/setup.sh
+source "$root/tools/setup.sh"
+brakkel_install_packages "${BRAKKEL_PACKAGES[@]}" libsdl2-dev valgrind >&2
+
+# Configured every time, so that SDL2 installed since the last run is found.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRAKKEL_TOOLS=OFF \
+  -U '*BENCH_SDL2*' >/dev/null
+cmake --build "$build" -j "$jobs" --target benchmarks brakkel-sim >&2
+results="$build/bench-results"
+rm -rf "$results"
+mkdir -p "$results"
 
 run() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
@@ -58,7 +68,7 @@ status=0
 for program in "$build"/bench/*_bench; do
   [ -x "$program" ] || continue
   echo "== $(basename "$program")"
-  json="$(mktemp)"
+  json="$results/$(basename "$program").json"
   # The usual console table goes to standard error; the summary to standard output.
   if run "$program" --benchmark_out="$json" --benchmark_out_format=json "$@" >&2; then
     summarise <"$json"
@@ -66,6 +76,8 @@ for program in "$build"/bench/*_bench; do
     echo "$(basename "$program") failed" >&2
     status=1
   fi
-  rm -f "$json"
 done
+
+echo "== figures"
+"$root/bench/figures.sh" "$build" "$results" || status=1
 exit $status

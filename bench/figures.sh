@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Prints the figures of the game's performance goals from the benchmark
+# results that bench/run.sh saved, plus two measured here with brakkel-sim:
+# headless updates per second and the instructions of one play update.
+# Usage: bench/figures.sh <build folder> <folder of the programs' JSON output>
+set -uo pipefail
+build="$1"
+results="$2"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+
+# Every counter of every benchmark as "<benchmark> <counter> <value>".
+values="$(mktemp)"
+trap 'rm -f "$values"' EXIT
+for json in "$results"/*.json; do
+  [ -f "$json" ] || continue
+  awk '
+    /"benchmarks": \[/ { inside = 1; next }
+    !inside { next }
+    /^ *"[^"]+": / {
+      key = $0; sub(/^ *"/, "", key); sub(/".*/, "", key)
+      val = $0; sub(/^ *"[^"]+": */, "", val); sub(/,$/, "", val); gsub(/"/, "", val)
+      if (key == "name") name = val
+      else print name, key, val
+    }' "$json" >>"$values"
+done
+
+# value <counter> [<benchmark name pattern>]: the first match, or "n/a".
+value() {
+  awk -v key="$1" -v pattern="${2:-.}" '$2 == key && $1 ~ pattern { printf "%.4g", $3; found = 1; exit }
+    END { if (!found) printf "n/a" }' "$values"
+}
+
+line() { printf '%s: %s\n' "$1" "$2"; }
+
+line update_play_us "$(value update_play_us) us (median; processor time $(value update_play_cpu_us) us; target at most 30)"
+line update_menu_us "$(value update_menu_us) us (median; processor time $(value update_menu_cpu_us) us)"
+for size in 640/480 1280/720; do
+  at="BM_PlayFrameRender/$size/"
+  tag="${size/\//x}"
+  line "render_play_us_$tag" "$(value render_play_us "$at") us (per primitive $(value render_per_primitive_us "$at") us, SDL2 $(value render_sdl2_us "$at") us; $(value draw_records "$at") draw records)"
+  line "draw_calls_play_$tag" "$(value draw_calls_play "$at") (target at most 12; per primitive $(value draw_calls_per_primitive "$at"))"
+  line "render_vs_sdl2_$tag" "$(value render_vs_sdl2 "$at") (target at most 1.0)"
+  line "render_vs_per_primitive_$tag" "$(value render_vs_per_primitive "$at")"
+done
+line allocs_per_frame_play "$(value allocs_per_frame_play BM_AllocationsPerFrame) (update plus render, headless; target 0)"
+line allocs_per_frame_menu "$(value allocs_per_frame_menu BM_AllocationsPerFrame) (target 0)"
+line allocs_per_frame_window_play "$(value allocs_per_frame_play BM_AllocationsPerWindowedFrame) (whole frame in the window, OpenGL driver and X library included; C++ allocations $(value new_per_frame_play BM_AllocationsPerWindowedFrame))"
+line allocs_per_frame_window_menu "$(value allocs_per_frame_menu BM_AllocationsPerWindowedFrame) (C++ allocations $(value new_per_frame_menu BM_AllocationsPerWindowedFrame))"
+line startup_first_frame_ms "$(value startup_first_frame_ms) ms (median; processor time $(value startup_first_frame_cpu_ms) ms, $(value startup_window_cpu_ms) ms of it opening the window and its OpenGL context; target at most 100)"
+line startup_menu_ms "$(value startup_menu_ms) ms (median; the loader takes 21 updates, about 350 ms)"
+line peak_rss_mb_640x480 "$(value peak_rss_mb_640x480) MB ($(value rss_file_mb_640x480) MB of it mapped library files)"
+line peak_rss_mb_fullscreen "$(value peak_rss_mb_fullscreen) MB (1280 by 720; $(value rss_file_mb_fullscreen) MB of it mapped library files; target at most 200)"
+line worst_frame_ms "$(value worst_frame_ms) ms (processor time of update plus render; median $(value median_frame_ms) ms; target at most 4)"
+
+# Headless updates per second of brakkel-sim's bot play, by processor time
+# (and by wall time), in a scratch folder.
+scratch="$(mktemp -d)"
+ln -s "$root/data" "$scratch/data"
+printf '[general]\ndrivers = null\n' >"$scratch/alsoft.conf"
+export ALSOFT_CONF="$scratch/alsoft.conf"
+sim="$build/brakkel-sim"
+updates=20000
+TIMEFORMAT='%U %S %R'
+times="$( { time (cd "$scratch" && "$sim" play --mode 2 --updates "$updates" >"$scratch/play.txt" 2>/dev/null); } 2>&1)"
+played="$(sed -n 's/.*updates=\([0-9]*\).*/\1/p' "$scratch/play.txt")"
+if [ -n "$played" ]; then
+  read -r user system wall <<<"$times"
+  line sim_updates_per_s "$(awk -v n="$played" -v u="$user" -v s="$system" -v w="$wall" \
+    'BEGIN { printf "%.0f (processor time; %.0f by wall time; %d updates of bot play with renders)", n / (u + s), n / w, n }')"
+else
+  line sim_updates_per_s "n/a (brakkel-sim play failed)"
+fi
+
+# Instructions of the play screen's part of one update (p_Game and
+# p_InGame), counted by callgrind: the same on any machine and any load.
+if command -v valgrind >/dev/null; then
+  out="$scratch/callgrind.out"
+  (cd "$scratch" && valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='c_MyApp::p_Game()' \
+    --toggle-collect='c_MyApp::p_InGame()' "$sim" play --mode 2 --updates 2000 >"$scratch/play.txt" 2>/dev/null)
+  played="$(sed -n 's/.*updates=\([0-9]*\).*/\1/p' "$scratch/play.txt")"
+  total="$(sed -n 's/^summary: *//p' "$out" 2>/dev/null)"
+  if [ -n "$played" ] && [ -n "$total" ]; then
+    line update_play_instructions "$(awk -v t="$total" -v n="$played" 'BEGIN { printf "%.0f", t / n }') (callgrind, play screen of one update)"
+  fi
+fi
+rm -rf "$scratch"

@@ -1,0 +1,144 @@
+// The longest frame on a player's whole path through the real game in a real
+// window: the main menu, Enter to start the game mode it shows, 20 seconds of play with
+// the steering bot (the play tune starts during the intro), the ball carried
+// past the top of the tower so that the next tower is built, more play, the
+// ball dropped out of view, the game-over panel and the score saved, and the
+// menu again. Every frame is one update and one render (swap included), timed
+// by the processor time of the game's thread, which a busy machine does not
+// inflate the way it does wall time.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+#include "bench/windowed_game.h"
+#include "game/core/ball.h"
+
+// Files the game opens, counted by wrapping the C library's openers (the
+// game's files go through fopen, the state file through open).
+namespace {
+int filesOpened = 0;
+}
+
+extern "C" FILE* fopen(const char* path, const char* mode) {
+  static auto real = reinterpret_cast<FILE* (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "fopen"));
+  ++filesOpened;
+  return real(path, mode);
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+  static auto real = reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open"));
+  va_list arguments;
+  va_start(arguments, flags);
+  const int mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, int) : 0;
+  va_end(arguments);
+  ++filesOpened;
+  return real(path, flags, mode);
+}
+
+namespace {
+
+constexpr int UpdatesPerSecond = 60;
+
+enum Phase { Menu, GameStart, Play, NextTower, GameOver, BackInMenu, PhaseCount };
+const char* const PhaseNames[PhaseCount] = {"menu", "game_start", "play", "next_tower", "game_over", "menu_again"};
+
+struct FrameTimes {
+  std::vector<double> cpu, wall;
+  double phaseWorst[PhaseCount] = {};
+  int phaseFiles[PhaseCount] = {};
+  int worstPhase = 0;
+  double worst = 0;
+
+  void Add(Phase phase, double cpuMicros, double wallMicros) {
+    cpu.push_back(cpuMicros);
+    wall.push_back(wallMicros);
+    if (cpuMicros > phaseWorst[phase]) phaseWorst[phase] = cpuMicros;
+    if (cpuMicros > worst) {
+      worst = cpuMicros;
+      worstPhase = phase;
+    }
+  }
+};
+
+class PathRun {
+ public:
+  PathRun() : game(640, 480), bot(game.Host()) {}
+
+  void Run() {
+    game.FinishLoading();
+    Frames(Menu, 2 * UpdatesPerSecond, false);
+
+    // Enter held on the game mode the carousel rests on, as a player starts.
+    game.Host().KeyEvent(c_VtGameEvent::KeyDown, bench::KeyEnter);
+    Frames(GameStart, 1, false);
+    game.Host().KeyEvent(c_VtGameEvent::KeyUp, bench::KeyEnter);
+    while (App().screen != c_MyApp::ScreenPlay && frames < 100000) Frames(GameStart, 1, false);
+    Frames(Play, 20 * UpdatesPerSecond, true);
+
+    // Carried above the top row: the next update builds the next tower.
+    App().player[vt_ball::Row] = -5;
+    App().player[vt_ball::Speed] = 0;
+    startLevel = App().level;
+    Frames(NextTower, 1, false);
+    bot.Reset();
+    Frames(Play, 5 * UpdatesPerSecond, true);
+
+    // Dropped below the play area: the ball falls out of view and the game ends.
+    bot.Release();
+    App().player[vt_ball::Row] += 40;
+    while (App().screen == c_MyApp::ScreenPlay && frames < 100000) Frames(GameOver, 1, false);
+    Frames(BackInMenu, 2 * UpdatesPerSecond, false);
+  }
+
+  c_MyApp& App() { return game.App(); }
+
+  FrameTimes times;
+  int startLevel = 0;
+  int frames = 0;
+
+ private:
+  void Frames(Phase phase, int count, bool steer) {
+    for (int i = 0; i < count; ++i) {
+      if (steer && App().screen == c_MyApp::ScreenPlay) bot.Steer(App());
+      const int opened = filesOpened;
+      const double cpu = bench::ThreadCpuMicros(), wall = bench::WallMicros();
+      game.Frame();
+      times.Add(phase, bench::ThreadCpuMicros() - cpu, bench::WallMicros() - wall);
+      times.phaseFiles[phase] += filesOpened - opened;
+      ++frames;
+    }
+  }
+
+  bench::WindowedGame game;
+  bench::BotAtKeyboard bot;
+};
+
+void BM_PlayerPathFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    PathRun run;
+    run.Run();
+    const FrameTimes& t = run.times;
+    state.counters["worst_frame_ms"] = t.worst / 1000;
+    state.counters["median_frame_ms"] = bench::Median(t.cpu) / 1000;
+    state.counters["median_frame_wall_ms"] = bench::Median(t.wall) / 1000;
+    state.counters["worst_phase"] = t.worstPhase;
+    for (int phase = 0; phase < PhaseCount; ++phase) {
+      state.counters[std::string("worst_") + PhaseNames[phase] + "_ms"] = t.phaseWorst[phase] / 1000;
+      state.counters[std::string("files_opened_") + PhaseNames[phase]] = t.phaseFiles[phase];
+    }
+    state.counters["frames"] = run.frames;
+    state.counters["towers_built"] = run.App().level - run.startLevel;
+    if (run.App().screen != c_MyApp::ScreenMenu) state.SkipWithError("the path did not end in the menu");
+  }
+}
+BENCHMARK(BM_PlayerPathFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,67 @@
+// The whole game in a real window: GLFW, the host, the framework delegate
+// with the window's graphics device (textures uploaded at load, buffers
+// swapped at the end of a render), the audio device on OpenAL Soft's null
+// output and the input device, as the program's start-up makes them. The
+// benchmark drives the updates and renders itself instead of the host's
+// timed loop. One per process, as in the program.
+#pragma once
+
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+
+#include "bench/bench_support.h"
+#include "graphics/graphics_context.h"
+#include "host/app.h"
+#include "host/glfw_window_system.h"
+
+namespace bench {
+
+class WindowedGame {
+ public:
+  WindowedGame(int width, int height) {
+    UseNullAudio();
+    EnterScratchFolder();
+    static VtGlfwWindowSystem windows;
+    if (!windows.Init()) std::abort();
+    host = new VtVantelGame(&windows);
+    VtGame::_game = host;
+    VtGlfwGame::_glfwGame = host;
+    vtInit();
+    vtMain();
+    host->SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, false);
+    host->StartGame();
+    host->RenderGame();
+  }
+
+  c_MyApp& App() { return *static_cast<c_MyApp*>(vt_app__app); }
+  VtGlfwGame& Host() { return *host; }
+  gxtkGraphics& Device() { return *vt_app__delegate->graphics; }
+
+  void Update() { host->UpdateGame(); }
+  void Render() { host->RenderGame(); }
+  void Frame() {
+    Update();
+    Render();
+  }
+  void FinishLoading() {
+    for (int i = 0; i < 100 && App().loaderStep > 0; ++i) Frame();
+  }
+  // A new window of that size; the game reloads its images for it.
+  void Resize(int width, int height) {
+    host->SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, false);
+    Frame();
+    FinishLoading();
+  }
+
+  // One press of a key, seen by the next update.
+  void Press(int code) {
+    host->KeyEvent(c_VtGameEvent::KeyDown, code);
+    host->KeyEvent(c_VtGameEvent::KeyUp, code);
+  }
+
+ private:
+  VtVantelGame* host = nullptr;
+};
+
+}  // namespace bench
