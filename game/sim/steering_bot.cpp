@@ -31,7 +31,7 @@ constexpr int LongestFlight = 400;
 // 0.2 of a cell towards the wall).
 constexpr float LeftmostAim = 0.8f;
 constexpr float RightmostAim = 14.2f;
-constexpr float AimStep = 0.1f;
+constexpr float AimStep = 0.2f;
 constexpr float CoarseAimStep = 0.25f;
 // How long a plan may keep the keys released before steering, in updates.
 constexpr int Waits[] = {0, 6, 12};
