@@ -159,14 +159,14 @@ const Glyph& glyphFor(int code) {
   return it == glyphs.end() ? empty : it->second;
 }
 
-Shape glyphShape(const Glyph& glyph, Vec2 origin, float cell, float roundness) {
+Shape glyphShape(const Glyph& glyph, Vec2 origin, float cell) {
   std::vector<Shape> parts;
   Vec2 half{cell * 0.5f + 0.01f * cell, cell * 0.5f + 0.01f * cell};
   for (int y = 0; y < kGlyphRows; ++y) {
     for (int x = 0; x < glyph.width; ++x) {
       if (!glyph.ink(x, y)) continue;
       Vec2 centre = origin + Vec2{(x + 0.5f) * cell, (y + 0.5f) * cell};
-      parts.push_back(box(centre, half, roundness * cell));
+      parts.push_back(box(centre, half));
       // Diagonal neighbours without an orthogonal link are joined by a
       // stroke, which turns stair steps into smooth diagonals.
       for (int dx : {-1, 1}) {
@@ -193,7 +193,7 @@ void drawGlyph(Pen& pen, const Glyph& glyph, Vec2 origin, float cell, const Pain
     }
     return;
   }
-  pen.fill(glyphShape(glyph, origin, cell, 0.0f), paint);
+  pen.fill(glyphShape(glyph, origin, cell), paint);
 }
 
 int wordWidth(const std::string& text) {
@@ -205,12 +205,12 @@ int wordWidth(const std::string& text) {
   return w;
 }
 
-Shape wordShape(const std::string& text, Vec2 origin, float cell, float roundness) {
+Shape wordShape(const std::string& text, Vec2 origin, float cell) {
   std::vector<Shape> letters;
   float x = origin.x;
   for (char ch : text) {
     const Glyph& g = glyphFor(static_cast<unsigned char>(ch));
-    letters.push_back(glyphShape(g, {x, origin.y}, cell, roundness));
+    letters.push_back(glyphShape(g, {x, origin.y}, cell));
     x += (g.width + 1) * cell;
   }
   return unite(letters);

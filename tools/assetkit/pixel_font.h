@@ -30,10 +30,11 @@ const Glyph& glyphFor(int code);
 // design pixel the pixels are set exactly; at larger scales the design is
 // drawn as a smoothed outline (diagonal steps joined), so it stays crisp.
 void drawGlyph(Pen& pen, const Glyph& glyph, Vec2 origin, float cell, const Paint& paint);
-// The glyph's ink as a shape, for outlines and bubbly display lettering.
-Shape glyphShape(const Glyph& glyph, Vec2 origin, float cell, float roundness);
+// The glyph's ink as a shape (square pixels, diagonal steps joined), for
+// outlines and display lettering.
+Shape glyphShape(const Glyph& glyph, Vec2 origin, float cell);
 // Width in design pixels of a word set with one empty column between glyphs.
 int wordWidth(const std::string& text);
-Shape wordShape(const std::string& text, Vec2 origin, float cell, float roundness);
+Shape wordShape(const std::string& text, Vec2 origin, float cell);
 
 }  // namespace assetkit

@@ -21,7 +21,7 @@ void tile(Pen& pen, Rgba colour) {
 void bigGlyph(Pen& pen, char ch, Vec2 centre, float cell) {
   const Glyph& g = glyphFor(ch);
   Vec2 origin{centre.x - g.width * cell / 2, centre.y - 7 * cell / 2};
-  Shape s = solidify(grow(glyphShape(g, origin, cell, 0.0f), cell * 0.15f), {0, 0}, {64, 64}, pen.scale() * 2);
+  Shape s = solidify(grow(glyphShape(g, origin, cell), cell * 0.15f), {0, 0}, {64, 64}, pen.scale() * 2);
   pen.fill(grow(s, 1.5f), kEdge);
   pen.fillBevel(s, linearGradient({0, origin.y}, rgb(255, 255, 255), {0, origin.y + 7 * cell}, rgb(215, 225, 255)),
                 2.0f, 0.3f);

@@ -99,7 +99,7 @@ namespace {
 void paintPadPart(Pen& pen, int column, int row) {
   Pen pad = pen.nested({-32.0f * column, -32.0f * row}, 1.0f);
   Vec2 c{48, 48};
-  Shape cross = unite(box(c, {14, 43}, 6), box(c, {43, 14}, 6));
+  Shape cross = solidify(unite(box(c, {14, 43}, 6), box(c, {43, 14}, 6)), {0, 0}, {96, 96}, pad.scale() * 2);
   pad.fill(grow(cross, 1.5f), kEdge);
   pad.fillBevel(cross, radialGradient({40, 40}, 60, rgb(250, 250, 255), rgb(185, 190, 210)), 3.0f, 0.4f);
   for (int i = 0; i < 4; ++i) {
@@ -118,8 +118,8 @@ void paintRoundButton(Pen& pen, Rgba colour, char label, float radius) {
     const Glyph& g = glyphFor(label);
     float cell = 2.2f;
     Vec2 origin{16 - g.width * cell / 2, 16 - 7 * cell / 2};
-    pen.fill(glyphShape(g, origin + Vec2{0.6f, 0.6f}, cell, 0.2f), rgb(0, 0, 0, 0.35f));
-    pen.fill(glyphShape(g, origin, cell, 0.2f), rgb(255, 255, 255));
+    pen.fill(glyphShape(g, origin + Vec2{0.6f, 0.6f}, cell), rgb(0, 0, 0, 0.35f));
+    pen.fill(glyphShape(g, origin, cell), rgb(255, 255, 255));
   }
 }
 
@@ -145,7 +145,7 @@ void paintDpad(Pen& pen, int frame) {
       pen.fillBevel(bar, solid(colour), 2.5f, 0.45f);
       const char labels[] = {'L', 'R', 'M', 'P'};
       const Glyph& g = glyphFor(labels[frame - 12]);
-      pen.fill(glyphShape(g, {16 - g.width * 0.8f, 16 - 7 * 0.8f}, 1.6f, 0.2f), rgb(40, 40, 70));
+      pen.fill(glyphShape(g, {16 - g.width * 0.8f, 16 - 7 * 0.8f}, 1.6f), rgb(40, 40, 70));
     }
   }
 }

@@ -110,7 +110,7 @@ void paintLogo(Pen& pen, int) {
   const float cell = 6.2f;
   float width = wordWidth(word) * cell;
   Vec2 origin{128 - width / 2, 56};
-  Shape letters = solidify(grow(wordShape(word, origin, cell, 0.0f), 1.2f), {0, 0}, {256, 128}, pen.scale() * 2);
+  Shape letters = solidify(grow(wordShape(word, origin, cell), 1.2f), {0, 0}, {256, 128}, pen.scale() * 2);
   // The ball's trail: dots along its arc, fading towards the start.
   for (int i = 0; i < 9; ++i) {
     float t = i / 9.0f;
@@ -137,7 +137,7 @@ void paintMakerLogo(Pen& pen, int) {
   const Glyph& d = glyphFor('D');
   float cell = 13;
   Vec2 origin{c.x - d.width * cell / 2 - 6, 46};
-  Shape mono = solidify(grow(glyphShape(d, origin, cell, 0.0f), 2.0f), {60, 40}, {200, 145}, pen.scale() * 2);
+  Shape mono = solidify(grow(glyphShape(d, origin, cell), 2.0f), {60, 40}, {200, 145}, pen.scale() * 2);
   pen.shadow(mono, {3, 4}, 3, rgb(0, 0, 20, 0.5f));
   pen.fill(grow(mono, 2.5f), rgb(20, 10, 40));
   pen.fillBevel(mono, linearGradient({0, 46}, rgb(255, 255, 255), {0, 137}, rgb(170, 200, 255)), 4, 0.5f);
@@ -145,7 +145,7 @@ void paintMakerLogo(Pen& pen, int) {
   const std::string name = "DORV";
   float nameCell = 5;
   Vec2 nameOrigin{c.x - wordWidth(name) * nameCell / 2, 160};
-  Shape text = grow(wordShape(name, nameOrigin, nameCell, 0.0f), 0.6f);
+  Shape text = grow(wordShape(name, nameOrigin, nameCell), 0.6f);
   pen.fill(grow(text, 2.0f), rgb(20, 10, 40));
   pen.fill(text, rgb(255, 210, 70));
 }
