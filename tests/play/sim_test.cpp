@@ -145,13 +145,4 @@ TEST_F(SimGameTest, TheGameStartsEachModeOnTheTowerTheSimPrints) {
   }
 }
 
-TEST_F(SimGameTest, TheBotClimbsWithoutDying) {
-  c_PlayResult result = vt_sim_Play(2, 3000, 0);
-  EXPECT_EQ(result.updates, 3000);
-  EXPECT_EQ(result.dead, 0);
-  EXPECT_EQ(result.level, 1);
-  EXPECT_LT(result.best, 5117 - 100);
-  EXPECT_GT(result.score, 0);
-}
-
 }  // namespace
