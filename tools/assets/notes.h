@@ -20,6 +20,12 @@
 // kick, S snare, H closed hat, O open hat, C clap, L low tom, M high tom,
 // X crash (upper case loud, lower case soft); "." is an empty row. A
 // pattern shorter than 64 rows repeats to fill them.
+//
+// A tune (a tune image of the music player) has the five tracks drums-a,
+// drums-b, lead, accompany and bass; pattern k of a track becomes frame k.
+// Its melodic notes are written at their sounding pitch and must lie within
+// the instrument's 31 notes around its root. A song is rendered to audio
+// and may have any tracks, chords and an arrangement.
 #pragma once
 
 #include <map>
