@@ -50,24 +50,6 @@ class LoadingTest : public musictest::PlayerTest {
   // The tune image's texture goes while its context is still current.
   ~LoadingTest() override { player.reset(); }
 
-  // One rendered frame of the game: the player's hook comes first.
-  void Render() {
-    graphics.BeginRender();
-    vt_graphics_BeginRender();
-    decodedInFrameBuffer = decodedInFrameBuffer && vt_zelk_CanDecodeInFrameBuffer();
-    player->p_Zelk_Alive_R();
-    vt_graphics_EndRender();
-    graphics.EndRender();
-  }
-  // Renders until loading has finished; the number of renders.
-  int RenderUntilLoaded() {
-    int renders = 0;
-    while (player->loadStep > 0 && renders < 100) {
-      Render();
-      ++renders;
-    }
-    return renders;
-  }
   void ExpectDecoded(const Expected& e) {
     for (int k = 0; k < 63; ++k)
       for (int i = 0; i < 4096; ++i)
@@ -76,7 +58,6 @@ class LoadingTest : public musictest::PlayerTest {
   }
 
   gfxtest::GlWindow window;
-  bool decodedInFrameBuffer = true;
 };
 
 TEST_F(LoadingTest, GameTunesLoadInTwentyFourRendersAndDecodeByTheCellRule) {
@@ -89,7 +70,7 @@ TEST_F(LoadingTest, GameTunesLoadInTwentyFourRendersAndDecodeByTheCellRule) {
     ASSERT_EQ(player->loadStep, 1);
     for (int v = 0; v < 5; ++v) EXPECT_EQ(player->voicePattern[v], 0);
     EXPECT_EQ(RenderUntilLoaded(), 24);
-    EXPECT_TRUE(decodedInFrameBuffer);
+    EXPECT_TRUE(decodesInFrameBuffer);
     EXPECT_EQ(player->nextRowTime, host.now + 100);
     ExpectDecoded(ExpectedFromFile(std::string(BRAKKEL_SOURCE_DIR) + "/data/tunes/" + tune + ".png"));
     // Two kits of eight, a lead, an accompaniment and a bass, all of them
@@ -143,7 +124,7 @@ TEST_F(LoadingTest, PatternCellsAreTheBlueByteOfThePremultipliedPixel) {
 
   player->p_Zelk_StartTune(String("Test/cells"), 1, musictest::GameTempo);
   EXPECT_EQ(RenderUntilLoaded(), 24);
-  ASSERT_TRUE(decodedInFrameBuffer);
+  ASSERT_TRUE(decodesInFrameBuffer);
   const Expected expected = ExpectedFromRgba(rgba.data(), Size);
   ExpectDecoded(expected);
   EXPECT_EQ(player->tuneData[1 * 4096 + 0], 25);
@@ -180,6 +161,18 @@ TEST_F(LoadingTest, MissingTuneImageIsSilentKeepsOldCellsAndStillWalksAllSteps) 
   EXPECT_EQ(RenderUntilLoaded(), 24);
   for (int t = 0; t < 8; ++t) EXPECT_EQ(player->lastPattern[t], 0);
   for (int i = 0; i < loaded.Length(); ++i) ASSERT_EQ(player->tuneData[i], loaded[i]) << i;
+}
+
+// Without an OpenGL context (a headless game) the render hook still loads
+// the tune in 24 renders, decoding from the image's own pixels.
+class HeadlessLoadingTest : public musictest::PlayerTest {};
+
+TEST_F(HeadlessLoadingTest, RendersWithoutOpenGLDecodeFromTheImagePixels) {
+  player->p_Zelk_StartTune(String("Retro/Dunrake"), musictest::GameSeed, musictest::GameTempo);
+  EXPECT_EQ(RenderUntilLoaded(), 24);
+  EXPECT_FALSE(decodesInFrameBuffer);
+  const Expected e = ExpectedFromFile(std::string(BRAKKEL_SOURCE_DIR) + "/data/tunes/Retro/Dunrake.png");
+  for (int i = 0; i < 63 * 4096; ++i) ASSERT_EQ(player->tuneData[i], e.cells[i]) << i;
 }
 
 }  // namespace

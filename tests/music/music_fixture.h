@@ -178,6 +178,21 @@ class PlayerTest : public ::testing::Test {
     player->p_Zelk_StartTune(String(name), seed, tempo);
     while (player->loadStep > 0) player->p_Zelk_LoadChunk();
   }
+  // One rendered frame of the game, whose first act is the player's hook.
+  void Render() {
+    graphics.BeginRender();
+    vt_graphics_BeginRender();
+    decodesInFrameBuffer = vt_zelk_CanDecodeInFrameBuffer();
+    player->p_Zelk_Alive_R();
+    vt_graphics_EndRender();
+    graphics.EndRender();
+  }
+  // Renders until loading has finished; the number of renders.
+  int RenderUntilLoaded() {
+    int renders = 0;
+    for (; player->loadStep > 0 && renders < 100; ++renders) Render();
+    return renders;
+  }
   // One update at the moment the next row is due.
   void PlayRow() {
     host.now = std::max(host.now, player->nextRowTime + 1);
@@ -209,6 +224,7 @@ class PlayerTest : public ::testing::Test {
   gxtkGraphics graphics{640, 480};
   std::unique_ptr<c_ZelkPlayer> player = std::make_unique<c_ZelkPlayer>();
   std::unique_ptr<RecordingAudio> audio;
+  bool decodesInFrameBuffer = false;  // whether the last render could decode in the frame buffer
 };
 
 }  // namespace musictest
