@@ -188,9 +188,13 @@ int c_MyApp::p_PlaySFX(int slot, float rate, float volume, float pan) {
   return 0;
 }
 
+// The streamed tune is the game's music unless the procedural player is
+// switched on, which then makes the music instead: one switch changes the
+// game's music without playing both at once.
 int c_MyApp::p_PlayTune(const String& name, int loop) {
   if (musicStreamPlaying == 1) p_StopTune();
-  if (MusicOn(settings[5])) {
+  const bool streamedMusic = vt_Brakkel_HasMusicStream == 1 && vt_Brakkel_HasMusic == 0;
+  if (streamedMusic && MusicOn(settings[5])) {
     vt_audio_PlayMusic(String("sfx/") + name + ".ogg", loop);
     musicStreamPlaying = 1;
   }

@@ -185,6 +185,14 @@ TEST_F(LoaderTest, TheSoundModeGatesEffectsAndTune) {
     app.p_StopTune();
     EXPECT_EQ(app.musicStreamPlaying, 0);
   }
+  // With the procedural player switched on, it makes the music instead.
+  app.settings[5] = 1;
+  vt_Brakkel_HasMusic = 1;
+  app.p_PlayTune("Zirevuvi", 1);
+  vt_Brakkel_HasMusic = 0;
+  EXPECT_EQ(app.musicStreamPlaying, 0);
+  EXPECT_NE(vt_audio_device->MusicState(), 1);
+
   // While play is paused the frame cycle pauses the tune, and resumes it after.
   ASSERT_EQ(vt_audio_PlayMusic(String(WriteWav()), 1), 0);
   app.musicStreamPlaying = 1;
