@@ -284,7 +284,10 @@ void ShowScore(c_MyApp& app) {
   app.shownScore = std::abs(next - app.score) >= 6 ? next : app.score;
   if (app.hudHidden != 0) return;
   DrawState(app, 2, 100, 255, 100, 0.8f);
-  app.p_Text(vt_Brakkel_jscrw - app.panelWidth / 2, 32, app.p_rstr(app.shownScore, 8, "0"), 1, 1);
+  // Laid out in a fixed buffer: a frame of play allocates nothing.
+  c_TextBuffer digits;
+  digits.AppendRight(app.shownScore, 8, "0");
+  app.p_Text(vt_Brakkel_jscrw - app.panelWidth / 2, 32, digits, 1, 1);
 }
 
 void ShowIntroMessage(c_MyApp& app, const Layout& layout) {
@@ -371,7 +374,8 @@ void DrawGameOverPanel(c_MyApp& app) {
   DrawState(app, 1, 0, 125, 255, 0.5f);
   app.p_Rect(w * 0.35f, h - bar / 1.5f - 16, w * 0.3f, 32);
   DrawState(app, 2, 100, 255, 100, 1);
-  String text = String("New Highscore\\n           ") + app.p_MyNth();
+  c_TextBuffer text;
+  text.Append("New Highscore\\n           ").Append(app.p_MyNth());
   app.p_Text(w * 0.5f, h - bar / 1.5f, text, 0.5f, 2);
 }
 

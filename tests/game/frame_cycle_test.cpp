@@ -318,6 +318,28 @@ TEST_F(FrameCycleTest, FramesDoNotAllocate) {
   EXPECT_EQ(allocationCount - before, 0);
 }
 
+// Play with its score display, then the game-over panel with the rank of a
+// new best score: every frame's text is laid out without allocating.
+TEST_F(FrameCycleTest, PlayAndGameOverFramesDoNotAllocate) {
+  c_HeadlessGame game;
+  c_MyApp& app = game.App();
+  game.Render();
+  game.FinishLoading();
+  app.panelWidth = 140;
+  app.gameMode = 2;
+  app.screen = c_MyApp::ScreenNewGame;
+  game.Frames(200);  // past the intro: the tune has started
+  app.score = 98765432;
+
+  const long before = allocationCount;
+  game.Frames(30);
+  app.dead = 1;
+  game.Frames(60);
+  EXPECT_EQ(allocationCount - before, 0);
+  EXPECT_EQ(app.screen, c_MyApp::ScreenPlay);
+  EXPECT_GT(app.gameOverTimer, 50);
+}
+
 TEST_F(FrameCycleTest, RatesAreMeasuredFromTheClock) {
   c_HeadlessGame game;
   c_MyApp& app = game.App();
