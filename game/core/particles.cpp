@@ -103,34 +103,56 @@ int c_MyApp::p_Gimme(int points, float x, float y) {
   return 0;
 }
 
+namespace {
+
+// One update of a live particle's movement: velocity and spin; falling
+// sprites slow sideways and gain downward speed from the next update on.
+void MoveParticle(float* p) {
+  p[kX] += p[kVelocityX];
+  p[kY] += p[kVelocityY];
+  p[kRotation] += p[kRotationSpeed];
+  if (p[kKind] == kFallingSprite) {
+    p[kVelocityX] *= 0.95f;
+    p[kVelocityY] += 0.2f;
+  }
+}
+
+bool IsSprite(float kind) { return kind > 0 && kind < 10; }
+
+}  // namespace
+
+// Moves, draws and ages every live particle. The sprites are drawn first and
+// the floating score numbers after them: the numbers come from the font
+// image, and drawn among the sprites each one would split the sprites' batch
+// into separate draw calls.
 int c_MyApp::p_DoParticles() {
   p_ResetDraw();
   const int lastSlot = std::min(particleMax, particles.Length() / kSlotFloats - 1);
-  for (int slot = 0; slot <= lastSlot; ++slot) {
-    float* p = particles.Data() + slot * kSlotFloats;
-    const float kind = p[kKind];
-    if (kind <= 0) continue;
-    p[kX] += p[kVelocityX];
-    p[kY] += p[kVelocityY];
-    p[kRotation] += p[kRotationSpeed];
-    rotation = kind == kScoreNumber ? 0 : -p[kRotation];
-    // Falling sprites slow sideways and gain downward speed from the next update on.
-    if (kind == kFallingSprite) {
-      p[kVelocityX] *= 0.95f;
-      p[kVelocityY] += 0.2f;
-    }
+  auto drawState = [this](const float* p) {
+    rotation = p[kKind] == kScoreNumber ? 0 : -p[kRotation];
     alpha = std::min(p[kLife], 1.0f);
     p_SetSize(1);
     p_Ink(static_cast<int>(p[kColour]), 1);
-    const float screenX = p[kX] - cameraX;
-    const float screenY = p[kY] - cameraY;
-    if (kind > 0 && kind < 10) {
-      p_DrawImg(kEffectSheet, screenX, screenY, p[kFrameOrPoints]);
-    } else if (kind == kScoreNumber) {
-      p_SetSize(2);
-      p_Text(screenX, screenY, static_cast<int>(p[kFrameOrPoints]), 1, 1);
-      p_SetSize(1);
-    }
+  };
+  for (int slot = 0; slot <= lastSlot; ++slot) {
+    float* p = particles.Data() + slot * kSlotFloats;
+    if (p[kKind] <= 0) continue;
+    MoveParticle(p);
+    if (!IsSprite(p[kKind])) continue;
+    drawState(p);
+    p_DrawImg(kEffectSheet, p[kX] - cameraX, p[kY] - cameraY, p[kFrameOrPoints]);
+  }
+  for (int slot = 0; slot <= lastSlot; ++slot) {
+    const float* p = particles.Data() + slot * kSlotFloats;
+    if (p[kKind] != kScoreNumber) continue;
+    drawState(p);
+    p_SetSize(2);
+    p_Text(p[kX] - cameraX, p[kY] - cameraY, static_cast<int>(p[kFrameOrPoints]), 1, 1);
+    p_SetSize(1);
+  }
+  for (int slot = 0; slot <= lastSlot; ++slot) {
+    float* p = particles.Data() + slot * kSlotFloats;
+    if (p[kKind] <= 0) continue;
     p[kLife] -= 0.01f;
     if (p[kLife] < 0) p[kKind] = 0;
   }

@@ -151,6 +151,24 @@ TEST_F(ParticlesTest, ScoreNumberRisesInYellowAndLivesAboutAHundredUpdates) {
   EXPECT_EQ(Records(), 0);
 }
 
+// Sprites and numbers mixed in the pool: all sprites come first and the
+// numbers after them, so each image's records stay together in one batch.
+TEST_F(ParticlesTest, ScoreNumbersAreDrawnAfterAllSprites) {
+  app.p_ThrowParticle(10, 10, 1, 4, 0, 1);
+  app.p_Gimme(7, 20, 20);
+  app.p_ThrowParticle(30, 30, 2, 4, 0, 1);
+  app.p_Gimme(8, 40, 40);
+  Step();
+  ASSERT_EQ(Records(), 4);
+  const float kinds[] = {kEffectSheet, kEffectSheet, kFontSlot, kFontSlot};
+  // In slot order, and the pool fills from its top: the later particles first.
+  const float frames[] = {Slot(2480)[9], Slot(2500)[9], '8' - 32, '7' - 32};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(RecordAt(i, kRecordKind), kinds[i]) << i;
+    EXPECT_EQ(RecordAt(i, kRecordFrame), frames[i]) << i;
+  }
+}
+
 TEST_F(ParticlesTest, FullPoolStillAddsThePoints) {
   app.particleMax = -1;
   app.p_Gimme(7, 0, 0);
