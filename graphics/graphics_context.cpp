@@ -6,7 +6,12 @@
 
 gxtkGraphics* vt_graphics_device = nullptr;
 gxtkGraphics* vt_graphics_renderDevice = nullptr;
-c_GraphicsContext* vt_graphics_context = (new c_GraphicsContext)->m_new();
+namespace {
+// The context in force until vtInit gives the program its own. It lives in
+// static storage, so replacing it loses no memory.
+c_GraphicsContext contextBeforeInit;
+}  // namespace
+c_GraphicsContext* vt_graphics_context = contextBeforeInit.m_new();
 
 namespace {
 
