@@ -51,14 +51,18 @@ def wait_until(what, condition, timeout=WAIT, interval=0.1):
 
 
 class XServer:
-    """A private Xvfb screen of 1280 by 720 pixels."""
+    """A private Xvfb screen of 1280 by 720 pixels. It must not reset when
+    its last client leaves: a program connecting during a reset is refused,
+    and the probes here connect and leave all the time."""
 
-    def __init__(self):
+    def __init__(self, log):
         read_end, write_end = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
-             "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.log = log
+        with open(log, "wb") as out:
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H),
+                 "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=out, stderr=subprocess.STDOUT)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
             number = pipe.readline().strip()
@@ -270,7 +274,7 @@ class Game:
         with open(os.path.join(self.folder, "alsoft.conf"), "w") as f:
             f.write("[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\nsample-type = int16\n"
                     "hrtf = false\n[wave]\nfile = %s\n" % self.capture)
-        self.x = XServer()
+        self.x = XServer(self.path("xvfb.log"))
         self.process = None
         self.window = None
         self.keep = False
@@ -287,7 +291,7 @@ class Game:
     def state_text(self):
         try:
             with open(self.path(".vantelstate"), "rb") as f:
-                return f.read().decode("utf-8")
+                return f.read().decode("utf-8", "replace")
         except FileNotFoundError:
             return None
 
@@ -320,7 +324,9 @@ class Game:
     def check_running(self):
         status = self.process.poll()
         if status is not None:
-            raise Failure("the game ended with status %d; its output:\n%s" % (status, self.output()))
+            server = self.x.process.poll()
+            raise Failure("the game ended with status %d; its output:\n%s\nX server %s %s" % (
+                status, self.output(), self.x.display, "running" if server is None else "ended: %s" % server))
 
     def running(self):
         return self.process.poll() is None
