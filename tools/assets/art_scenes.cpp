@@ -125,15 +125,22 @@ void paintLogo(Pen& pen, int) {
   paintBall(pen.nested({160, -6}, 1.0f), rgb(80, 220, 255), 11);
 }
 
-void paintMakerLogo(Pen& pen, int) {
-  // The maker's mark: a badge with a monogram D, a ball and the name.
+void paintMakerLogo(Pen& frame, int) {
+  // The maker's mark: a badge with a monogram D, a ball and the name. The
+  // badge fills only the middle half of the frame (128 of 256 units), with
+  // a clear margin around it: the menu draws the frame in its top-right
+  // corner just above the score list's title, and the loading screen rings
+  // it with its spinner. It is designed at twice that size and drawn
+  // through a half-scale pen centred on the frame.
   const Vec2 c{128, 128};
+  const float badgeScale = 0.5f;
+  Pen pen = frame.nested(c * (1 - badgeScale), badgeScale);
   Shape disc = circle(c, 112);
   pen.shadow(disc, {3, 4}, 5, rgb(0, 0, 0, 0.4f));
   pen.fill(grow(disc, 3), rgb(20, 10, 40));
   pen.fill(disc, radialGradient({110, 90}, 150, rgb(95, 50, 190), rgb(25, 15, 80)));
-  pen.fill(ring(c, 104, 3.5f), rgb(255, 200, 60));
-  pen.fill(ring(c, 96, 1.2f), rgb(255, 200, 60, 0.5f));
+  pen.fill(ring(c, 103, 5.0f), rgb(255, 200, 60));
+  pen.fill(ring(c, 94, 2.0f), rgb(255, 200, 60, 0.5f));
   const Glyph& d = glyphFor('D');
   float cell = 13;
   Vec2 origin{c.x - d.width * cell / 2 - 6, 46};
