@@ -28,6 +28,9 @@ void OnClose(GLFWwindow* window) {
   glfwSetWindowShouldClose(window, GLFW_FALSE);  // the game decides; the window stays
 }
 
+// The one window system whose window is open (there is at most one window).
+VtGlfwWindowSystem* windowOwner = nullptr;
+
 VtDisplayMode ToDisplayMode(const GLFWvidmode& mode) {
   return VtDisplayMode{mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits};
 }
@@ -56,6 +59,8 @@ void VtGlfwWindowSystem::CloseWindow() {
   if (!window) return;
   glfwDestroyWindow(window);
   window = nullptr;
+  width = height = 0;
+  focused = iconified = false;
 }
 
 // GLFW 3 has no single global window: re-opening destroys the window (and its
@@ -90,11 +95,33 @@ bool VtGlfwWindowSystem::OpenWindow(int width, int height, int red, int green, i
   // its own, and the game suspends while unfocused: always ask for it.
   glfwFocusWindow(window);
   glfwSetInputMode(window, GLFW_CURSOR, cursorVisible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
+  // The state once as it is now; events keep it up to date from here on.
+  glfwGetWindowSize(window, &this->width, &this->height);
+  focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
+  iconified = glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE;
+  windowOwner = this;
   ConnectCallbacks();
   return true;
 }
 
+void VtGlfwWindowSystem::OnSize(GLFWwindow* window, int width, int height) {
+  if (!windowOwner || windowOwner->window != window) return;
+  windowOwner->width = width;
+  windowOwner->height = height;
+}
+
+void VtGlfwWindowSystem::OnFocus(GLFWwindow* window, int focused) {
+  if (windowOwner && windowOwner->window == window) windowOwner->focused = focused == GLFW_TRUE;
+}
+
+void VtGlfwWindowSystem::OnIconify(GLFWwindow* window, int iconified) {
+  if (windowOwner && windowOwner->window == window) windowOwner->iconified = iconified == GLFW_TRUE;
+}
+
 void VtGlfwWindowSystem::ConnectCallbacks() {
+  glfwSetWindowSizeCallback(window, OnSize);
+  glfwSetWindowFocusCallback(window, OnFocus);
+  glfwSetWindowIconifyCallback(window, OnIconify);
   glfwSetWindowUserPointer(window, events);
   if (!events) return;
   glfwSetKeyCallback(window, OnKey);
@@ -106,13 +133,13 @@ void VtGlfwWindowSystem::ConnectCallbacks() {
 
 bool VtGlfwWindowSystem::WindowOpen() { return window != nullptr; }
 
-bool VtGlfwWindowSystem::Iconified() { return window && glfwGetWindowAttrib(window, GLFW_ICONIFIED); }
+bool VtGlfwWindowSystem::Iconified() { return window && iconified; }
 
-bool VtGlfwWindowSystem::Focused() { return window && glfwGetWindowAttrib(window, GLFW_FOCUSED); }
+bool VtGlfwWindowSystem::Focused() { return window && focused; }
 
 void VtGlfwWindowSystem::WindowSize(int& width, int& height) {
-  width = height = 0;
-  if (window) glfwGetWindowSize(window, &width, &height);
+  width = this->width;
+  height = this->height;
 }
 
 void VtGlfwWindowSystem::WindowPos(int& x, int& y) {
