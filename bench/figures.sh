@@ -37,7 +37,8 @@ line update_menu_us "$(value update_menu_us) us (median; processor time $(value 
 for size in 640/480 1280/720; do
   at="BM_PlayFrameRender/$size/"
   tag="${size/\//x}"
-  line "render_play_us_$tag" "$(value render_play_us "$at") us (per primitive $(value render_per_primitive_us "$at") us, SDL2 $(value render_sdl2_us "$at") us; $(value draw_records "$at") draw records)"
+  line "render_play_us_$tag" "$(value render_play_us "$at") us (median; per primitive $(value render_per_primitive_us "$at") us, SDL2 $(value render_sdl2_us "$at") us; $(value draw_records "$at") draw records)"
+  line "render_play_cpu_us_$tag" "$(value render_play_cpu_us "$at") us (processor time of the drawing thread; per primitive $(value render_per_primitive_cpu_us "$at") us, SDL2 $(value render_sdl2_cpu_us "$at") us)"
   line "draw_calls_play_$tag" "$(value draw_calls_play "$at") (target at most 12; per primitive $(value draw_calls_per_primitive "$at"))"
   line "render_vs_sdl2_$tag" "$(value render_vs_sdl2 "$at") (target at most 1.0)"
   line "render_vs_per_primitive_$tag" "$(value render_vs_per_primitive "$at")"
@@ -50,7 +51,10 @@ line startup_first_frame_ms "$(value startup_first_frame_ms) ms (median; process
 line startup_menu_ms "$(value startup_menu_ms) ms (median; the loader takes 21 updates, about 350 ms)"
 line peak_rss_mb_640x480 "$(value peak_rss_mb_640x480) MB ($(value rss_file_mb_640x480) MB of it mapped library files)"
 line peak_rss_mb_fullscreen "$(value peak_rss_mb_fullscreen) MB (1280 by 720; $(value rss_file_mb_fullscreen) MB of it mapped library files; target at most 200)"
-line worst_frame_ms "$(value worst_frame_ms) ms (processor time of update plus render; median $(value median_frame_ms) ms; target at most 4)"
+line worst_frame_ms "$(value worst_frame_ms) ms (processor time of update plus render, swap included; median $(value median_frame_ms) ms; without the swap $(value worst_frame_without_swap_ms) ms, median $(value median_frame_without_swap_ms) ms; target at most 4)"
+line tune_start_frame_ms "$(value tune_start_frame_ms) ms (processor time of the frames that start the play tune, the longest of $(value tune_starts); wall time $(value tune_start_frame_wall_ms) ms; median frame $(value median_frame_wall_ms) ms by wall time)"
+line files_opened_in_play "$(value files_opened_play) (during play; at game start $(value files_opened_game_start), next tower $(value files_opened_next_tower), game over $(value files_opened_game_over))"
+line window_queries_us "size $(value window_size_query_us) us, focus and iconified $(value window_state_query_us) us (wall time of reading the window's state, once or more per frame)"
 
 # Headless updates per second of brakkel-sim's bot play, by processor time
 # (and by wall time), in a scratch folder.

@@ -3,7 +3,8 @@
 // the steering bot (the play tune starts during the intro), the ball carried
 // past the top of the tower so that the next tower is built, more play, the
 // ball dropped out of view, the game-over panel and the score saved, and the
-// menu again. Every frame is one update and one render (swap included), timed
+// menu again. The frames in which the play tune starts (with each tower) are
+// reported on their own. Every frame is one update and one render (swap included), timed
 // by the processor time of the game's thread, which a busy machine does not
 // inflate the way it does wall time.
 #include <benchmark/benchmark.h>
@@ -53,16 +54,23 @@ struct FrameTimes {
   double phaseWorst[PhaseCount] = {};
   int phaseFiles[PhaseCount] = {};
   int worstPhase = 0;
+  int worstFrame = 0;
   double worst = 0;
+  // The frames in which the play tune started, processor and wall time.
+  std::vector<double> tuneStartCpu, tuneStartWall;
+  // Processor time of every frame without its buffer swap (the driver
+  // presenting the frame).
+  std::vector<double> withoutSwap;
 
   void Add(Phase phase, double cpuMicros, double wallMicros) {
-    cpu.push_back(cpuMicros);
-    wall.push_back(wallMicros);
     if (cpuMicros > phaseWorst[phase]) phaseWorst[phase] = cpuMicros;
     if (cpuMicros > worst) {
       worst = cpuMicros;
       worstPhase = phase;
+      worstFrame = static_cast<int>(cpu.size());
     }
+    cpu.push_back(cpuMicros);
+    wall.push_back(wallMicros);
   }
 };
 
@@ -107,10 +115,18 @@ class PathRun {
     for (int i = 0; i < count; ++i) {
       if (steer && App().screen == c_MyApp::ScreenPlay) bot.Steer(App());
       const int opened = filesOpened;
+      const int tunePlaying = App().musicStreamPlaying;
+      const double swap = game.SwapCpuMicros();
       const double cpu = bench::ThreadCpuMicros(), wall = bench::WallMicros();
       game.Frame();
-      times.Add(phase, bench::ThreadCpuMicros() - cpu, bench::WallMicros() - wall);
+      const double cpuTaken = bench::ThreadCpuMicros() - cpu, wallTaken = bench::WallMicros() - wall;
+      times.Add(phase, cpuTaken, wallTaken);
+      times.withoutSwap.push_back(cpuTaken - (game.SwapCpuMicros() - swap));
       times.phaseFiles[phase] += filesOpened - opened;
+      if (tunePlaying == 0 && App().musicStreamPlaying == 1) {
+        times.tuneStartCpu.push_back(cpuTaken);
+        times.tuneStartWall.push_back(wallTaken);
+      }
       ++frames;
     }
   }
@@ -127,7 +143,13 @@ void BM_PlayerPathFrames(benchmark::State& state) {
     state.counters["worst_frame_ms"] = t.worst / 1000;
     state.counters["median_frame_ms"] = bench::Median(t.cpu) / 1000;
     state.counters["median_frame_wall_ms"] = bench::Median(t.wall) / 1000;
+    state.counters["worst_frame_without_swap_ms"] = bench::Maximum(t.withoutSwap) / 1000;
+    state.counters["median_frame_without_swap_ms"] = bench::Median(t.withoutSwap) / 1000;
     state.counters["worst_phase"] = t.worstPhase;
+    state.counters["worst_frame_number"] = t.worstFrame;
+    state.counters["tune_starts"] = static_cast<double>(t.tuneStartCpu.size());
+    state.counters["tune_start_frame_ms"] = bench::Maximum(t.tuneStartCpu) / 1000;
+    state.counters["tune_start_frame_wall_ms"] = bench::Maximum(t.tuneStartWall) / 1000;
     for (int phase = 0; phase < PhaseCount; ++phase) {
       state.counters[std::string("worst_") + PhaseNames[phase] + "_ms"] = t.phaseWorst[phase] / 1000;
       state.counters[std::string("files_opened_") + PhaseNames[phase]] = t.phaseFiles[phase];

@@ -266,6 +266,20 @@ void PlayOn(bench::WindowedGame& game, int updates) {
   bot.Release();
 }
 
+// Wall time (the frame drawn and finished) and the processor time of this
+// thread (our code and the driver's work on it; the rasteriser's own threads
+// are not in it) of every frame drawn by one renderer.
+struct FrameTimes {
+  std::vector<double> wall, cpu;
+  template <class Draw>
+  void Time(Draw draw) {
+    const double wallStart = bench::WallMicros(), cpuStart = bench::ThreadCpuMicros();
+    draw();
+    cpu.push_back(bench::ThreadCpuMicros() - cpuStart);
+    wall.push_back(bench::WallMicros() - wallStart);
+  }
+};
+
 void BM_PlayFrameRender(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   bench::WindowedGame& game = Game();
@@ -283,52 +297,76 @@ void BM_PlayFrameRender(benchmark::State& state) {
 #endif
   RenderWith(device);  // every texture exists
 
-  std::vector<double> ours, perPrimitive, sdl2;
+  FrameTimes ours, perPrimitive, sdl2;
   int drawCalls = 0, drawCallsPerPrimitive = 0;
   for (auto _ : state) {
     for (int round = 0; round < Rounds; ++round) {
       for (int i = 0; i < FramesPerBlock; ++i) {
         const long long before = device.DrawCallsTotal();
-        const double start = bench::WallMicros();
-        RenderWith(device);
-        ours.push_back(bench::WallMicros() - start);
+        ours.Time([&] { RenderWith(device); });
         drawCalls = static_cast<int>(device.DrawCallsTotal() - before);
       }
       vt_graphics_SetGraphicsDevice(&flushEach);
       for (int i = 0; i < FramesPerBlock; ++i) {
         const long long before = flushEach.DrawCallsTotal();
-        const double start = bench::WallMicros();
-        RenderWith(flushEach);
-        perPrimitive.push_back(bench::WallMicros() - start);
+        perPrimitive.Time([&] { RenderWith(flushEach); });
         drawCallsPerPrimitive = static_cast<int>(flushEach.DrawCallsTotal() - before);
       }
       vt_graphics_SetGraphicsDevice(&device);
 #ifdef BRAKKEL_BENCH_HAVE_SDL2
       sdl.Enter();
-      for (int i = 0; i < FramesPerBlock; ++i) {
-        const double start = bench::WallMicros();
-        sdl.Frame();
-        sdl2.push_back(bench::WallMicros() - start);
-      }
+      for (int i = 0; i < FramesPerBlock; ++i) sdl2.Time([&] { sdl.Frame(); });
       sdl.Leave();
       glfwMakeContextCurrent(window);
 #endif
     }
   }
-  const double ourMedian = bench::Median(ours);
+  const double ourMedian = bench::Median(ours.wall);
   state.counters["render_play_us"] = ourMedian;
+  state.counters["render_play_cpu_us"] = bench::Median(ours.cpu);
   state.counters["draw_calls_play"] = drawCalls;
-  state.counters["render_per_primitive_us"] = bench::Median(perPrimitive);
+  state.counters["render_per_primitive_us"] = bench::Median(perPrimitive.wall);
+  state.counters["render_per_primitive_cpu_us"] = bench::Median(perPrimitive.cpu);
   state.counters["draw_calls_per_primitive"] = drawCallsPerPrimitive;
-  state.counters["render_vs_per_primitive"] = ourMedian / bench::Median(perPrimitive);
-  if (!sdl2.empty()) {
-    state.counters["render_sdl2_us"] = bench::Median(sdl2);
-    state.counters["render_vs_sdl2"] = ourMedian / bench::Median(sdl2);
+  state.counters["render_vs_per_primitive"] = ourMedian / bench::Median(perPrimitive.wall);
+  if (!sdl2.wall.empty()) {
+    state.counters["render_sdl2_us"] = bench::Median(sdl2.wall);
+    state.counters["render_sdl2_cpu_us"] = bench::Median(sdl2.cpu);
+    state.counters["render_vs_sdl2"] = ourMedian / bench::Median(sdl2.wall);
   }
   state.counters["draw_records"] = app.drawCount / c_MyApp::DrawRecordSize;
   game.Render();  // shown in the window, for a look at the frame measured
 }
 BENCHMARK(BM_PlayFrameRender)->Args({640, 480})->Args({1280, 720})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What the device's BeginRender pays for reading the window's size from the
+// windowing layer, once per frame (with GLFW 3 under X, a round trip to the
+// X server).
+void BM_WindowSizeQuery(benchmark::State& state) {
+  bench::WindowedGame& game = Game();
+  VtWindowSystem& windows = *game.Host().Windows();
+  FrameTimes times;
+  int width = 0, height = 0;
+  for (auto _ : state) times.Time([&] { windows.WindowSize(width, height); });
+  state.counters["window_size_query_us"] = bench::Median(times.wall);
+  state.counters["window_size_query_cpu_us"] = bench::Median(times.cpu);
+}
+BENCHMARK(BM_WindowSizeQuery)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// What the main loop pays on every pass (several per frame) to follow the
+// window's state: whether it is iconified and whether it has the focus.
+void BM_WindowStateQuery(benchmark::State& state) {
+  bench::WindowedGame& game = Game();
+  VtWindowSystem& windows = *game.Host().Windows();
+  FrameTimes times;
+  bool iconified = false, focused = false;
+  for (auto _ : state) times.Time([&] { iconified = windows.Iconified(), focused = windows.Focused(); });
+  benchmark::DoNotOptimize(iconified);
+  benchmark::DoNotOptimize(focused);
+  state.counters["window_state_query_us"] = bench::Median(times.wall);
+  state.counters["window_state_query_cpu_us"] = bench::Median(times.cpu);
+}
+BENCHMARK(BM_WindowStateQuery)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

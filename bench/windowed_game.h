@@ -17,12 +17,24 @@
 
 namespace bench {
 
+// The program's window system, timing its buffer swaps (processor time of
+// the calling thread), so that a frame's cost can be told apart from the
+// driver's presenting of it.
+class TimedWindowSystem : public VtGlfwWindowSystem {
+ public:
+  void SwapBuffers() override {
+    const double start = ThreadCpuMicros();
+    VtGlfwWindowSystem::SwapBuffers();
+    swapCpuMicros += ThreadCpuMicros() - start;
+  }
+  double swapCpuMicros = 0;  // summed over all swaps
+};
+
 class WindowedGame {
  public:
   WindowedGame(int width, int height) {
     UseNullAudio();
     EnterScratchFolder();
-    static VtGlfwWindowSystem windows;
     if (!windows.Init()) std::abort();
     host = new VtVantelGame(&windows);
     VtGame::_game = host;
@@ -37,6 +49,8 @@ class WindowedGame {
   c_MyApp& App() { return *static_cast<c_MyApp*>(vt_app__app); }
   VtGlfwGame& Host() { return *host; }
   gxtkGraphics& Device() { return *vt_app__delegate->graphics; }
+  // Processor time spent in buffer swaps so far, in microseconds.
+  double SwapCpuMicros() const { return windows.swapCpuMicros; }
 
   void Update() { host->UpdateGame(); }
   void Render() { host->RenderGame(); }
@@ -61,6 +75,7 @@ class WindowedGame {
   }
 
  private:
+  TimedWindowSystem windows;
   VtVantelGame* host = nullptr;
 };
 
