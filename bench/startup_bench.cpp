@@ -2,8 +2,10 @@
 //  - start-up: from just before the process is created to the return of its
 //    first buffer swap, and to the first swap of a main-menu frame (the
 //    loader's screen, cleared to (40, 40, 80), comes in between); also the
-//    processor time of the process until its first swap, and how much of it
-//    went into opening the window with its OpenGL context (the driver);
+//    processor time of the process until its first swap, how much of it
+//    went before the window was opened (loading the program and its
+//    libraries, start-up code) and how much into opening the window with its
+//    OpenGL context (the driver);
 //  - peak resident memory in the 640 by 480 window at the menu, and after F11
 //    (full screen at the desktop's 1280 by 720: every "-hd2" image) with a
 //    game started.
@@ -89,8 +91,9 @@ class GameProcess {
       }
       const std::string line = pending.substr(0, end);
       pending.erase(0, end + 1);
-      long long windowNanos = 0;
-      if (std::sscanf(line.c_str(), "window %lld", &windowNanos) == 1) {
+      long long windowStart = 0, windowNanos = 0;
+      if (std::sscanf(line.c_str(), "window %lld %lld", &windowStart, &windowNanos) == 2) {
+        if (windowCpuNanos == 0) firstWindowCpuStart = windowStart;
         windowCpuNanos += windowNanos;
         continue;
       }
@@ -99,8 +102,10 @@ class GameProcess {
     }
   }
 
-  // Processor time spent opening windows so far.
+  // Processor time spent opening windows so far, and the process's processor
+  // time when it began opening its first one.
   double WindowCpuMillis() const { return static_cast<double>(windowCpuNanos) / 1e6; }
+  double BeforeWindowCpuMillis() const { return static_cast<double>(firstWindowCpuStart) / 1e6; }
 
   // Swaps until a menu frame follows loader frames; its swap time, or -1.
   long long WaitForMenu() {
@@ -135,7 +140,7 @@ class GameProcess {
 
  private:
   pid_t pid = -1;
-  long long windowCpuNanos = 0;
+  long long windowCpuNanos = 0, firstWindowCpuStart = 0;
   int swaps = -1;
   std::string pending;
   long long started = 0;
@@ -147,7 +152,7 @@ bool TypeKey(const char* key) {
 }
 
 void BM_StartUp(benchmark::State& state) {
-  std::vector<double> firstFrame, firstFrameCpu, windowCpu, menu;
+  std::vector<double> firstFrame, firstFrameCpu, beforeWindowCpu, windowCpu, menu;
   for (auto _ : state) {
     GameProcess game;
     Swap first;
@@ -163,6 +168,7 @@ void BM_StartUp(benchmark::State& state) {
     firstFrame.push_back(game.MillisSinceStart(first.nanos));
     firstFrameCpu.push_back(static_cast<double>(first.cpuNanos) / 1e6);
     windowCpu.push_back(game.WindowCpuMillis());
+    beforeWindowCpu.push_back(game.BeforeWindowCpuMillis());
     menu.push_back(game.MillisSinceStart(menuAt));
   }
   state.counters["startup_first_frame_ms"] = bench::Median(firstFrame);
@@ -170,6 +176,7 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["startup_first_frame_max_ms"] = bench::Maximum(firstFrame);
   state.counters["startup_first_frame_cpu_ms"] = bench::Median(firstFrameCpu);
   state.counters["startup_window_cpu_ms"] = bench::Median(windowCpu);
+  state.counters["startup_before_window_cpu_ms"] = bench::Median(beforeWindowCpu);
 }
 BENCHMARK(BM_StartUp)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,14 @@
 /* Loaded into the game by the start-up benchmark (LD_PRELOAD). On the file
    descriptor named by BRAKKEL_PROBE_FD it reports:
-     "window <processor nanoseconds>" for every window the game opens: the
-       processor time spent opening it (with its OpenGL context);
+     "window <processor nanoseconds> <processor nanoseconds>" for every
+       window the game opens: the process's processor time when it began
+       opening it, and the time spent opening it (with its OpenGL context);
      "swap <CLOCK_MONOTONIC nanoseconds> <processor nanoseconds> <red> <green>
        <blue>" for every buffer swap: when the swap returned, the process's
        processor time then, and the pixel near the frame's bottom-left corner.
-   The game itself is unchanged and reads no environment variable. */
+   With BRAKKEL_PROBE_EXIT_AFTER=<n> the process ends after its n-th swap, so
+   that a profiler can be run over the start-up alone. The game itself is
+   unchanged and reads no environment variable. */
 #define _GNU_SOURCE
 #include <GL/gl.h>
 #include <dlfcn.h>
@@ -39,7 +42,7 @@ void* glfwCreateWindow(int width, int height, const char* title, void* monitor, 
   const long long before = Nanos(CLOCK_PROCESS_CPUTIME_ID);
   void* window = real(width, height, title, monitor, share);
   char line[64];
-  Report(line, snprintf(line, sizeof line, "window %lld\n", Nanos(CLOCK_PROCESS_CPUTIME_ID) - before));
+  Report(line, snprintf(line, sizeof line, "window %lld %lld\n", before, Nanos(CLOCK_PROCESS_CPUTIME_ID) - before));
   return window;
 }
 
@@ -52,4 +55,7 @@ void glfwSwapBuffers(void* window) {
   char line[128];
   Report(line, snprintf(line, sizeof line, "swap %lld %lld %d %d %d\n", Nanos(CLOCK_MONOTONIC),
                         Nanos(CLOCK_PROCESS_CPUTIME_ID), pixel[0], pixel[1], pixel[2]));
+  static int swaps = 0;
+  const char* exitAfter = getenv("BRAKKEL_PROBE_EXIT_AFTER");
+  if (exitAfter && ++swaps >= atoi(exitAfter)) _exit(0);
 }
