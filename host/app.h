@@ -43,6 +43,11 @@ class c_GameDelegate : public VtGameDelegate {
   void TouchEvent(int event, int data, float x, float y) override;
   void MotionEvent(int event, int data, float x, float y, float z) override;
   void DiscardGraphics() override;
+
+  // StartGame with a given graphics device in place of the window's: the
+  // device is installed, the audio and input devices are made, and the game
+  // is created.
+  void p_StartGameWith(gxtkGraphics* device);
 };
 
 extern c_App* vt_app__app;

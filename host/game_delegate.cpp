@@ -16,8 +16,10 @@ constexpr int kRenderLoading = 2;
 
 c_GameDelegate* c_GameDelegate::m_new() { return this; }
 
-void c_GameDelegate::StartGame() {
-  graphics = new gxtkGraphics();
+void c_GameDelegate::StartGame() { p_StartGameWith(new gxtkGraphics()); }
+
+void c_GameDelegate::p_StartGameWith(gxtkGraphics* device) {
+  graphics = device;
   vt_graphics_SetGraphicsDevice(graphics);
   vt_graphics_SetFont(nullptr, 32);
   audio = new gxtkAudio();

@@ -102,16 +102,7 @@ class c_HeadlessDelegate : public c_GameDelegate {
  public:
   explicit c_HeadlessDelegate(c_HeadlessGraphics* device) : device(device) {}
 
-  void StartGame() override {
-    graphics = device;
-    vt_graphics_SetGraphicsDevice(graphics);
-    vt_graphics_SetFont(nullptr, 32);
-    audio = new gxtkAudio();
-    vt_audio_SetAudioDevice(audio);
-    input = (new c_InputDevice)->m_new();
-    vt_input_SetInputDevice(input);
-    vt_app__app->p_OnCreate();
-  }
+  void StartGame() override { p_StartGameWith(device); }
 
  private:
   c_HeadlessGraphics* device;
@@ -119,14 +110,38 @@ class c_HeadlessDelegate : public c_GameDelegate {
 
 }  // namespace
 
+void vt_headless_InstallHost(VtVantelGame* host) {
+  VtGame::_game = host;
+  VtGlfwGame::_glfwGame = host;
+  vtInit();
+}
+
+void vt_headless_EndGame(VtVantelGame* host) {
+  c_GameDelegate* delegate = vt_app__delegate;
+  delete vt_app__app;  // its images and sounds go before the devices
+  if (delegate) {
+    delete delegate->audio;
+    delete delegate->input;
+    delete delegate->graphics;
+    delete delegate;
+  }
+  delete host;
+  vt_app__app = nullptr;
+  vt_app__delegate = nullptr;
+  vt_app__game = nullptr;
+  VtGame::_game = nullptr;
+  VtGlfwGame::_glfwGame = nullptr;
+  vt_graphics_SetGraphicsDevice(nullptr);
+  vt_audio_SetAudioDevice(nullptr);
+  vt_input_SetInputDevice(nullptr);
+}
+
 c_HeadlessGame::c_HeadlessGame(int width, int height) {
   windows.width = width;
   windows.height = height;
   AdvanceClock(0);
   host = new VtVantelGame(&windows);
-  VtGame::_game = host;
-  VtGlfwGame::_glfwGame = host;
-  vtInit();
+  vt_headless_InstallHost(host);
   app = new c_MyApp();
   app->m_new();
   // Replace the delegate the application registered by one with the
@@ -139,23 +154,7 @@ c_HeadlessGame::c_HeadlessGame(int width, int height) {
   host->StartGame();
 }
 
-c_HeadlessGame::~c_HeadlessGame() {
-  // Images and sounds go before the devices that made them.
-  delete app;
-  delete vt_app__delegate->input;
-  delete vt_app__delegate->audio;
-  delete graphics;
-  delete vt_app__delegate;
-  delete host;
-  vt_app__app = nullptr;
-  vt_app__delegate = nullptr;
-  vt_app__game = nullptr;
-  VtGame::_game = nullptr;
-  VtGlfwGame::_glfwGame = nullptr;
-  vt_graphics_SetGraphicsDevice(nullptr);
-  vt_audio_SetAudioDevice(nullptr);
-  vt_input_SetInputDevice(nullptr);
-}
+c_HeadlessGame::~c_HeadlessGame() { vt_headless_EndGame(host); }
 
 // The clock runs half a millisecond ahead of the steps taken, so that
 // whole-millisecond steps read back exactly after the conversion to seconds.

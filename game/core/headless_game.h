@@ -101,6 +101,16 @@ class c_HeadlessGraphics : public gxtkGraphics {
   float matrix[6] = {1, 0, 0, 1, 0, 0};
 };
 
+// Makes a host the process's one game and gives every global its start
+// value, as the program's start-up does before vtMain.
+void vt_headless_InstallHost(VtVantelGame* host);
+
+// Ends the game a host runs: deletes the application object (its images and
+// sounds before the devices that made them), the delegate's devices, the
+// delegate and the host, and clears every global that pointed at them, so
+// that another game can start in the same process.
+void vt_headless_EndGame(VtVantelGame* host);
+
 // One game: host, delegate, devices and the application object. Only one
 // may exist at a time, because the framework keeps them in globals.
 class c_HeadlessGame {

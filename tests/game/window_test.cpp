@@ -13,6 +13,7 @@
 #include <string>
 
 #include "audio/audio_device.h"
+#include "game/core/headless_game.h"
 #include "game/core/my_app.h"
 #include "game_test_support.h"
 #include "graphics/graphics_context.h"
@@ -67,33 +68,15 @@ class GameWindowTest : public ::testing::Test {
   GameWindowTest() { gametest::UseNullAudioBackend(); }
 
   ~GameWindowTest() override {
-    c_GameDelegate* delegate = vt_app__delegate;
-    delete vt_app__app;  // its images and sounds go before the devices
-    if (delegate) {
-      delete delegate->audio;
-      delete delegate->input;
-      delete delegate->graphics;
-      delete delegate;
-    }
-    delete host;
+    vt_headless_EndGame(host);
     windows.Terminate();
-    vt_app__app = nullptr;
-    vt_app__delegate = nullptr;
-    vt_app__game = nullptr;
-    VtGame::_game = nullptr;
-    VtGlfwGame::_glfwGame = nullptr;
-    vt_graphics_SetGraphicsDevice(nullptr);
-    vt_audio_SetAudioDevice(nullptr);
-    vt_input_SetInputDevice(nullptr);
   }
 
   // Start-up as the program does it, up to the first rendered frame.
   bool Start() {
     if (!windows.Init()) return false;
     host = new VtVantelGame(&windows);
-    VtGame::_game = host;
-    VtGlfwGame::_glfwGame = host;
-    vtInit();
+    vt_headless_InstallHost(host);
     vtMain();
     host->SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
     host->StartGame();

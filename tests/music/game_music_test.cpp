@@ -14,6 +14,7 @@
 
 #include "audio/sound_files.h"
 #include "game/core/globals.h"
+#include "game/core/headless_game.h"
 #include "game/core/my_app.h"
 #include "game/frontend/asset_table.h"
 #include "game/sim/steering_bot.h"
@@ -145,24 +146,8 @@ class GameMusicTest : public ::testing::TestWithParam<int> {
   GameMusicTest() { musictest::UseWaveCapture(); }
 
   ~GameMusicTest() override {
-    c_GameDelegate* delegate = vt_app__delegate;
-    delete vt_app__app;  // its images and sounds go before the devices
-    if (delegate) {
-      delete delegate->audio;
-      delete delegate->input;
-      delete delegate->graphics;
-      delete delegate;
-    }
-    delete host;
+    vt_headless_EndGame(host);
     windows.Terminate();
-    vt_app__app = nullptr;
-    vt_app__delegate = nullptr;
-    vt_app__game = nullptr;
-    VtGame::_game = nullptr;
-    VtGlfwGame::_glfwGame = nullptr;
-    vt_graphics_SetGraphicsDevice(nullptr);
-    vt_audio_SetAudioDevice(nullptr);
-    vt_input_SetInputDevice(nullptr);
   }
 
   c_MyApp& App() { return *static_cast<c_MyApp*>(vt_app__app); }
@@ -195,9 +180,7 @@ TEST_P(GameMusicTest, AGameOfEachModePlaysChangingMusicFromTheTuneImages) {
   const int mode = GetParam();
   ASSERT_TRUE(windows.Init()) << "needs an X display";
   host = new ScriptedHost(&windows);
-  VtGame::_game = host;
-  VtGlfwGame::_glfwGame = host;
-  vtInit();
+  vt_headless_InstallHost(host);
   vt_Brakkel_HasMusic = 1;
   vtMain();
 
