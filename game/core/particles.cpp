@@ -5,12 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/core/effect_sprites.h"
 #include "game/core/my_app.h"
 
 namespace {
 
 constexpr int kSlotFloats = 10;
-constexpr int kEffectSheet = 96;
 constexpr int kScoreNumber = 99;
 constexpr int kFallingSprite = 2;
 constexpr int kYellow = 3;
@@ -56,7 +56,7 @@ int c_MyApp::p_Ink(int colour, int brightness) {
 
 int c_MyApp::p_FreeParticle() {
   // The pool array bounds the scan whatever particleMax says.
-  const int lastSlot = std::min(particleMax, particles.Length() / kSlotFloats - 1);
+  const int lastSlot = vt_effects_LastRecord(particles, kSlotFloats, particleMax);
   for (int slot = lastSlot; slot >= 0; --slot) {
     if (particles[slot * kSlotFloats + kKind] <= 0) return slot * kSlotFloats;
   }
@@ -80,7 +80,7 @@ int c_MyApp::p_ThrowParticle(float x, float y, int kind, int colour, float angle
   p[kRotation] = static_cast<float>(vt_random_Rnd2(0, 360));
   p[kRotationSpeed] = static_cast<float>(vt_random_Rnd2(-8, 8));
   p[kLife] = static_cast<float>(vt_random_Rnd2(0.7f, 1.3f));
-  p[kFrameOrPoints] = static_cast<float>(std::floor(vt_random_Rnd2(0, 255.99f)));
+  p[kFrameOrPoints] = vt_effects_RandomFrame();
   p[kColour] = static_cast<float>(colour);
   return 0;
 }
@@ -127,7 +127,7 @@ bool IsSprite(float kind) { return kind > 0 && kind < 10; }
 // into separate draw calls.
 int c_MyApp::p_DoParticles() {
   p_ResetDraw();
-  const int lastSlot = std::min(particleMax, particles.Length() / kSlotFloats - 1);
+  const int lastSlot = vt_effects_LastRecord(particles, kSlotFloats, particleMax);
   auto drawState = [this](const float* p) {
     rotation = p[kKind] == kScoreNumber ? 0 : -p[kRotation];
     alpha = std::min(p[kLife], 1.0f);
@@ -140,7 +140,7 @@ int c_MyApp::p_DoParticles() {
     MoveParticle(p);
     if (!IsSprite(p[kKind])) continue;
     drawState(p);
-    p_DrawImg(kEffectSheet, p[kX] - cameraX, p[kY] - cameraY, p[kFrameOrPoints]);
+    p_DrawImg(vt_effects_Sheet, p[kX] - cameraX, p[kY] - cameraY, p[kFrameOrPoints]);
   }
   for (int slot = 0; slot <= lastSlot; ++slot) {
     const float* p = particles.Data() + slot * kSlotFloats;

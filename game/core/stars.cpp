@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/effect_sprites.h"
 #include "game/core/my_app.h"
 
 namespace {
 
 constexpr int kStarFloats = 10;
-constexpr int kEffectSheet = 96;
 constexpr int kMaxStarCount = 499;
 
 // Float offsets within a star.
@@ -22,7 +22,6 @@ enum StarField {
   kRotationSpeed = 6,
 };
 
-float RandomFrame() { return static_cast<float>(std::floor(vt_random_Rnd2(0, 255.99f))); }
 float RandomDepth() { return static_cast<float>(vt_random_Rnd2(0.2f, 0.8f)); }
 
 // A star that left through one side comes back through the other, as a new
@@ -30,17 +29,17 @@ float RandomDepth() { return static_cast<float>(vt_random_Rnd2(0.2f, 0.8f)); }
 void Respawn(float* star, int along, float extent) {
   star[along] = static_cast<float>(vt_random_Rnd2(-8, extent + 8));
   star[kDepth] = RandomDepth();
-  star[kFrame] = RandomFrame();
+  star[kFrame] = vt_effects_RandomFrame();
 }
 
 }  // namespace
 
 int c_MyApp::p_ResetStars(int n) {
   if (n >= 1 && n <= kMaxStarCount) starCount = n;
-  const int lastStar = std::min(starCount, stars.Length() / kStarFloats - 1);
+  const int lastStar = vt_effects_LastRecord(stars, kStarFloats, starCount);
   for (int i = 0; i <= lastStar; ++i) {
     float* star = stars.Data() + i * kStarFloats;
-    star[kFrame] = RandomFrame();
+    star[kFrame] = vt_effects_RandomFrame();
     star[kX] = static_cast<float>(vt_random_Rnd2(-8, vt_Brakkel_jscrw + 8));
     star[kY] = static_cast<float>(vt_random_Rnd2(-8, vt_Brakkel_jscrh + 8));
     star[kDepth] = RandomDepth();
@@ -58,7 +57,7 @@ int c_MyApp::p_DoStars(float dx, float dy) {
   const float height = vt_Brakkel_jscrh;
   const float wrapX = 2 * overscan + 32 + width;
   const float wrapY = 2 * overscan + 32 + height;
-  const int lastStar = std::min(starCount, stars.Length() / kStarFloats - 1);
+  const int lastStar = vt_effects_LastRecord(stars, kStarFloats, starCount);
   for (int i = 0; i <= lastStar; ++i) {
     float* star = stars.Data() + i * kStarFloats;
     star[kX] += dx * star[kDepth];
@@ -81,7 +80,7 @@ int c_MyApp::p_DoStars(float dx, float dy) {
     }
     star[kRotation] += star[kRotationSpeed];
     alpha = star[kDepth];
-    p_DrawImg(kEffectSheet, star[kX], star[kY], star[kFrame]);
+    p_DrawImg(vt_effects_Sheet, star[kX], star[kY], star[kFrame]);
   }
   p_ResetDraw();
   return 0;
