@@ -143,7 +143,9 @@ TEST_F(ParticlesTest, ScoreNumberRisesInYellowAndLivesAboutAHundredUpdates) {
   while (Slot(2500)[0] != 0 && updates < 200) {
     Step();
     ++updates;
-    if (Slot(2500)[0] != 0) EXPECT_FLOAT_EQ(Slot(2500)[2], 1100 - 0.25f * updates);
+    if (Slot(2500)[0] != 0) {
+      EXPECT_FLOAT_EQ(Slot(2500)[2], 1100 - 0.25f * updates);
+    }
   }
   EXPECT_GE(updates, 100);
   EXPECT_LE(updates, 102);

@@ -20,6 +20,10 @@ namespace {
 long allocationCount = 0;
 }  // namespace
 
+// GCC cannot see that the replaced operator new below returns malloc'd
+// memory and warns that freeing it is mismatched; it is not.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   ++allocationCount;
   if (void* memory = std::malloc(size ? size : 1)) return memory;
