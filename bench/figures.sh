@@ -33,6 +33,7 @@ value() {
 line() { printf '%s: %s\n' "$1" "$2"; }
 
 line update_play_us "$(value update_play_us) us (median; processor time $(value update_play_cpu_us) us; target at most 30)"
+line render_play_headless_cpu_us "$(value render_play_headless_cpu_us) us (median processor time of one play render's own work, replaying the draw list without OpenGL)"
 line update_menu_us "$(value update_menu_us) us (median; processor time $(value update_menu_cpu_us) us)"
 for size in 640/480 1280/720; do
   at="BM_PlayFrameRender/$size/"
@@ -80,7 +81,7 @@ fi
 if command -v valgrind >/dev/null; then
   out="$scratch/callgrind.out"
   (cd "$scratch" && valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='c_MyApp::p_Game()' \
-    --toggle-collect='c_MyApp::p_InGame()' "$sim" play --mode 2 --updates 2000 >"$scratch/play.txt" 2>/dev/null)
+    --toggle-collect='c_MyApp::p_InGame()' "$sim" play --mode 2 --updates 1000 >"$scratch/play.txt" 2>/dev/null)
   played="$(sed -n 's/.*updates=\([0-9]*\).*/\1/p' "$scratch/play.txt")"
   total="$(sed -n 's/^summary: *//p' "$out" 2>/dev/null)"
   if [ -n "$played" ] && [ -n "$total" ]; then

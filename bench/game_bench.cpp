@@ -77,13 +77,20 @@ void BM_UpdatePlay(benchmark::State& state) {
   h.StartGame();
   for (int i = 0; i < WarmUpUpdates; ++i) h.PlayFrame();
   Samples samples(static_cast<size_t>(state.max_iterations));
+  std::vector<double> renders;
+  renders.reserve(samples.cpu.capacity());
   for (auto _ : state) {
     if (h.App().screen != c_MyApp::ScreenPlay || h.App().dead != 0) h.StartGame();
     h.bot->Steer(h.App());
     TimeUpdate(*h.game, state, samples);
+    const double cpu = bench::ThreadCpuMicros();
     h.game->Render();
+    renders.push_back(bench::ThreadCpuMicros() - cpu);
   }
   samples.Report(state, "update_play");
+  // The render's own work (fitting and replaying the draw list through the
+  // graphics context) without OpenGL: the recording device only notes calls.
+  state.counters["render_play_headless_cpu_us"] = bench::Median(renders);
   state.counters["level"] = h.App().level;
 }
 BENCHMARK(BM_UpdatePlay)->UseManualTime()->Iterations(6000)->Unit(benchmark::kMicrosecond);

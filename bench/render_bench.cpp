@@ -293,10 +293,12 @@ void BM_PlayFrame_DeviceOverFloor(benchmark::State& state) {
   state.counters["device_over_floor"] = ms(device) / ms(floor);
 }
 
-BENCHMARK(BM_PlayFrame_BatchingDevice)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PlayFrame_OneDrawCallPerPrimitive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PlayFrame_MinimalBatcher)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PlayFrame_DeviceOverFloor)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+// The minimum times are wall time: the rasteriser works on its own threads, so
+// the main thread's processor time would take minutes to add up.
+BENCHMARK(BM_PlayFrame_BatchingDevice)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PlayFrame_OneDrawCallPerPrimitive)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PlayFrame_MinimalBatcher)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_PlayFrame_DeviceOverFloor)->Unit(benchmark::kMillisecond)->MinTime(4.0)->UseRealTime();
 
 }  // namespace
 
