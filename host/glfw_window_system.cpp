@@ -60,7 +60,6 @@ void VtGlfwWindowSystem::CloseWindow() {
   glfwDestroyWindow(window);
   window = nullptr;
   width = height = 0;
-  focused = iconified = false;
 }
 
 // GLFW 3 has no single global window: re-opening destroys the window (and its
@@ -95,10 +94,8 @@ bool VtGlfwWindowSystem::OpenWindow(int width, int height, int red, int green, i
   // its own, and the game suspends while unfocused: always ask for it.
   glfwFocusWindow(window);
   glfwSetInputMode(window, GLFW_CURSOR, cursorVisible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
-  // The state once as it is now; events keep it up to date from here on.
+  // The size once as it is now; size events keep it up to date from here on.
   glfwGetWindowSize(window, &this->width, &this->height);
-  focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
-  iconified = glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE;
   windowOwner = this;
   ConnectCallbacks();
   return true;
@@ -110,18 +107,8 @@ void VtGlfwWindowSystem::OnSize(GLFWwindow* window, int width, int height) {
   windowOwner->height = height;
 }
 
-void VtGlfwWindowSystem::OnFocus(GLFWwindow* window, int focused) {
-  if (windowOwner && windowOwner->window == window) windowOwner->focused = focused == GLFW_TRUE;
-}
-
-void VtGlfwWindowSystem::OnIconify(GLFWwindow* window, int iconified) {
-  if (windowOwner && windowOwner->window == window) windowOwner->iconified = iconified == GLFW_TRUE;
-}
-
 void VtGlfwWindowSystem::ConnectCallbacks() {
   glfwSetWindowSizeCallback(window, OnSize);
-  glfwSetWindowFocusCallback(window, OnFocus);
-  glfwSetWindowIconifyCallback(window, OnIconify);
   glfwSetWindowUserPointer(window, events);
   if (!events) return;
   glfwSetKeyCallback(window, OnKey);
@@ -133,9 +120,9 @@ void VtGlfwWindowSystem::ConnectCallbacks() {
 
 bool VtGlfwWindowSystem::WindowOpen() { return window != nullptr; }
 
-bool VtGlfwWindowSystem::Iconified() { return window && iconified; }
+bool VtGlfwWindowSystem::Iconified() { return window && glfwGetWindowAttrib(window, GLFW_ICONIFIED); }
 
-bool VtGlfwWindowSystem::Focused() { return window && focused; }
+bool VtGlfwWindowSystem::Focused() { return window && glfwGetWindowAttrib(window, GLFW_FOCUSED); }
 
 void VtGlfwWindowSystem::WindowSize(int& width, int& height) {
   width = this->width;

@@ -35,16 +35,12 @@ class VtGlfwWindowSystem : public VtWindowSystem {
  private:
   void CloseWindow();
   void ConnectCallbacks();
-  // Keep the window's size, focus and iconified state as the windowing layer
-  // reports them in events, so that reading them (several times a frame)
-  // needs no round trip to the display server.
+  // Keeps the window's size as the windowing layer reports it in events, so
+  // that reading it (every frame) needs no round trip to the display server.
   static void OnSize(GLFWwindow* window, int width, int height);
-  static void OnFocus(GLFWwindow* window, int focused);
-  static void OnIconify(GLFWwindow* window, int iconified);
 
   GLFWwindow* window = nullptr;
   int width = 0, height = 0;
-  bool focused = false, iconified = false;
   VtWindowEvents* events = nullptr;
   bool cursorVisible = true;
 };
