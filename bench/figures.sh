@@ -53,9 +53,9 @@ line startup_menu_ms "$(value startup_menu_ms) ms (median; the loader takes 21 u
 line peak_rss_mb_640x480 "$(value peak_rss_mb_640x480) MB ($(value rss_file_mb_640x480) MB of it mapped library files)"
 line peak_rss_mb_fullscreen "$(value peak_rss_mb_fullscreen) MB (1280 by 720; $(value rss_file_mb_fullscreen) MB of it mapped library files; target at most 200)"
 line worst_frame_ms "$(value worst_frame_ms) ms (processor time of update plus render, swap included; median $(value median_frame_ms) ms; without the swap $(value worst_frame_without_swap_ms) ms, median $(value median_frame_without_swap_ms) ms; target at most 4)"
-line tune_start_frame_ms "$(value tune_start_frame_ms) ms (processor time of the frames that start the play tune, the longest of $(value tune_starts); wall time $(value tune_start_frame_wall_ms) ms; median frame $(value median_frame_wall_ms) ms by wall time)"
+line tune_start_frame_ms "$(value tune_start_frame_ms) ms (processor time of the frames that start the play tune, the longest of $(value tune_starts); wall time $(value tune_start_frame_wall_ms) ms, where the median frame takes $(value median_frame_wall_ms) ms and 99 in 100 frames at most $(value frame_wall_p99_ms) ms)"
 line files_opened_in_play "$(value files_opened_play) (during play; at game start $(value files_opened_game_start), next tower $(value files_opened_next_tower), game over $(value files_opened_game_over))"
-line window_queries_us "size $(value window_size_query_us) us, focus and iconified $(value window_state_query_us) us (wall time of reading the window's state, once or more per frame)"
+line window_queries_us "size $(value window_size_query_us) us (read by every render), focus and iconified $(value window_state_query_us) us (read on every pass of the main loop; wall time)"
 
 # Headless updates per second of brakkel-sim's bot play, by processor time
 # (and by wall time), in a scratch folder.

@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,9 @@ void BM_PlayerPathFrames(benchmark::State& state) {
     state.counters["worst_frame_ms"] = t.worst / 1000;
     state.counters["median_frame_ms"] = bench::Median(t.cpu) / 1000;
     state.counters["median_frame_wall_ms"] = bench::Median(t.wall) / 1000;
+    std::vector<double> wall = t.wall;
+    std::sort(wall.begin(), wall.end());
+    state.counters["frame_wall_p99_ms"] = wall.empty() ? 0 : wall[wall.size() * 99 / 100] / 1000;
     state.counters["worst_frame_without_swap_ms"] = bench::Maximum(t.withoutSwap) / 1000;
     state.counters["median_frame_without_swap_ms"] = bench::Median(t.withoutSwap) / 1000;
     state.counters["worst_phase"] = t.worstPhase;
