@@ -16,11 +16,7 @@ sys.dont_write_bytecode = True  # leave no cache in the source tree
 from harness import (WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Failure, Game, StateFile, check, near,
                      wait_until)
 
-# --- What proves each screen, in window pixels of the 640 by 480 window ---
-
-def window_box(box, origin=(WINDOW_X, WINDOW_Y)):
-    return (origin[0] + box[0], origin[1] + box[1], box[2], box[3])
-
+# --- What proves each screen, in pixels of the 640 by 480 window ---
 
 class View:
     """A screenshot seen through the game's window: coordinates are window
@@ -145,10 +141,6 @@ def last_game_recorded(game, mode, best_before, last_before):
     ranked = sorted(best_before + [score], reverse=True)[:10] if score > 0 else best_before
     check(best == ranked, "best ten %s, expected %s" % (best, ranked))
     return score
-
-
-def close_request_sender(args):
-    return args.close_request
 
 
 # --- The scenarios ---
