@@ -14,6 +14,7 @@
 #include "host/app.h"
 #include "host/errors.h"
 #include "input/input_device.h"
+#include "input/key_codes.h"
 #include "music/zelk_player.h"
 
 namespace {
@@ -23,16 +24,6 @@ constexpr int SuspendedUpdatesPerSecond = 5;
 // The music player's voices play on the channels just below this one.
 constexpr int MusicBaseChannel = 32;
 
-// Key codes read directly by the frame cycle.
-constexpr int KeyMouseLeft = 1;
-constexpr int KeyF1 = 112;
-constexpr int KeyF2 = 113;
-constexpr int KeyF4 = 115;
-constexpr int KeyF11 = 122;
-constexpr int KeyJoy0Button14 = 270;
-constexpr int KeyTouch0 = 384;
-constexpr int KeyBack = 416;
-constexpr int KeyClose = 432;
 
 // Index of the back key in virtualKeys; 0..18 are the on-screen and iCade holds.
 constexpr int VirtualBackKey = 19;
@@ -147,16 +138,16 @@ int c_MyApp::p_MeasureRate(int& lastMillis, int& fpsNow, int& fps) {
 int c_MyApp::p_OnUpdate() {
   // Back key into the control table.
   if (vt_Brakkel_isOuya == 0) {
-    virtualKeys[VirtualBackKey] = vt_input_KeyHit(KeyBack);
+    virtualKeys[VirtualBackKey] = vt_input_KeyHit(vt_keys::Back);
   } else {
-    virtualKeys[VirtualBackKey] = vt_input_KeyHit(KeyJoy0Button14) ? 1 : 0;
+    virtualKeys[VirtualBackKey] = vt_input_KeyHit((vt_keys::JoystickButtons + 14)) ? 1 : 0;
   }
 
   // Function keys.
-  if (vt_input_KeyHit(KeyF1)) vt_Brakkel_DebugMode = 1 - vt_Brakkel_DebugMode;
-  if (vt_input_KeyHit(KeyF2)) hudHidden = 1 - hudHidden;
-  if (vt_input_KeyHit(KeyF11)) p_FullscreenFlip();
-  if (vt_input_KeyHit(KeyF4) || vt_input_KeyHit(KeyClose)) vtError(String());
+  if (vt_input_KeyHit(vt_keys::F1)) vt_Brakkel_DebugMode = 1 - vt_Brakkel_DebugMode;
+  if (vt_input_KeyHit(vt_keys::F2)) hudHidden = 1 - hudHidden;
+  if (vt_input_KeyHit(vt_keys::F11)) p_FullscreenFlip();
+  if (vt_input_KeyHit(vt_keys::F4) || vt_input_KeyHit(vt_keys::Close)) vtError(String());
 
   // The streamed tune follows the pause state.
   if (vt_Brakkel_HasMusicStream == 1 && musicStreamPlaying == 1) {
@@ -178,18 +169,18 @@ int c_MyApp::p_OnUpdate() {
   const float overscanY = VerticalOverscan();
   mouseX = TruncToInt((vt_input_MouseX() - overscanX) / scaleX);
   mouseY = TruncToInt((vt_input_MouseY() - overscanY) / scaleY);
-  const bool leftDown = vt_input_KeyDown(KeyMouseLeft);
+  const bool leftDown = vt_input_KeyDown(vt_keys::MouseLeft);
   if (oldMouseDown == 0 && leftDown) {
     // A press that starts now must not read as a drag from the old position.
     oldMouseX = mouseX;
     oldMouseY = mouseY;
   }
   pointerDown = leftDown ? 1 : 0;
-  mouseHits = vt_input_KeyHit(KeyMouseLeft);
+  mouseHits = vt_input_KeyHit(vt_keys::MouseLeft);
   for (int i = 0; i < TouchCount; ++i) {
     touchDown[i] = 0;
     touchX[i] = touchY[i] = static_cast<int>(vt_Brakkel_Missing);
-    if (vt_input_KeyDown(KeyTouch0 + i)) {
+    if (vt_input_KeyDown(vt_keys::Touches + i)) {
       touchDown[i] = 1;
       touchX[i] = TruncToInt((vt_input_TouchX(i) - overscanX) / scaleX);
       touchY[i] = TruncToInt((vt_input_TouchY(i) - overscanY) / scaleY);

@@ -15,6 +15,7 @@
 #include "game/core/tower.h"
 #include "game/sim/steering_bot.h"
 #include "host/app.h"
+#include "input/key_codes.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ constexpr const char* Usage =
     "  0 for --updates; T the clock value in milliseconds that mode 3 takes as\n"
     "  its variant (default 0).\n";
 
-constexpr int KeyLeft = 37;
-constexpr int KeyRight = 39;
 // The width of the right-hand panel, as the main menu sets it before a game.
 constexpr float MenuPanelWidth = 140;
 
@@ -86,7 +85,7 @@ void SetClock(c_HeadlessGame& game, int clock) {
   }
 }
 
-int KeyCode(int direction) { return direction < 0 ? KeyLeft : KeyRight; }
+int KeyCode(int direction) { return direction < 0 ? vt_keys::Left : vt_keys::Right; }
 
 }  // namespace
 

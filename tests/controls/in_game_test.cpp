@@ -4,6 +4,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include "input/key_codes.h"
 #include "game/core/headless_game.h"
 #include "game/game_test_support.h"
 #include "input/fake_joystick_source.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int kEffectSheet = 96;
-constexpr int kKeyLeft = 37;
 
 class InGameTest : public ::testing::Test {
  protected:
@@ -87,11 +87,11 @@ TEST_F(InGameTest, PlaySteersAndDrawsStarsAndDust) {
   EXPECT_EQ(RecordsOfSlot(app, kEffectSheet), 101 + active);
 
   const float column = app.player[1] + app.player[3];
-  game.KeyDown(kKeyLeft);
+  game.KeyDown(vt_keys::Left);
   game.Frames(7);
   EXPECT_EQ(app.steer, -1);
   EXPECT_LT(app.player[1] + app.player[3], column - 0.5f);
-  game.KeyUp(kKeyLeft);
+  game.KeyUp(vt_keys::Left);
 }
 
 }  // namespace

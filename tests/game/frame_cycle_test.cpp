@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "input/key_codes.h"
 #include "game/core/headless_game.h"
 #include "game_test_support.h"
 #include "graphics/image.h"
@@ -36,10 +37,6 @@ namespace {
 
 using DrawKind = c_HeadlessGraphics::DrawKind;
 
-constexpr int KeyEscape = 27;
-constexpr int KeyF1 = 112;
-constexpr int KeyF2 = 113;
-constexpr int KeyF11 = 122;
 
 class FrameCycleTest : public ::testing::Test {
  protected:
@@ -200,7 +197,7 @@ TEST_F(FrameCycleTest, BackClosesTheCreditsBoxOnceAndLatches) {
   game.FinishLoading();
   ASSERT_EQ(app.screen, c_MyApp::ScreenMenu);
   app.creditsOpen = 1;
-  game.KeyDown(KeyEscape);
+  game.KeyDown(vt_keys::Escape);
   game.Update();
   EXPECT_EQ(app.creditsOpen, 0);
   EXPECT_EQ(app.keyLatch, 1);
@@ -213,14 +210,14 @@ TEST_F(FrameCycleTest, BackClosesTheCreditsBoxOnceAndLatches) {
   EXPECT_EQ(app.keyLatch, 1);
 
   // Released, the latch clears; the next press closes the box again.
-  game.KeyUp(KeyEscape);
+  game.KeyUp(vt_keys::Escape);
   game.Update();
   EXPECT_EQ(app.keyLatch, 0);
   EXPECT_EQ(app.creditsOpen, 1);
-  game.KeyDown(KeyEscape);
+  game.KeyDown(vt_keys::Escape);
   game.Update();
   EXPECT_EQ(app.creditsOpen, 0);
-  game.KeyUp(KeyEscape);
+  game.KeyUp(vt_keys::Escape);
 
   // The option box keeps both latches set, so the menu beneath ignores input.
   app.optionsOpen = 1;
@@ -268,8 +265,8 @@ TEST_F(FrameCycleTest, FunctionKeysToggleOverlayScoreAndFullScreen) {
   game.Render();
   game.FinishLoading();
 
-  game.Press(KeyF2);
-  game.Press(KeyF1);
+  game.Press(vt_keys::F2);
+  game.Press(vt_keys::F1);
   game.Update();
   EXPECT_EQ(app.hudHidden, 1);
   EXPECT_EQ(vt_Brakkel_DebugMode, 1);
@@ -279,7 +276,7 @@ TEST_F(FrameCycleTest, FunctionKeysToggleOverlayScoreAndFullScreen) {
   EXPECT_FLOAT_EQ(last[2], 480 - 16 + 5);
   EXPECT_EQ(last[6], '0' - 32);  // "...,1.0"
 
-  game.Press(KeyF11);
+  game.Press(vt_keys::F11);
   game.Update();
   EXPECT_EQ(app.fullScreen, 1);
   EXPECT_TRUE(game.Windows().fullscreen);
@@ -289,7 +286,7 @@ TEST_F(FrameCycleTest, FunctionKeysToggleOverlayScoreAndFullScreen) {
   game.Update();
   EXPECT_EQ(app.hdFactor, 4);
 
-  game.Press(KeyF11);
+  game.Press(vt_keys::F11);
   game.Update();
   EXPECT_EQ(app.fullScreen, 0);
   EXPECT_FALSE(game.Windows().fullscreen);

@@ -13,17 +13,18 @@
 
 #include "game/core/headless_game.h"
 #include "game/game_test_support.h"
+#include "input/key_codes.h"
 
 namespace menutest {
 
 // Key codes of the keyboard.
-constexpr int KeyReturn = 13;
-constexpr int KeyEscape = 27;
-constexpr int KeyLeft = 37;
-constexpr int KeyUp = 38;
-constexpr int KeyRight = 39;
-constexpr int KeyDown = 40;
-constexpr int KeyN = 78;
+constexpr int KeyReturn = vt_keys::Enter;
+constexpr int KeyEscape = vt_keys::Escape;
+constexpr int KeyLeft = vt_keys::Left;
+constexpr int KeyUp = vt_keys::Up;
+constexpr int KeyRight = vt_keys::Right;
+constexpr int KeyDown = vt_keys::Down;
+constexpr int KeyN = vt_keys::LetterN;
 
 // Draw record fields.
 constexpr int Kind = 0, X = 1, Y = 2, Width = 4, Height = 5, Frame = 6, Alpha = 7, Red = 10, Green = 11, Blue = 12;

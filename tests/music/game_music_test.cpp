@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "input/key_codes.h"
 #include "audio/sound_files.h"
 #include "game/core/globals.h"
 #include "game/core/headless_game.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int KeyLeft = 37, KeyRight = 39;
 constexpr int Hertz = 44100;
 constexpr int RowSamples = Hertz * 80 / 1000;  // tempo 100
 constexpr int PassSamples = 64 * RowSamples;
@@ -164,8 +164,8 @@ class GameMusicTest : public ::testing::TestWithParam<int> {
     }
     const int key = bot.p_Decide(app);
     if (key == heldKey) return;
-    if (heldKey != 0) host->KeyEvent(c_VtGameEvent::KeyUp, heldKey < 0 ? KeyLeft : KeyRight);
-    if (key != 0) host->KeyEvent(c_VtGameEvent::KeyDown, key < 0 ? KeyLeft : KeyRight);
+    if (heldKey != 0) host->KeyEvent(c_VtGameEvent::KeyUp, heldKey < 0 ? vt_keys::Left : vt_keys::Right);
+    if (key != 0) host->KeyEvent(c_VtGameEvent::KeyDown, key < 0 ? vt_keys::Left : vt_keys::Right);
     heldKey = key;
   }
 
