@@ -41,7 +41,8 @@ for size in 640/480 1280/720; do
   line "render_play_us_$tag" "$(value render_play_us "$at") us (median; per primitive $(value render_per_primitive_us "$at") us, SDL2 $(value render_sdl2_us "$at") us; $(value draw_records "$at") draw records)"
   line "render_play_cpu_us_$tag" "$(value render_play_cpu_us "$at") us (processor time of the drawing thread; per primitive $(value render_per_primitive_cpu_us "$at") us, SDL2 $(value render_sdl2_cpu_us "$at") us)"
   line "draw_calls_play_$tag" "$(value draw_calls_play "$at") (target at most 12; per primitive $(value draw_calls_per_primitive "$at"))"
-  line "render_vs_sdl2_$tag" "$(value render_vs_sdl2 "$at") (target at most 1.0)"
+  line "render_process_cpu_us_$tag" "$(value render_play_process_cpu_us "$at") us (processor time of all threads, rasteriser included; per primitive $(value render_per_primitive_process_cpu_us "$at") us, SDL2 $(value render_sdl2_process_cpu_us "$at") us)"
+  line "render_vs_sdl2_$tag" "$(value render_vs_sdl2 "$at") (target at most 1.0; by processor time of all threads $(value render_vs_sdl2_process_cpu "$at"))"
   line "render_vs_per_primitive_$tag" "$(value render_vs_per_primitive "$at")"
 done
 line allocs_per_frame_play "$(value allocs_per_frame_play BM_AllocationsPerFrame) (update plus render, headless; target 0)"

@@ -13,6 +13,7 @@
 // are reported. Also counts the heap allocations of whole frames (update,
 // render and swap) in the menu and in play.
 #include <GL/gl.h>
+#include <time.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -74,6 +75,12 @@ class SdlPeer {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    // The framebuffer the game's window asks for: 8 bits each of red, green
+    // and blue, no alpha, depth or stencil.
+    for (const SDL_GLattr attribute : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+      SDL_GL_SetAttribute(attribute, 8);
+    for (const SDL_GLattr attribute : {SDL_GL_ALPHA_SIZE, SDL_GL_DEPTH_SIZE, SDL_GL_STENCIL_SIZE})
+      SDL_GL_SetAttribute(attribute, 0);
     window = SDL_CreateWindow("sdl2 peer", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window) return;
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
@@ -266,15 +273,25 @@ void PlayOn(bench::WindowedGame& game, int updates) {
   bot.Release();
 }
 
-// Wall time (the frame drawn and finished) and the processor time of this
-// thread (our code and the driver's work on it; the rasteriser's own threads
-// are not in it) of every frame drawn by one renderer.
+// Processor time of the whole process, the rasteriser's threads included.
+double ProcessCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Wall time (the frame drawn and finished), the processor time of this
+// thread (our code and the driver's work on it) and of the whole process (all
+// the drawing work, which a busy machine does not inflate the way it does
+// wall time) of every frame drawn by one renderer.
 struct FrameTimes {
-  std::vector<double> wall, cpu;
+  std::vector<double> wall, cpu, processCpu;
   template <class Draw>
   void Time(Draw draw) {
     const double wallStart = bench::WallMicros(), cpuStart = bench::ThreadCpuMicros();
+    const double processStart = ProcessCpuMicros();
     draw();
+    processCpu.push_back(ProcessCpuMicros() - processStart);
     cpu.push_back(bench::ThreadCpuMicros() - cpuStart);
     wall.push_back(bench::WallMicros() - wallStart);
   }
@@ -324,14 +341,18 @@ void BM_PlayFrameRender(benchmark::State& state) {
   const double ourMedian = bench::Median(ours.wall);
   state.counters["render_play_us"] = ourMedian;
   state.counters["render_play_cpu_us"] = bench::Median(ours.cpu);
+  state.counters["render_play_process_cpu_us"] = bench::Median(ours.processCpu);
   state.counters["draw_calls_play"] = drawCalls;
   state.counters["render_per_primitive_us"] = bench::Median(perPrimitive.wall);
   state.counters["render_per_primitive_cpu_us"] = bench::Median(perPrimitive.cpu);
+  state.counters["render_per_primitive_process_cpu_us"] = bench::Median(perPrimitive.processCpu);
   state.counters["draw_calls_per_primitive"] = drawCallsPerPrimitive;
   state.counters["render_vs_per_primitive"] = ourMedian / bench::Median(perPrimitive.wall);
   if (!sdl2.wall.empty()) {
     state.counters["render_sdl2_us"] = bench::Median(sdl2.wall);
     state.counters["render_sdl2_cpu_us"] = bench::Median(sdl2.cpu);
+    state.counters["render_sdl2_process_cpu_us"] = bench::Median(sdl2.processCpu);
+    state.counters["render_vs_sdl2_process_cpu"] = bench::Median(ours.processCpu) / bench::Median(sdl2.processCpu);
     state.counters["render_vs_sdl2"] = ourMedian / bench::Median(sdl2.wall);
   }
   state.counters["draw_records"] = app.drawCount / c_MyApp::DrawRecordSize;
