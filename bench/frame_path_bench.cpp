@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "bench/windowed_game.h"
 #include "game/core/ball.h"
 
@@ -54,6 +55,7 @@ struct FrameTimes {
   std::vector<double> cpu, wall;
   double phaseWorst[PhaseCount] = {};
   int phaseFiles[PhaseCount] = {};
+  long phaseAllocations[PhaseCount] = {};  // the game's own (C++) allocations
   int worstPhase = 0;
   int worstFrame = 0;
   double worst = 0;
@@ -118,9 +120,11 @@ class PathRun {
       const int opened = filesOpened;
       const int tunePlaying = App().musicStreamPlaying;
       const double swap = game.SwapCpuMicros();
+      bench::AllocationScope allocations;
       const double cpu = bench::ThreadCpuMicros(), wall = bench::WallMicros();
       game.Frame();
       const double cpuTaken = bench::ThreadCpuMicros() - cpu, wallTaken = bench::WallMicros() - wall;
+      times.phaseAllocations[phase] += allocations.NewCount();
       times.Add(phase, cpuTaken, wallTaken);
       times.withoutSwap.push_back(cpuTaken - (game.SwapCpuMicros() - swap));
       times.phaseFiles[phase] += filesOpened - opened;
@@ -157,6 +161,7 @@ void BM_PlayerPathFrames(benchmark::State& state) {
     for (int phase = 0; phase < PhaseCount; ++phase) {
       state.counters[std::string("worst_") + PhaseNames[phase] + "_ms"] = t.phaseWorst[phase] / 1000;
       state.counters[std::string("files_opened_") + PhaseNames[phase]] = t.phaseFiles[phase];
+      state.counters[std::string("allocations_") + PhaseNames[phase]] = static_cast<double>(t.phaseAllocations[phase]);
     }
     state.counters["frames"] = run.frames;
     state.counters["towers_built"] = run.App().level - run.startLevel;
