@@ -17,7 +17,7 @@ constexpr int kCloseKey = 432;
 
 class ProbeDelegate : public VtGameDelegate {
  public:
-  explicit ProbeDelegate(VtGlfwGame& host) : host(host) {}
+  ProbeDelegate(VtGlfwGame& host, VtGlfwWindowSystem& windows) : host(host), windows(windows) {}
 
   void StartGame() override { host.SetUpdateRate(60); }
 
@@ -45,7 +45,7 @@ class ProbeDelegate : public VtGameDelegate {
     host.Windows()->SwapBuffers();
     if (shownSeq != glfwGraphicsSeq) {
       shownSeq = glfwGraphicsSeq;
-      std::printf("shown %d %dx%d\n", shownSeq, width, height);
+      std::printf("shown %d %dx%d %s\n", shownSeq, width, height, windows.ContextMadeWithEgl() ? "egl" : "glx");
       std::fflush(stdout);
     }
   }
@@ -60,6 +60,7 @@ class ProbeDelegate : public VtGameDelegate {
 
  private:
   VtGlfwGame& host;
+  VtGlfwWindowSystem& windows;
   bool flipRequested = false;
   bool fullScreen = false;
   int shownSeq = 0;
@@ -73,7 +74,7 @@ int main() {
   if (!windows.Init()) return 1;
   VtVantelGame host(&windows);
   VtGame::_game = VtGlfwGame::_glfwGame = &host;
-  ProbeDelegate game(host);
+  ProbeDelegate game(host, windows);
   host.SetDelegate(&game);
   host.Run();
   windows.Terminate();
