@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/device_opening.h"
 #include "host/errors.h"
 #include "host/vt_game.h"
 
@@ -57,16 +58,15 @@ void gxtkChannel::HoldSample(gxtkSample* next) {
 }
 
 gxtkAudio::gxtkAudio() {
-  alcDevice = alcOpenDevice(nullptr);
+  const VtOpenedAudio opened = vt_audio_TakeOpenedDevice();
+  alcDevice = opened.device;
+  alcContext = opened.context;
   if (!alcDevice) {
     vtPrint("OpenAl error: alcOpenDevice failed");
-  } else {
-    alcContext = alcCreateContext(alcDevice, nullptr);
-    if (!alcContext) {
-      vtPrint("OpenAl error: alcCreateContext failed");
-    } else if (!alcMakeContextCurrent(alcContext)) {
-      vtPrint("OpenAl error: alcMakeContextCurrent failed");
-    }
+  } else if (!alcContext) {
+    vtPrint("OpenAl error: alcCreateContext failed");
+  } else if (!alcMakeContextCurrent(alcContext)) {
+    vtPrint("OpenAl error: alcMakeContextCurrent failed");
   }
   // Sources are placed only to give them a direction; distance never fades them.
   alDistanceModel(AL_NONE);

@@ -63,8 +63,10 @@ class gxtkAudio : public Object {
   static constexpr int ChannelCount = 33;
   static constexpr int MusicChannel = 32;
 
-  // Opens the default OpenAL device and makes a context on it current;
-  // prints an "OpenAl error: ..." line when that fails and runs silently.
+  // Opens the default OpenAL device (or takes the one whose opening the
+  // program began, vt_audio_BeginOpeningDevice) and makes a context on it
+  // current; prints an "OpenAl error: ..." line when that fails and runs
+  // silently.
   gxtkAudio();
   // The game never destroys its device; programs and tests that make
   // several release every sound of a device before destroying it.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "audio/device_opening.h"
 #include "audio_fixture.h"
 #include "sound_files.h"
 
@@ -48,6 +49,17 @@ TEST_F(AudioCapture, RateTwoDoublesThePitchAndVolumeScalesTheLoudness) {
   });
   EXPECT_NEAR(changed.left.frequency, 882, 882 * 0.02);
   EXPECT_NEAR(changed.left.rms / full.left.rms, 0.2, 0.02);
+}
+
+// The program begins opening the device on a worker thread as it starts.
+TEST_F(AudioCapture, ADeviceOpenedAheadOnAWorkerThreadPlaysTheSame) {
+  audio.reset();
+  vt_audio_BeginOpeningDevice();
+  audio = std::make_unique<gxtkAudio>();
+  EXPECT_EQ(alcGetCurrentContext(), audio->alcContext);
+  const Heard heard = PlayTone([](gxtkAudio&) {});
+  EXPECT_NEAR(heard.left.frequency, 441, 441 * 0.02);
+  EXPECT_GT(heard.left.rms, 0.05);
 }
 
 TEST_F(AudioCapture, AQuarterTurnPanIsFullyRight) {

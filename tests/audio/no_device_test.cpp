@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "audio/device_opening.h"
 #include "audio/sound.h"
 #include "audio_fixture.h"
 #include "sound_files.h"
@@ -52,10 +53,12 @@ TEST(AudioWithoutDevice, ReportsTheMissingDeviceAndRunsSilently) {
     return;
   }
 
-  // In the child: every operation works and nothing sounds.
+  // In the child: every operation works and nothing sounds. The device is
+  // opened ahead, as the program does.
   TempFolder folder;
   VtGlfwGame host{nullptr};
   VtGlfwGame::_glfwGame = &host;
+  vt_audio_BeginOpeningDevice();
   gxtkAudio audio;
   vt_audio_SetAudioDevice(&audio);
   EXPECT_EQ(audio.alcDevice, nullptr);
