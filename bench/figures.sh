@@ -49,7 +49,7 @@ line allocs_per_frame_play "$(value allocs_per_frame_play BM_AllocationsPerFrame
 line allocs_per_frame_menu "$(value allocs_per_frame_menu BM_AllocationsPerFrame) (target 0)"
 line allocs_per_frame_window_play "$(value allocs_per_frame_play BM_AllocationsPerWindowedFrame) (whole frame in the window, OpenGL driver and X library included; C++ allocations $(value new_per_frame_play BM_AllocationsPerWindowedFrame))"
 line allocs_per_frame_window_menu "$(value allocs_per_frame_menu BM_AllocationsPerWindowedFrame) (C++ allocations $(value new_per_frame_menu BM_AllocationsPerWindowedFrame))"
-line startup_first_frame_ms "$(value startup_first_frame_ms) ms (median; processor time $(value startup_first_frame_cpu_ms) ms: $(value startup_before_window_cpu_ms) ms before the window, $(value startup_window_cpu_ms) ms opening the window and its OpenGL context, the rest starting the game and drawing; target at most 100)"
+line startup_first_frame_ms "$(value startup_first_frame_ms) ms (median; an empty window with an OpenGL context swaps its first frame after $(value startup_floor_first_frame_ms) ms; processor time of all threads $(value startup_first_frame_cpu_ms) ms: $(value startup_before_window_cpu_ms) ms before the window, $(value startup_window_cpu_ms) ms opening the window and its OpenGL context, the rest starting the game and drawing; target at most 100)"
 line startup_menu_ms "$(value startup_menu_ms) ms (median; the loader takes 21 updates, about 350 ms)"
 line peak_rss_mb_640x480 "$(value peak_rss_mb_640x480) MB ($(value rss_file_mb_640x480) MB of it mapped library files)"
 line peak_rss_mb_fullscreen "$(value peak_rss_mb_fullscreen) MB (1280 by 720; $(value rss_file_mb_fullscreen) MB of it mapped library files; target at most 200)"

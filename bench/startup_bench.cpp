@@ -5,7 +5,10 @@
 //    processor time of the process until its first swap, how much of it
 //    went before the window was opened (loading the program and its
 //    libraries, start-up code) and how much into opening the window with its
-//    OpenGL context (the driver);
+//    OpenGL context (the driver) — the processor times count every thread,
+//    the audio device's opening on its worker thread included;
+//  - the same first swap of the smallest program that opens such a window
+//    (empty_window.c): the floor that the driver and the display set;
 //  - peak resident memory in the 640 by 480 window at the menu, and after F11
 //    (full screen at the desktop's 1280 by 720: every "-hd2" image) with a
 //    game started.
@@ -46,10 +49,10 @@ struct Swap {
   bool LoaderScreen() const { return red == LoaderRed && green == LoaderGreen && blue == LoaderBlue; }
 };
 
-// One run of the game program with the swap probe loaded.
+// One run of a program (the game unless named) with the swap probe loaded.
 class GameProcess {
  public:
-  GameProcess() {
+  explicit GameProcess(const char* program = BRAKKEL_GAME) {
     bench::UseNullAudio();
     bench::EnterScratchFolder();
     int fds[2];
@@ -64,7 +67,7 @@ class GameProcess {
       const int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, 1);
       dup2(quiet, 2);
-      execl(BRAKKEL_GAME, BRAKKEL_GAME, static_cast<char*>(nullptr));
+      execl(program, program, static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -74,6 +77,9 @@ class GameProcess {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(swaps);
+    // The X server takes a moment to drop a killed program's connections
+    // and refuses new ones meanwhile.
+    usleep(300000);
   }
 
   // The next swap, or false when none came in time (or the game ended).
@@ -179,6 +185,23 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["startup_before_window_cpu_ms"] = bench::Median(beforeWindowCpu);
 }
 BENCHMARK(BM_StartUp)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The floor under the game's first frame: the smallest program that opens a
+// window with an OpenGL context the same way and swaps one cleared frame.
+void BM_EmptyWindowStartUp(benchmark::State& state) {
+  std::vector<double> firstFrame;
+  for (auto _ : state) {
+    GameProcess program(BRAKKEL_EMPTY_WINDOW);
+    Swap first;
+    if (!program.NextSwap(first)) {
+      state.SkipWithError("the empty window swapped no frame");
+      return;
+    }
+    firstFrame.push_back(program.MillisSinceStart(first.nanos));
+  }
+  state.counters["startup_floor_first_frame_ms"] = bench::Median(firstFrame);
+}
+BENCHMARK(BM_EmptyWindowStartUp)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_PeakResidentMemory(benchmark::State& state) {
   for (auto _ : state) {
