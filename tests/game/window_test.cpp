@@ -1,7 +1,8 @@
 // The game in a real window under the X server: the program's own start-up
 // (vtInit, vtMain), the real host, GLFW window, OpenGL device, audio and
 // input. Frames are stepped by the test, then the screen is captured with
-// ImageMagick's "import -window root" and checked region by region.
+// ImageMagick's "import -window root" and checked region by region, on an X
+// server of the test's own so that no other test's window shows in it.
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/glfw_window_system.h"
+#include "host/private_display.h"
 #include "input/input_device.h"
 
 namespace {
@@ -65,16 +67,25 @@ class Screenshot {
 
 class GameWindowTest : public ::testing::Test {
  protected:
-  GameWindowTest() { gametest::UseNullAudioBackend(); }
+  GameWindowTest() {
+    gametest::UseNullAudioBackend();
+    if (const char* display = std::getenv("DISPLAY")) previousDisplay = display;
+    setenv("DISPLAY", display.name.c_str(), 1);  // GLFW and import both use it
+  }
 
   ~GameWindowTest() override {
     vt_headless_EndGame(host);
     windows.Terminate();
+    if (previousDisplay.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", previousDisplay.c_str(), 1);
+    }
   }
 
   // Start-up as the program does it, up to the first rendered frame.
   bool Start() {
-    if (!windows.Init()) return false;
+    if (display.name.empty() || !windows.Init()) return false;
     host = new VtVantelGame(&windows);
     vt_headless_InstallHost(host);
     vtMain();
@@ -99,13 +110,15 @@ class GameWindowTest : public ::testing::Test {
     return std::make_unique<Screenshot>((folder.Path() / name).string(), x, y);
   }
 
+  PrivateDisplay display;
+  std::string previousDisplay;
   gametest::TempWorkingFolder folder;
   VtGlfwWindowSystem windows;
   VtVantelGame* host = nullptr;
 };
 
 TEST_F(GameWindowTest, ShowsTheLoadingScreenThenAFrameFromTheDrawList) {
-  ASSERT_TRUE(Start()) << "needs an X display";
+  ASSERT_TRUE(Start()) << "needs Xvfb";
   c_MyApp& app = App();
   Frame();
   Frame();

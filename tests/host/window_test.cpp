@@ -1,6 +1,5 @@
 // The real window on a private virtual X screen of 1280 by 720: its title,
 // size and place, the close request, and the full-screen round trip.
-#include <poll.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,45 +7,9 @@
 #include <thread>
 
 #include "child_process.h"
+#include "host/private_display.h"
 
 namespace {
-
-// An Xvfb server of its own, so that no other test's windows take the focus
-// or the keyboard.
-class PrivateDisplay {
- public:
-  PrivateDisplay() {
-    int ends[2];
-    if (pipe(ends) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      close(ends[0]);
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, 1);
-      dup2(quiet, 2);
-      const std::string fd = std::to_string(ends[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ends[1]);
-    std::string number;
-    pollfd ready{ends[0], POLLIN, 0};
-    char c = 0;
-    while (poll(&ready, 1, 10000) == 1 && read(ends[0], &c, 1) == 1 && c != '\n') number += c;
-    close(ends[0]);
-    if (!number.empty()) name = ":" + number;
-  }
-  ~PrivateDisplay() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-  std::string name;
-
- private:
-  pid_t pid = -1;
-};
 
 struct Geometry {
   std::string title;
