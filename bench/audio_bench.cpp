@@ -2,34 +2,21 @@
 // 60-second Ogg file and uploads it, a later start of the same file only
 // restarts the music channel. Runs on OpenAL Soft's null output device.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <string>
 
 #include "audio/sound.h"
+#include "bench/bench_support.h"
 #include "host/vt_game.h"
 
 namespace {
 
 const String kTune = String(BRAKKEL_SOURCE_DIR) + String("/data/sfx/Zirevuvi.ogg");
 
-// OpenAL Soft reads ALSOFT_CONF once, before the first device opens.
-void UseNullOutput() {
-  static const bool done = [] {
-    const std::string path = "/tmp/brakkel-bench-alsoft-" + std::to_string(getpid()) + ".conf";
-    std::ofstream(path) << "[general]\ndrivers = null\n";
-    setenv("ALSOFT_CONF", path.c_str(), 1);
-    return true;
-  }();
-  (void)done;
-}
-
 struct AudioHost {
   AudioHost() {
-    UseNullOutput();
+    bench::UseNullAudio();
     VtGlfwGame::_glfwGame = &host;
     audio = std::make_unique<gxtkAudio>();
     vt_audio_SetAudioDevice(audio.get());

@@ -11,11 +11,11 @@
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "audio/audio_device.h"
+#include "bench/bench_support.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/vt_game.h"
@@ -35,12 +35,7 @@ class ClockHost : public VtGlfwGame {
 // The hidden window, the devices and the host, made once for the run.
 struct World {
   World() {
-    std::FILE* conf = std::fopen("/tmp/brakkel-music-bench-alsoft.conf", "w");
-    if (conf) {
-      std::fputs("[general]\ndrivers = null\n", conf);
-      std::fclose(conf);
-    }
-    setenv("ALSOFT_CONF", "/tmp/brakkel-music-bench-alsoft.conf", 1);
+    bench::UseNullAudio();
     if (!glfwInit()) std::abort();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     GLFWwindow* window = glfwCreateWindow(640, 480, "music bench", nullptr, nullptr);
@@ -78,6 +73,14 @@ std::unique_ptr<c_ZelkPlayer> GamePlayer() {
   return player;
 }
 
+// The game's player with the game's tune loaded whole.
+std::unique_ptr<c_ZelkPlayer> LoadedPlayer() {
+  auto player = GamePlayer();
+  player->p_Zelk_StartTune(String("Retro/Dunrake"), 37171650, 100);
+  while (player->loadStep > 0) player->p_Zelk_LoadChunk();
+  return player;
+}
+
 void ReportBudget(benchmark::State& state, double totalSeconds) {
   const double ms = totalSeconds * 1000 / static_cast<double>(state.iterations());
   state.counters["ms_per_frame"] = ms;
@@ -109,9 +112,7 @@ void BM_RenderWhileLoading(benchmark::State& state) {
 
 void BM_RenderAfterLoading(benchmark::State& state) {
   World& world = World::Get();
-  auto player = GamePlayer();
-  player->p_Zelk_StartTune(String("Retro/Dunrake"), 37171650, 100);
-  while (player->loadStep > 0) player->p_Zelk_LoadChunk();
+  auto player = LoadedPlayer();
   double seconds = 0;
   for (auto _ : state) {
     const double from = glfwGetTime();
@@ -125,9 +126,7 @@ void BM_RenderAfterLoading(benchmark::State& state) {
 // fifth update or so.
 void BM_UpdatePlayingARow(benchmark::State& state) {
   World& world = World::Get();
-  auto player = GamePlayer();
-  player->p_Zelk_StartTune(String("Retro/Dunrake"), 37171650, 100);
-  while (player->loadStep > 0) player->p_Zelk_LoadChunk();
+  auto player = LoadedPlayer();
   double seconds = 0;
   for (auto _ : state) {
     world.host.now = player->nextRowTime + 1;
