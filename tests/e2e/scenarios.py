@@ -233,6 +233,16 @@ def mouse_game(args):
         game.stop()
 
 
+def open_option_box(game):
+    """From the menu: right to the cog and confirm, then wait until the box
+    has slid in."""
+    for _ in range(3):
+        game.key("Right")
+    game.key("Return")
+    wait_view(game, "the option box", option_box)
+    time.sleep(0.6)
+
+
 def options(args):
     """The option box: the sound mode cycled to off and back, full screen and
     back to the window."""
@@ -244,11 +254,7 @@ def options(args):
     magenta = near((255, 0, 255), 8)
     try:
         start_to_menu(game)
-        for _ in range(3):
-            game.key("Right")
-        game.key("Return")
-        wait_view(game, "the option box", option_box)
-        time.sleep(0.6)
+        open_option_box(game)
         game.key("Down")
         labels = []
         for _ in range(3):  # SFX + Music -> SFX -> Music -> Off
@@ -305,11 +311,7 @@ def damaged_settings(args):
         out = game.output()
         check("Settings Checksum Invalid" in out, "no settings checksum message in %r" % out)
         check("Highscore 1 Loaded" in out, "the scores of mode 2 were not loaded: %r" % out)
-        for _ in range(3):
-            game.key("Right")
-        game.key("Return")
-        wait_view(game, "the option box", option_box)
-        time.sleep(0.6)
+        open_option_box(game)
         game.key("Escape")
         wait_until("a save", lambda: game.state_text() != "|".join(fields))
         state = game.state()
@@ -325,11 +327,7 @@ def random_state(args):
     game = Game(args.game, args.source, state=random.Random(5).randbytes(3000))
     try:
         start_to_menu(game)
-        for _ in range(3):
-            game.key("Right")
-        game.key("Return")
-        wait_view(game, "the option box", option_box)
-        time.sleep(0.6)
+        open_option_box(game)
         game.key("Escape")
         wait_until("a save of the default settings and empty lists", lambda: game.state_text() == StateFile.make())
     finally:
