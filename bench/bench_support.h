@@ -1,6 +1,6 @@
 // Helpers shared by the game benchmarks: a silent but real audio device, a
 // scratch working folder (the game writes its state file into the working
-// folder), clocks, medians, and the steering bot at the keyboard.
+// folder), clocks and medians.
 #pragma once
 
 #include <time.h>
@@ -15,16 +15,9 @@
 #include <vector>
 
 #include "game/core/my_app.h"
-#include "game/sim/steering_bot.h"
 #include "host/vt_game.h"
 
 namespace bench {
-
-constexpr int KeyEnter = 13;
-constexpr int KeyLeft = 37;
-constexpr int KeyRight = 39;
-// The right-hand panel width the main menu sets before it starts a game.
-constexpr float MenuPanelWidth = 140;
 
 // OpenAL Soft's null output: the audio device opens and plays as with a sound
 // card, without one. OpenAL Soft reads ALSOFT_CONF once, before the first
@@ -75,45 +68,6 @@ inline double Median(std::vector<double> values) {
 
 inline double Maximum(const std::vector<double>& values) {
   return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-// The steering bot holding the arrow keys of a game, through the host as the
-// window's key callbacks would.
-class BotAtKeyboard {
- public:
-  explicit BotAtKeyboard(VtGame& host) : host(host) {}
-
-  // Decides and presses or releases keys for the next update.
-  void Steer(const c_MyApp& app) {
-    const int key = bot.p_Decide(app);
-    if (key == held) return;
-    if (held != 0) host.KeyEvent(c_VtGameEvent::KeyUp, held < 0 ? KeyLeft : KeyRight);
-    if (key != 0) host.KeyEvent(c_VtGameEvent::KeyDown, key < 0 ? KeyLeft : KeyRight);
-    held = key;
-  }
-
-  void Release() {
-    if (held != 0) host.KeyEvent(c_VtGameEvent::KeyUp, held < 0 ? KeyLeft : KeyRight);
-    held = 0;
-  }
-
-  // A new game needs a new bot: its plan belongs to the old ball.
-  void Reset() {
-    Release();
-    bot = c_SteeringBot();
-  }
-
- private:
-  VtGame& host;
-  c_SteeringBot bot;
-  int held = 0;
-};
-
-// What the main menu does when the player picks a game mode.
-inline void PickGameMode(c_MyApp& app, int mode) {
-  app.panelWidth = MenuPanelWidth;
-  app.gameMode = mode;
-  app.screen = c_MyApp::ScreenNewGame;
 }
 
 }  // namespace bench

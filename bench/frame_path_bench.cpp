@@ -20,6 +20,8 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/windowed_game.h"
+#include "game/sim/bot_at_keyboard.h"
+#include "input/key_codes.h"
 #include "game/core/ball.h"
 
 // Files the game opens, counted by wrapping the C library's openers (the
@@ -86,9 +88,9 @@ class PathRun {
     Frames(Menu, 2 * UpdatesPerSecond, false);
 
     // Enter held on the game mode the carousel rests on, as a player starts.
-    game.Host().KeyEvent(c_VtGameEvent::KeyDown, bench::KeyEnter);
+    game.Host().KeyEvent(c_VtGameEvent::KeyDown, vt_keys::Enter);
     Frames(GameStart, 1, false);
-    game.Host().KeyEvent(c_VtGameEvent::KeyUp, bench::KeyEnter);
+    game.Host().KeyEvent(c_VtGameEvent::KeyUp, vt_keys::Enter);
     while (App().screen != c_MyApp::ScreenPlay && frames < 100000) Frames(GameStart, 1, false);
     Frames(Play, 20 * UpdatesPerSecond, true);
 
@@ -97,11 +99,11 @@ class PathRun {
     App().player[vt_ball::Speed] = 0;
     startLevel = App().level;
     Frames(NextTower, 1, false);
-    bot.Reset();
+    bot.p_Reset();
     Frames(Play, 5 * UpdatesPerSecond, true);
 
     // Dropped below the play area: the ball falls out of view and the game ends.
-    bot.Release();
+    bot.p_Release();
     App().player[vt_ball::Row] += 40;
     while (App().screen == c_MyApp::ScreenPlay && frames < 100000) Frames(GameOver, 1, false);
     Frames(BackInMenu, 2 * UpdatesPerSecond, false);
@@ -116,7 +118,7 @@ class PathRun {
  private:
   void Frames(Phase phase, int count, bool steer) {
     for (int i = 0; i < count; ++i) {
-      if (steer && App().screen == c_MyApp::ScreenPlay) bot.Steer(App());
+      if (steer && App().screen == c_MyApp::ScreenPlay) bot.p_Steer(App());
       const int opened = filesOpened;
       const int tunePlaying = App().musicStreamPlaying;
       const double swap = game.SwapCpuMicros();
@@ -137,7 +139,7 @@ class PathRun {
   }
 
   bench::WindowedGame game;
-  bench::BotAtKeyboard bot;
+  c_BotAtKeyboard bot;
 };
 
 void BM_PlayerPathFrames(benchmark::State& state) {

@@ -11,6 +11,8 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/bench_support.h"
+#include "game/sim/bot_at_keyboard.h"
+#include "game/sim/sim_command.h"
 #include "game/core/headless_game.h"
 
 namespace {
@@ -26,27 +28,27 @@ struct Headless {
     game = std::make_unique<c_HeadlessGame>(640, 480);
     game->Render();
     game->FinishLoading();
-    bot = std::make_unique<bench::BotAtKeyboard>(game->Host());
+    bot = std::make_unique<c_BotAtKeyboard>(game->Host());
   }
 
   c_MyApp& App() { return game->App(); }
 
   void StartGame() {
-    bot->Reset();
-    bench::PickGameMode(App(), PlayMode);
+    bot->p_Reset();
+    vt_sim_PickGameMode(App(), PlayMode);
     game->Frames(1);
   }
 
   // One play frame with the bot at the keys; a game that ended is started again.
   void PlayFrame() {
     if (App().screen != c_MyApp::ScreenPlay || App().dead != 0) StartGame();
-    bot->Steer(App());
+    bot->p_Steer(App());
     game->Update();
     game->Render();
   }
 
   std::unique_ptr<c_HeadlessGame> game;
-  std::unique_ptr<bench::BotAtKeyboard> bot;
+  std::unique_ptr<c_BotAtKeyboard> bot;
 };
 
 struct Samples {
@@ -81,7 +83,7 @@ void BM_UpdatePlay(benchmark::State& state) {
   renders.reserve(samples.cpu.capacity());
   for (auto _ : state) {
     if (h.App().screen != c_MyApp::ScreenPlay || h.App().dead != 0) h.StartGame();
-    h.bot->Steer(h.App());
+    h.bot->p_Steer(h.App());
     TimeUpdate(*h.game, state, samples);
     const double cpu = bench::ThreadCpuMicros();
     h.game->Render();
@@ -125,7 +127,7 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
   for (int i = 0; i < WarmUpUpdates; ++i) h.PlayFrame();
   for (int i = 0; i < frames; ++i) {
     if (h.App().screen != c_MyApp::ScreenPlay) h.StartGame();
-    h.bot->Steer(h.App());
+    h.bot->p_Steer(h.App());
     bench::AllocationScope scope;
     h.game->Update();
     h.game->Render();

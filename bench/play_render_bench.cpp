@@ -23,6 +23,8 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/windowed_game.h"
+#include "game/sim/bot_at_keyboard.h"
+#include "game/sim/sim_command.h"
 #include "graphics/image.h"
 
 #ifdef BRAKKEL_BENCH_HAVE_SDL2
@@ -231,16 +233,16 @@ void BM_AllocationsPerWindowedFrame(benchmark::State& state) {
     ++frames;
   }
   c_MyApp& app = game.App();
-  bench::BotAtKeyboard bot(game.Host());
-  bench::PickGameMode(app, PlayMode);
+  c_BotAtKeyboard bot(game.Host());
+  vt_sim_PickGameMode(app, PlayMode);
   long play = 0, playNew = 0;
   int playFrames = 0;
   for (int i = 0; i < 2 * frames; ++i) {
     if (app.screen != c_MyApp::ScreenPlay) {
-      bot.Reset();
-      bench::PickGameMode(app, PlayMode);
+      bot.p_Reset();
+      vt_sim_PickGameMode(app, PlayMode);
     }
-    bot.Steer(app);
+    bot.p_Steer(app);
     bench::AllocationScope scope;
     game.Frame();
     if (i >= frames) {  // past the start of the game
@@ -249,7 +251,7 @@ void BM_AllocationsPerWindowedFrame(benchmark::State& state) {
       ++playFrames;
     }
   }
-  bot.Release();
+  bot.p_Release();
   state.counters["allocs_per_frame_menu"] = static_cast<double>(menu) / frames;
   state.counters["allocs_per_frame_play"] = static_cast<double>(play) / playFrames;
   state.counters["new_per_frame_menu"] = static_cast<double>(menuNew) / frames;
@@ -260,17 +262,17 @@ BENCHMARK(BM_AllocationsPerWindowedFrame)->Iterations(300)->Unit(benchmark::kMil
 // Plays on with the bot until the frame to draw is a typical play frame.
 void PlayOn(bench::WindowedGame& game, int updates) {
   c_MyApp& app = game.App();
-  bench::BotAtKeyboard bot(game.Host());
-  if (app.screen != c_MyApp::ScreenPlay) bench::PickGameMode(app, PlayMode);
+  c_BotAtKeyboard bot(game.Host());
+  if (app.screen != c_MyApp::ScreenPlay) vt_sim_PickGameMode(app, PlayMode);
   for (int i = 0; i < updates; ++i) {
     if (app.screen != c_MyApp::ScreenPlay) {
-      bot.Reset();
-      bench::PickGameMode(app, PlayMode);
+      bot.p_Reset();
+      vt_sim_PickGameMode(app, PlayMode);
     }
-    bot.Steer(app);
+    bot.p_Steer(app);
     game.Frame();
   }
-  bot.Release();
+  bot.p_Release();
 }
 
 // Processor time of the whole process, the rasteriser's threads included.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "bench/bench_support.h"
+#include "game/core/headless_game.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/glfw_window_system.h"
@@ -37,9 +38,7 @@ class WindowedGame {
     EnterScratchFolder();
     if (!windows.Init()) std::abort();
     host = new VtVantelGame(&windows);
-    VtGame::_game = host;
-    VtGlfwGame::_glfwGame = host;
-    vtInit();
+    vt_headless_InstallHost(host);
     vtMain();
     host->SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, false);
     host->StartGame();

@@ -42,6 +42,9 @@ class c_MyApp : public c_App {
   static constexpr int ScreenPlay = 10;
   static constexpr int ScreenNewGame = 11;
 
+  // Width of the main menu's right-hand panel, which play keeps free too.
+  static constexpr float MenuPanelWidth = 140;
+
   c_MyApp();
   // The game's object lives until the process ends; programs that make
   // several (tests) free its images, sounds and music player with it.

@@ -16,7 +16,6 @@ namespace {
 constexpr int ItemCount = 4;
 constexpr int OptionsItem = 4;
 constexpr float ItemSpacing = 88;
-constexpr float PanelWidth = 140;
 constexpr float ListSize = 1.5f;
 constexpr int MaxRows = 10;
 // Pixels per update that push a carousel dragged past either end back.
@@ -95,7 +94,7 @@ void EaseScroll(c_MyApp& app) {
 // A carousel dragged past either end is pushed back toward it.
 void PushBackAtEnds(c_MyApp& app, int item, int x, int y, float width, float height) {
   const float along = app.menuVertical == 1 ? static_cast<float>(y) : static_cast<float>(x);
-  const float firstLimit = app.menuVertical == 1 ? 0.75f * height : 0.75f * (width - PanelWidth);
+  const float firstLimit = app.menuVertical == 1 ? 0.75f * height : 0.75f * (width - c_MyApp::MenuPanelWidth);
   const float lastLimit = app.menuVertical == 1 ? 0.45f * height : 0.25f * width;
   if (item == 1 && along > firstLimit) {
     app.menuItem = 1;
@@ -110,7 +109,7 @@ void PushBackAtEnds(c_MyApp& app, int item, int x, int y, float width, float hei
 // Draws the four items, handles taps on them and on the play button, and
 // highlights the item nearest the centre while the carousel is dragged.
 void Carousel(c_MyApp& app, float width, float height, float slide) {
-  const int centreX = static_cast<int>((width - PanelWidth) * 0.5f);
+  const int centreX = static_cast<int>((width - c_MyApp::MenuPanelWidth) * 0.5f);
   int centreY, x, y, stepX = 0, stepY = 0;
   if (app.menuVertical == 1) {
     centreY = static_cast<int>(0.6f * height);
@@ -119,7 +118,7 @@ void Carousel(c_MyApp& app, float width, float height, float slide) {
     stepY = static_cast<int>(ItemSpacing);
   } else {
     centreY = static_cast<int>(0.65f * height);
-    x = static_cast<int>((width - PanelWidth) * 0.5f + app.menuScroll);
+    x = static_cast<int>((width - c_MyApp::MenuPanelWidth) * 0.5f + app.menuScroll);
     y = centreY;
     stepX = static_cast<int>(ItemSpacing);
   }
@@ -203,7 +202,7 @@ int c_MyApp::p_Menu() {
   const float slide = static_cast<float>(menuSlide);
   p_CLS2D(0, 0, 80, 1);
   if (menuSlide < 0) ++menuSlide;
-  panelWidth = PanelWidth;
+  panelWidth = MenuPanelWidth;
 
   if (LatchesFree(*this) && p_PlayKeyAll(ActionBack, 1) != 0) {
     if (vt_Brakkel_isOuya == 1) {
@@ -219,9 +218,9 @@ int c_MyApp::p_Menu() {
   p_SetSize(1);
   p_DrawImg(TitleLogoImage, 0.4f * width, 0.2f * height + 12 * slide, 0);
 
-  const float panelX = width - PanelWidth - 4 * slide;
+  const float panelX = width - c_MyApp::MenuPanelWidth - 4 * slide;
   p_SetCol(0, 0, 0, 0.4f);
-  p_Rect(panelX, 0, PanelWidth, height);
+  p_Rect(panelX, 0, c_MyApp::MenuPanelWidth, height);
   if (!AnyBoxOpen(*this) && menuItem < OptionsItem) DrawScoreLists(*this, panelX, height);
 
   // The lists above used the mode of the previous update.

@@ -13,9 +13,8 @@
 #include "game/core/headless_game.h"
 #include "game/core/my_app.h"
 #include "game/core/tower.h"
-#include "game/sim/steering_bot.h"
+#include "game/sim/bot_at_keyboard.h"
 #include "host/app.h"
-#include "input/key_codes.h"
 
 namespace {
 
@@ -25,9 +24,6 @@ constexpr const char* Usage =
     "  M is the game mode, 1 to 3; N a whole number, at least 1 for --level and\n"
     "  0 for --updates; T the clock value in milliseconds that mode 3 takes as\n"
     "  its variant (default 0).\n";
-
-// The width of the right-hand panel, as the main menu sets it before a game.
-constexpr float MenuPanelWidth = 140;
 
 struct Options {
   std::string command;
@@ -85,8 +81,6 @@ void SetClock(c_HeadlessGame& game, int clock) {
   }
 }
 
-int KeyCode(int direction) { return direction < 0 ? vt_keys::Left : vt_keys::Right; }
-
 }  // namespace
 
 int vt_sim_LevelVariant(int mode, int clock) {
@@ -116,13 +110,15 @@ void vt_sim_PrintTower(const c_MyApp& app, FILE* out) {
   }
 }
 
-void vt_sim_StartGame(c_HeadlessGame& game, int mode, int clock) {
-  SetClock(game, clock);
-  c_MyApp& app = game.App();
-  // What the main menu does when the player picks a game mode.
-  app.panelWidth = MenuPanelWidth;
+void vt_sim_PickGameMode(c_MyApp& app, int mode) {
+  app.panelWidth = c_MyApp::MenuPanelWidth;
   app.gameMode = mode;
   app.screen = c_MyApp::ScreenNewGame;
+}
+
+void vt_sim_StartGame(c_HeadlessGame& game, int mode, int clock) {
+  SetClock(game, clock);
+  vt_sim_PickGameMode(game.App(), mode);
   game.Update(0);
   game.Render();
 }
@@ -133,16 +129,10 @@ c_PlayResult vt_sim_Play(int mode, int updates, int clock) {
   vt_sim_StartGame(game, mode, clock);
   c_MyApp& app = game.App();
 
-  c_SteeringBot bot;
+  c_BotAtKeyboard bot(game.Host());
   c_PlayResult result;
-  int held = 0;
   while (result.updates < updates && app.screen == c_MyApp::ScreenPlay) {
-    int key = bot.p_Decide(app);
-    if (key != held) {
-      if (held != 0) game.KeyUp(KeyCode(held));
-      if (key != 0) game.KeyDown(KeyCode(key));
-      held = key;
-    }
+    bot.p_Steer(app);
     game.Update();
     game.Render();
     ++result.updates;

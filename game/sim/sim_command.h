@@ -19,6 +19,10 @@ void vt_sim_PrintTower(const c_MyApp& app, FILE* out);
 
 class c_HeadlessGame;
 
+// What the main menu does when the player picks a game mode (its sound
+// aside): the next update sets up the game.
+void vt_sim_PickGameMode(c_MyApp& app, int mode);
+
 // Starts a game of the mode in a headless game that has finished loading, as
 // the main menu does when the player picks the mode, with the game clock
 // reading `clock` milliseconds. After it the first play update is due.

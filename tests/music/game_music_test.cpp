@@ -10,15 +10,15 @@
 #include <complex>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
-#include "input/key_codes.h"
 #include "audio/sound_files.h"
 #include "game/core/globals.h"
 #include "game/core/headless_game.h"
 #include "game/core/my_app.h"
 #include "game/frontend/asset_table.h"
-#include "game/sim/steering_bot.h"
+#include "game/sim/bot_at_keyboard.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/glfw_window_system.h"
@@ -162,24 +162,20 @@ class GameMusicTest : public ::testing::TestWithParam<int> {
       app.levelVariant = 0;
       app.p_BuildLevel();
     }
-    const int key = bot.p_Decide(app);
-    if (key == heldKey) return;
-    if (heldKey != 0) host->KeyEvent(c_VtGameEvent::KeyUp, heldKey < 0 ? vt_keys::Left : vt_keys::Right);
-    if (key != 0) host->KeyEvent(c_VtGameEvent::KeyDown, key < 0 ? vt_keys::Left : vt_keys::Right);
-    heldKey = key;
+    bot->p_Steer(app);
   }
 
   GameFolderWithoutStream folder;
   ScriptedGlfwWindows windows;
   ScriptedHost* host = nullptr;
-  c_SteeringBot bot;
-  int heldKey = 0;
+  std::unique_ptr<c_BotAtKeyboard> bot;  // made with the host
 };
 
 TEST_P(GameMusicTest, AGameOfEachModePlaysChangingMusicFromTheTuneImages) {
   const int mode = GetParam();
   ASSERT_TRUE(windows.Init()) << "needs an X display";
   host = new ScriptedHost(&windows);
+  bot = std::make_unique<c_BotAtKeyboard>(*host);
   vt_headless_InstallHost(host);
   vt_Brakkel_HasMusic = 1;
   vtMain();
