@@ -130,10 +130,22 @@ gxtkSurface* gxtkGraphics::CreateSurface(int width, int height) {
 }
 
 int gxtkGraphics::Cls(float r, float g, float b) {
-  batchCount = 0;  // whatever is queued is covered by the clear
-  glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  ClearTo(r / 255.0f, g / 255.0f, b / 255.0f);
   return 0;
+}
+
+void gxtkGraphics::ClearTo(float r, float g, float b) {
+  batchCount = 0;  // whatever is queued is covered by the clear
+  glClearColor(r, g, b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// An opaque rectangle over the whole window, alpha-blended and untransformed,
+// leaves nothing but its colour: a clear gives the same pixels without
+// shading and blending every one of them (the game begins each frame so).
+bool gxtkGraphics::CoversWindowOpaquely(float x, float y, float w, float h) const {
+  return !hasTransform && !additiveBlend && PackedBytes()[3] == 0xFF && x <= 0 && y <= 0 &&
+         x + w >= static_cast<float>(width) && y + h >= static_cast<float>(height);
 }
 
 int gxtkGraphics::SetAlpha(float alpha) {
@@ -219,6 +231,11 @@ int gxtkGraphics::DrawLine(float x1, float y1, float x2, float y2) {
 }
 
 int gxtkGraphics::DrawRect(float x, float y, float w, float h) {
+  if (CoversWindowOpaquely(x, y, w, h)) {
+    const uint8_t* bytes = PackedBytes();
+    ClearTo(bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f);
+    return 0;
+  }
   gxtkVertex* v = Begin(4, 4, nullptr);
   Put(v[0], x, y);
   Put(v[1], x + w, y);

@@ -205,6 +205,44 @@ TEST_F(DeviceTest, PrimitivesQueuedBeforeClsNeverAppear) {
   EXPECT_EQ(device.DrawCallsLastFrame(), 0);
 }
 
+// An opaque, alpha-blended, untransformed rectangle over the whole window
+// becomes a clear; anything else is drawn. The pixels are the same either way.
+TEST_F(DeviceTest, AnOpaqueRectangleOverTheWholeWindowIsDrawnAsAClear) {
+  struct Case {
+    const char* name;
+    float x, y, width, height, alpha;
+    int blend;
+    bool shifted;
+    Rgb centre;
+    int drawCalls;
+  };
+  const float w = kWidth, h = kHeight;
+  const Case cases[] = {
+      {"the window exactly", 0, 0, w, h, 1, 0, false, {10, 20, 30}, 0},
+      {"past every edge", -1, -1, w + 2, h + 2, 1, 0, false, {10, 20, 30}, 0},
+      {"one pixel short", 0, 0, w - 1, h, 1, 0, false, {10, 20, 30}, 1},
+      {"half transparent", -1, -1, w + 2, h + 2, 0.5f, 0, false, {55, 60, 65}, 1},
+      {"additive", -1, -1, w + 2, h + 2, 1, 1, false, {110, 120, 130}, 1},
+      {"transformed", -1, -1, w + 2, h + 2, 1, 0, true, {10, 20, 30}, 1},
+  };
+  for (const Case& c : cases) {
+    device.BeginRender();
+    device.Cls(100, 100, 100);
+    device.SetBlend(c.blend);
+    if (c.shifted) device.SetMatrix(1, 0, 0, 1, 0.5f, 0);
+    Paint(10, 20, 30, c.alpha);
+    device.DrawRect(c.x, c.y, c.width, c.height);
+    device.EndRender();
+    device.SetMatrix(1, 0, 0, 1, 0, 0);
+    EXPECT_EQ(device.DrawCallsLastFrame(), c.drawCalls) << c.name;
+    const Rgb centre = PixelAt(320, 240);
+    EXPECT_NEAR(centre.r, c.centre.r, 1) << c.name;
+    EXPECT_NEAR(centre.g, c.centre.g, 1) << c.name;
+    EXPECT_NEAR(centre.b, c.centre.b, 1) << c.name;
+  }
+  EXPECT_EQ(PixelAt(0, 0), (Rgb{10, 20, 30})) << "the last clear reached the corners";
+}
+
 TEST_F(DeviceTest, BlendChangesFlushOnlyWhenTheModeChanges) {
   device.DrawRect(0, 0, 4, 4);
   device.SetBlend(0);
