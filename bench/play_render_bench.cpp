@@ -76,9 +76,6 @@ class SdlPeer {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // Its context made through EGL like the game's: one process cannot switch
-    // between an EGL and a GLX context on the same display.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
     // The framebuffer the game's window asks for: 8 bits each of red, green
     // and blue, no alpha, depth or stencil.

@@ -83,7 +83,7 @@ bool VtGlfwWindowSystem::OpenWindow(int width, int height, int red, int green, i
   if (!fullscreen) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 
   GLFWmonitor* monitor = fullscreen ? glfwGetPrimaryMonitor() : nullptr;
-  window = CreateWindowWithContext(width, height, monitor);
+  window = glfwCreateWindow(width, height, "Brakkel", monitor, nullptr);
   if (!window) return false;
   glfwMakeContextCurrent(window);
   if (!fullscreen) {
@@ -116,23 +116,6 @@ void VtGlfwWindowSystem::ConnectCallbacks() {
   glfwSetMouseButtonCallback(window, OnMouseButton);
   glfwSetCursorPosCallback(window, OnMousePos);
   glfwSetWindowCloseCallback(window, OnClose);
-}
-
-// An EGL context opens and swaps faster than a GLX one with Mesa (the software
-// renderer takes about a third less time to its first frame); a system whose
-// EGL cannot make the context gets the window system's own API, from then on.
-GLFWwindow* VtGlfwWindowSystem::CreateWindowWithContext(int width, int height, GLFWmonitor* monitor) {
-  if (eglUsable) {
-    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
-    if (GLFWwindow* made = glfwCreateWindow(width, height, "Brakkel", monitor, nullptr)) return made;
-    eglUsable = false;
-  }
-  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_NATIVE_CONTEXT_API);
-  return glfwCreateWindow(width, height, "Brakkel", monitor, nullptr);
-}
-
-bool VtGlfwWindowSystem::ContextMadeWithEgl() {
-  return window && glfwGetWindowAttrib(window, GLFW_CONTEXT_CREATION_API) == GLFW_EGL_CONTEXT_API;
 }
 
 bool VtGlfwWindowSystem::WindowOpen() { return window != nullptr; }

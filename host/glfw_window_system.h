@@ -4,7 +4,6 @@
 #include "host/window_system.h"
 
 struct GLFWwindow;
-struct GLFWmonitor;
 
 class VtGlfwWindowSystem : public VtWindowSystem {
  public:
@@ -30,16 +29,11 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   bool KeyPressed(int glfwKey) override;
   void CursorPos(double& x, double& y) override;
 
-  // True when the open window's OpenGL context was made through EGL, false
-  // when through the window system's own API (GLX).
-  bool ContextMadeWithEgl();
-
   VtDisplayMode DesktopMode() override;
   std::vector<VtDisplayMode> VideoModes(int maxCount) override;
 
  private:
   void CloseWindow();
-  GLFWwindow* CreateWindowWithContext(int width, int height, GLFWmonitor* monitor);
   void ConnectCallbacks();
   // Keeps the window's size as the windowing layer reports it in events, so
   // that reading it (every frame) needs no round trip to the display server.
@@ -49,5 +43,4 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   int width = 0, height = 0;
   VtWindowEvents* events = nullptr;
   bool cursorVisible = true;
-  bool eglUsable = true;
 };

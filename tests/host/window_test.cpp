@@ -102,23 +102,15 @@ class GameWindow : public PrivateScreen {
  protected:
   void SetUp() override {
     PrivateScreen::SetUp();
-    probe = Start(WINDOW_PROBE_PATH, ProbeEnvironment());
+    probe = Start(WINDOW_PROBE_PATH);
     ASSERT_TRUE(probe->WaitForOutput("shown 1 ")) << probe->Out() << probe->Err();
   }
-  virtual EnvChanges ProbeEnvironment() { return {}; }
   std::string WindowId() { return WindowOf(*probe); }
 
   std::unique_ptr<ChildProcess> probe;
 };
 
-// A system whose EGL has no driver: libglvnd finds no vendor library.
-class GameWindowWithoutEgl : public GameWindow {
- protected:
-  EnvChanges ProbeEnvironment() override { return {"__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"}; }
-};
-
 TEST_F(GameWindow, OpensTitledCentredResizableAndDrawn) {
-  EXPECT_TRUE(probe->WaitForOutput("shown 1 640x480 egl\n")) << probe->Out();
   const std::string window = WindowId();
   ASSERT_FALSE(window.empty());
   ExpectCentredWindow(window);
@@ -144,7 +136,7 @@ TEST_F(GameWindow, CloseRequestIsRefusedAndReachesTheGameAsTheCloseKey) {
 
 TEST_F(GameWindow, FullScreenAndBackKeepTheKeyboardFocus) {
   Shell("xdotool key F11");
-  ASSERT_TRUE(probe->WaitForOutput("shown 2 1280x720 egl\n")) << probe->Out();
+  ASSERT_TRUE(probe->WaitForOutput("shown 2 1280x720\n")) << probe->Out();
   std::string window = WindowId();
   const Geometry full = Describe(window);
   EXPECT_EQ(full.x, 0);
@@ -155,19 +147,10 @@ TEST_F(GameWindow, FullScreenAndBackKeepTheKeyboardFocus) {
   EXPECT_EQ(ScreenPixels({{0, 0}, {1279, 719}}), (std::vector<std::string>{"srgb(0,0,80)", "srgb(0,0,80)"}));
 
   Shell("xdotool key F11");  // reaches the game only if the full-screen window has the focus
-  ASSERT_TRUE(probe->WaitForOutput("shown 3 640x480 egl\n")) << probe->Out();
+  ASSERT_TRUE(probe->WaitForOutput("shown 3 640x480\n")) << probe->Out();
   window = WindowId();
   ExpectCentredWindow(window);
   EXPECT_EQ(FocusedWindow(), window);
-}
-
-TEST_F(GameWindowWithoutEgl, OpensThroughGlxInAWindowAndInFullScreen) {
-  EXPECT_TRUE(probe->WaitForOutput("shown 1 640x480 glx\n")) << probe->Out();
-  ExpectCentredWindow(WindowId());
-  EXPECT_EQ(ScreenPixels({{640, 360}}), (std::vector<std::string>{"srgb(0,0,80)"}));
-  Shell("xdotool key F11");
-  ASSERT_TRUE(probe->WaitForOutput("shown 2 1280x720 glx\n")) << probe->Out();
-  EXPECT_EQ(ScreenPixels({{0, 0}, {1279, 719}}), (std::vector<std::string>{"srgb(0,0,80)", "srgb(0,0,80)"}));
 }
 
 // The whole game, started in a folder of its own (it keeps its saved state in

@@ -17,7 +17,7 @@ constexpr int kCloseKey = 432;
 
 class ProbeDelegate : public VtGameDelegate {
  public:
-  ProbeDelegate(VtGlfwGame& host, VtGlfwWindowSystem& windows) : host(host), windows(windows) {}
+  explicit ProbeDelegate(VtGlfwGame& host) : host(host) {}
 
   void StartGame() override { host.SetUpdateRate(60); }
 
@@ -45,7 +45,7 @@ class ProbeDelegate : public VtGameDelegate {
     host.Windows()->SwapBuffers();
     if (shownSeq != glfwGraphicsSeq) {
       shownSeq = glfwGraphicsSeq;
-      std::printf("shown %d %dx%d %s\n", shownSeq, width, height, windows.ContextMadeWithEgl() ? "egl" : "glx");
+      std::printf("shown %d %dx%d\n", shownSeq, width, height);
       std::fflush(stdout);
     }
   }
@@ -60,7 +60,6 @@ class ProbeDelegate : public VtGameDelegate {
 
  private:
   VtGlfwGame& host;
-  VtGlfwWindowSystem& windows;
   bool flipRequested = false;
   bool fullScreen = false;
   int shownSeq = 0;
@@ -74,7 +73,7 @@ int main() {
   if (!windows.Init()) return 1;
   VtVantelGame host(&windows);
   VtGame::_game = VtGlfwGame::_glfwGame = &host;
-  ProbeDelegate game(host, windows);
+  ProbeDelegate game(host);
   host.SetDelegate(&game);
   host.Run();
   windows.Terminate();
