@@ -1,5 +1,5 @@
 // The whole game in a real window: GLFW, the host, the framework delegate
-// with the window's graphics device (textures made when first drawn, buffers
+// with the window's graphics device (textures uploaded at load, buffers
 // swapped at the end of a render), the audio device on OpenAL Soft's null
 // output and the input device, as the program's start-up makes them. The
 // benchmark drives the updates and renders itself instead of the host's

@@ -102,15 +102,14 @@ void gxtkGraphics::EndRender() {
 
 void gxtkGraphics::DiscardGraphics() {}
 
-// The texture is made when the surface is first drawn, not here: an image
-// that is loaded but never shown (the badge sheet; the credits picture until
-// the box opens) costs no texture memory.
 gxtkSurface* gxtkGraphics::LoadSurface(const String& path) {
   auto* surface = new gxtkSurface();
   if (!LoadSurface__UNSAFE__(surface, path)) {
     delete surface;
     return nullptr;
   }
+  // The window's device uploads at once; other devices upload on first draw.
+  if (hostDriven) surface->Bind();
   return surface;
 }
 

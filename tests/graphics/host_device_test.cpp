@@ -74,9 +74,7 @@ TEST_F(HostDeviceTest, DeviceFollowsTheWindowSizeAndSwapsAtTheEndOfEachFrame) {
   EXPECT_EQ(windows.swaps, 1);
 }
 
-// Textures are made when a surface is first drawn, so an image that is
-// loaded but never shown costs no texture memory.
-TEST_F(HostDeviceTest, DefaultFontComesFromTheDataFolderAndUploadsWhenFirstDrawn) {
+TEST_F(HostDeviceTest, DefaultFontComesFromTheDataFolderAndUploadsAtOnce) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("data"));
   ASSERT_TRUE(WritePng(dir.File("data/kessa_font.png"), 96 * 8, 12, 4,
@@ -94,13 +92,7 @@ TEST_F(HostDeviceTest, DefaultFontComesFromTheDataFolderAndUploadsWhenFirstDrawn
   EXPECT_EQ(vt_graphics_context->fontImage, font);
   EXPECT_EQ(font->frames.Length(), 96);
   EXPECT_EQ((std::pair{font->width, font->height}), (std::pair{6, 12}));
-  EXPECT_EQ(font->surface->ContextSeq(), -1) << "loading makes no texture";
-
-  vt_graphics_BeginRender();
-  vt_graphics_DrawImage(font, 10, 10, 0);
-  vt_graphics_EndRender();
-  EXPECT_EQ(font->surface->ContextSeq(), glfwGraphicsSeq);
-  EXPECT_NE(font->surface->TextureId(), 0u);
+  EXPECT_EQ(font->surface->ContextSeq(), glfwGraphicsSeq) << "the window's device uploads a surface when loading it";
 }
 
 }  // namespace
