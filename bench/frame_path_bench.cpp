@@ -3,8 +3,9 @@
 // the steering bot (the play tune starts during the intro), the ball carried
 // past the top of the tower so that the next tower is built, more play, the
 // ball dropped out of view, the game-over panel and the score saved, and the
-// menu again. The frames in which the play tune starts (with each tower) are
-// reported on their own. Every frame is one update and one render (swap included), timed
+// menu again; first in the 640 by 480 window, then once more in a window of
+// the screen's 1280 by 720 with the "-hd2" images. The frames in which the
+// play tune starts (with each tower) are reported on their own. Every frame is one update and one render (swap included), timed
 // by the processor time of the game's thread, which a busy machine does not
 // inflate the way it does wall time.
 #include <benchmark/benchmark.h>
@@ -110,6 +111,13 @@ class PathRun {
   }
 
   c_MyApp& App() { return game.App(); }
+  // A new window of that size (the game reloads its images); the next Run
+  // starts timing afresh.
+  void Resize(int width, int height) {
+    game.Resize(width, height);
+    times = FrameTimes();
+    bot.p_Reset();
+  }
 
   FrameTimes times;
   int startLevel = 0;
@@ -142,32 +150,45 @@ class PathRun {
   c_BotAtKeyboard bot;
 };
 
+// The frame-time figures of one run of the path, their names ending in suffix.
+void ReportFrameTimes(benchmark::State& state, const FrameTimes& t, const std::string& suffix) {
+  state.counters["worst_frame_ms" + suffix] = t.worst / 1000;
+  state.counters["median_frame_ms" + suffix] = bench::Median(t.cpu) / 1000;
+  state.counters["median_frame_wall_ms" + suffix] = bench::Median(t.wall) / 1000;
+  std::vector<double> wall = t.wall;
+  std::sort(wall.begin(), wall.end());
+  state.counters["frame_wall_p99_ms" + suffix] = wall.empty() ? 0 : wall[wall.size() * 99 / 100] / 1000;
+  state.counters["worst_frame_without_swap_ms" + suffix] = bench::Maximum(t.withoutSwap) / 1000;
+  state.counters["median_frame_without_swap_ms" + suffix] = bench::Median(t.withoutSwap) / 1000;
+  state.counters["worst_phase" + suffix] = t.worstPhase;
+  state.counters["worst_frame_number" + suffix] = t.worstFrame;
+  for (int phase = 0; phase < PhaseCount; ++phase)
+    state.counters[std::string("worst_") + PhaseNames[phase] + "_ms" + suffix] = t.phaseWorst[phase] / 1000;
+}
+
+// The path in the 640 by 480 window, then again after the window has grown
+// to the screen's 1280 by 720 (every image reloaded at "-hd2").
 void BM_PlayerPathFrames(benchmark::State& state) {
   for (auto _ : state) {
     PathRun run;
     run.Run();
     const FrameTimes& t = run.times;
-    state.counters["worst_frame_ms"] = t.worst / 1000;
-    state.counters["median_frame_ms"] = bench::Median(t.cpu) / 1000;
-    state.counters["median_frame_wall_ms"] = bench::Median(t.wall) / 1000;
-    std::vector<double> wall = t.wall;
-    std::sort(wall.begin(), wall.end());
-    state.counters["frame_wall_p99_ms"] = wall.empty() ? 0 : wall[wall.size() * 99 / 100] / 1000;
-    state.counters["worst_frame_without_swap_ms"] = bench::Maximum(t.withoutSwap) / 1000;
-    state.counters["median_frame_without_swap_ms"] = bench::Median(t.withoutSwap) / 1000;
-    state.counters["worst_phase"] = t.worstPhase;
-    state.counters["worst_frame_number"] = t.worstFrame;
+    ReportFrameTimes(state, t, "");
     state.counters["tune_starts"] = static_cast<double>(t.tuneStartCpu.size());
     state.counters["tune_start_frame_ms"] = bench::Maximum(t.tuneStartCpu) / 1000;
     state.counters["tune_start_frame_wall_ms"] = bench::Maximum(t.tuneStartWall) / 1000;
     for (int phase = 0; phase < PhaseCount; ++phase) {
-      state.counters[std::string("worst_") + PhaseNames[phase] + "_ms"] = t.phaseWorst[phase] / 1000;
       state.counters[std::string("files_opened_") + PhaseNames[phase]] = t.phaseFiles[phase];
       state.counters[std::string("allocations_") + PhaseNames[phase]] = static_cast<double>(t.phaseAllocations[phase]);
     }
     state.counters["frames"] = run.frames;
     state.counters["towers_built"] = run.App().level - run.startLevel;
     if (run.App().screen != c_MyApp::ScreenMenu) state.SkipWithError("the path did not end in the menu");
+
+    run.Resize(1280, 720);
+    run.Run();
+    ReportFrameTimes(state, run.times, "_1280x720");
+    if (run.App().screen != c_MyApp::ScreenMenu) state.SkipWithError("the path did not end in the menu at 1280x720");
   }
 }
 BENCHMARK(BM_PlayerPathFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
