@@ -267,6 +267,8 @@ def options(args):
               "the sound labels end at %s" % labels)
         game.key("Escape")
         wait_view(game, "the option box to close", lambda v: not option_box(v))
+        # The box holds the menu's keys until it has slid away completely.
+        time.sleep(0.6)
         wait_until("the settings saved", lambda: game.state_text() and game.state().settings()[5] == 0)
         check(game.state().checksums_valid(), "bad checksum in " + game.state().text)
 
