@@ -129,14 +129,10 @@ gxtkSurface* gxtkGraphics::CreateSurface(int width, int height) {
 }
 
 int gxtkGraphics::Cls(float r, float g, float b) {
-  ClearTo(r / 255.0f, g / 255.0f, b / 255.0f);
-  return 0;
-}
-
-void gxtkGraphics::ClearTo(float r, float g, float b) {
   batchCount = 0;  // whatever is queued is covered by the clear
-  glClearColor(r, g, b, 1.0f);
+  glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+  return 0;
 }
 
 // An opaque rectangle over the whole window, alpha-blended and untransformed,
@@ -232,8 +228,7 @@ int gxtkGraphics::DrawLine(float x1, float y1, float x2, float y2) {
 int gxtkGraphics::DrawRect(float x, float y, float w, float h) {
   if (CoversWindowOpaquely(x, y, w, h)) {
     const uint8_t* bytes = PackedBytes();
-    ClearTo(bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f);
-    return 0;
+    return gxtkGraphics::Cls(bytes[0], bytes[1], bytes[2]);
   }
   gxtkVertex* v = Begin(4, 4, nullptr);
   Put(v[0], x, y);

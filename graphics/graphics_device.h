@@ -100,7 +100,6 @@ class gxtkGraphics : public Object {
   void RecomputePackedColor();
   // The packed colour's bytes: red, green, blue, alpha.
   const uint8_t* PackedBytes() const { return reinterpret_cast<const uint8_t*>(&packedColor); }
-  void ClearTo(float r, float g, float b);
   bool CoversWindowOpaquely(float x, float y, float width, float height) const;
   int OvalVertexCount(float radiusX, float radiusY) const;
   gxtkVertex* BeginTextured(int kind, int count, gxtkSurface* surface);

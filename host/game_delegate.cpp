@@ -3,11 +3,10 @@
 #include "graphics/graphics_device.h"
 #include "host/app.h"
 #include "input/input_device.h"
+#include "input/key_codes.h"
 
 namespace {
 
-constexpr int kCloseKey = 432;
-constexpr int kBackKey = 416;
 // What the graphics device's BeginRender asks for.
 constexpr int kRenderNothing = 0;
 constexpr int kRenderLoading = 2;
@@ -62,9 +61,9 @@ void c_GameDelegate::RenderGame() {
 void c_GameDelegate::KeyEvent(int event, int data) {
   input->p_KeyEvent(event, data);
   if (event != c_VtGameEvent::KeyDown) return;
-  if (data == kCloseKey) {
+  if (data == vt_keys::Close) {
     vt_app__app->p_OnClose();
-  } else if (data == kBackKey) {
+  } else if (data == vt_keys::Back) {
     vt_app__app->p_OnBack();
   }
 }

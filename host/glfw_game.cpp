@@ -6,6 +6,7 @@
 
 #include "host/vt_game.h"
 #include "input/glfw_callbacks.h"
+#include "input/key_codes.h"
 #include "input/key_translation.h"
 
 namespace {
@@ -13,7 +14,6 @@ namespace {
 // The most updates run before one render when the loop has fallen behind.
 constexpr int kMaxCatchUpUpdates = 4;
 // The close key code delivered for a close request.
-constexpr int kCloseKey = 432;
 // Video modes asked of the windowing layer at most.
 constexpr int kMaxVideoModes = 1024;
 
@@ -126,8 +126,8 @@ Array<VtGlfwVideoMode*> VtGlfwGame::GetGlfwVideoModes() {
 }
 
 void VtGlfwGame::OnWindowClose() {
-  KeyEvent(c_VtGameEvent::KeyDown, kCloseKey);
-  KeyEvent(c_VtGameEvent::KeyUp, kCloseKey);
+  KeyEvent(c_VtGameEvent::KeyDown, vt_keys::Close);
+  KeyEvent(c_VtGameEvent::KeyUp, vt_keys::Close);
 }
 
 void VtGlfwGame::WindowEvents::OnKey(int glfwKey, int action) { vtGlfwOnKey(host, glfwKey, action); }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "host/vantel_types.h"
+#include "input/key_codes.h"
 
 // The sticks and buttons of one joystick, as the last poll left them.
 class c_JoyState : public Object {
@@ -30,9 +31,9 @@ class c_InputDevice : public Object {
   static constexpr int CharQueueLength = 32;
   static constexpr int TouchCount = 32;
   static constexpr int JoystickCount = 4;
-  static constexpr int MouseLeftCode = 1;
-  static constexpr int TouchFirstCode = 384;
-  static constexpr int JoystickFirstCode = 256;
+  static constexpr int MouseLeftCode = vt_keys::MouseLeft;
+  static constexpr int TouchFirstCode = vt_keys::Touches;
+  static constexpr int JoystickFirstCode = vt_keys::JoystickButtons;
 
   c_InputDevice();
   ~c_InputDevice() override;

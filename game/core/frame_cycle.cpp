@@ -140,7 +140,7 @@ int c_MyApp::p_OnUpdate() {
   if (vt_Brakkel_isOuya == 0) {
     virtualKeys[VirtualBackKey] = vt_input_KeyHit(vt_keys::Back);
   } else {
-    virtualKeys[VirtualBackKey] = vt_input_KeyHit((vt_keys::JoystickButtons + 14)) ? 1 : 0;
+    virtualKeys[VirtualBackKey] = vt_input_JoyHit(14, 0) ? 1 : 0;
   }
 
   // Function keys.
@@ -169,18 +169,18 @@ int c_MyApp::p_OnUpdate() {
   const float overscanY = VerticalOverscan();
   mouseX = TruncToInt((vt_input_MouseX() - overscanX) / scaleX);
   mouseY = TruncToInt((vt_input_MouseY() - overscanY) / scaleY);
-  const bool leftDown = vt_input_KeyDown(vt_keys::MouseLeft);
+  const bool leftDown = vt_input_MouseDown(0);
   if (oldMouseDown == 0 && leftDown) {
     // A press that starts now must not read as a drag from the old position.
     oldMouseX = mouseX;
     oldMouseY = mouseY;
   }
   pointerDown = leftDown ? 1 : 0;
-  mouseHits = vt_input_KeyHit(vt_keys::MouseLeft);
+  mouseHits = vt_input_MouseHit(0);
   for (int i = 0; i < TouchCount; ++i) {
     touchDown[i] = 0;
     touchX[i] = touchY[i] = static_cast<int>(vt_Brakkel_Missing);
-    if (vt_input_KeyDown(vt_keys::Touches + i)) {
+    if (vt_input_TouchDown(i)) {
       touchDown[i] = 1;
       touchX[i] = TruncToInt((vt_input_TouchX(i) - overscanX) / scaleX);
       touchY[i] = TruncToInt((vt_input_TouchY(i) - overscanY) / scaleY);
