@@ -1,5 +1,7 @@
 # Runs `brakkel-sim play --mode MODE --updates 100000` and checks that it ends
-# normally with the bot on the second tower or beyond.
+# normally with the bot on the second tower or beyond. Every run starts
+# without a saved state.
+file(REMOVE .vantelstate)
 execute_process(COMMAND ${SIM} play --mode ${MODE} --updates 100000
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
