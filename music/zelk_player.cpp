@@ -6,6 +6,7 @@
 
 #include "audio/sound.h"
 #include "game/core/globals.h"
+#include "game/frontend/asset_table.h"
 #include "graphics/graphics_context.h"
 #include "graphics/image.h"
 #include "host/app.h"
@@ -31,13 +32,7 @@ void ReplaceSound(c_Sound*& slot, c_Sound* sound) {
   slot = sound;
 }
 
-String DrumFile(int kit, int sample) {
-  return String("inst/d") + String::FromInt(kit) + String("-") + String::FromInt(sample) + String(".wav");
-}
-
-String InstrumentFile(const char* kind, int number) {
-  return String("inst/") + String(kind) + String::FromInt(number) + String(".wav");
-}
+c_Sound* LoadInstrumentFile(const std::string& file) { return vt_audio_LoadSound(String(file)); }
 
 }  // namespace
 
@@ -115,16 +110,16 @@ int c_ZelkPlayer::p_Zelk_StartTune(const String& name, int seed, int tempo) {
 void c_ZelkPlayer::LoadInstrument(int step) {
   if (step >= FirstKitAStep && step <= LastKitAStep) {
     const int sample = step - (FirstKitAStep - 1);
-    ReplaceSound(drumKitA[sample], vt_audio_LoadSound(DrumFile(instrumentChoice[1], sample)));
+    ReplaceSound(drumKitA[sample], LoadInstrumentFile(vt_assets_DrumSampleFile(instrumentChoice[1], sample)));
   } else if (step >= FirstKitBStep && step <= LastKitBStep) {
     const int sample = step - (FirstKitBStep - 1);
-    ReplaceSound(drumKitB[sample], vt_audio_LoadSound(DrumFile(instrumentChoice[2], sample)));
+    ReplaceSound(drumKitB[sample], LoadInstrumentFile(vt_assets_DrumSampleFile(instrumentChoice[2], sample)));
   } else if (step == LeadStep) {
-    ReplaceSound(melodicSounds[2], vt_audio_LoadSound(InstrumentFile("lead", instrumentChoice[3])));
+    ReplaceSound(melodicSounds[2], LoadInstrumentFile(vt_assets_LeadFile(instrumentChoice[3])));
   } else if (step == AccompanyStep) {
-    ReplaceSound(melodicSounds[3], vt_audio_LoadSound(InstrumentFile("accompany", instrumentChoice[4])));
+    ReplaceSound(melodicSounds[3], LoadInstrumentFile(vt_assets_AccompanyFile(instrumentChoice[4])));
   } else if (step == BassStep) {
-    ReplaceSound(melodicSounds[4], vt_audio_LoadSound(InstrumentFile("bass", instrumentChoice[5])));
+    ReplaceSound(melodicSounds[4], LoadInstrumentFile(vt_assets_BassFile(instrumentChoice[5])));
   }
 }
 

@@ -12,6 +12,7 @@
 // the same rows.
 #pragma once
 
+#include "game/frontend/asset_table.h"
 #include "host/vantel_types.h"
 
 class c_Image;
@@ -24,9 +25,9 @@ class c_ZelkPlayer : public Object {
   static constexpr int TrackCells = 512;
   static constexpr int RowCells = 8;
   // Patterns held by tuneData; frames 0 to 62 of a tune image are decoded.
-  static constexpr int PatternCount = 64;
+  static constexpr int PatternCount = vt_assets_TuneFrameCount;
   static constexpr int DecodedPatterns = 63;
-  static constexpr int FrameSize = 64;
+  static constexpr int FrameSize = vt_assets_TuneFrameSize;
   static constexpr int LoadSteps = 70;
   static constexpr int RowsPerPass = 64;
 
