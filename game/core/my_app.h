@@ -137,6 +137,9 @@ class c_MyApp : public c_App {
   int p_PlayTune(const String& name, int loop);
   int p_StopTune();
   int p_LoadGame();
+  // The level variant of a game mode's towers: fixed for modes 1 and 2, the
+  // clock reading at the start of the game for mode 3.
+  static int m_LevelVariant(int mode, int clockMillis);
   int p_LoadMenu();
 
   // --- Main menu (menu.cpp) ---

@@ -207,6 +207,17 @@ int c_MyApp::p_StopTune() {
   return 0;
 }
 
+int c_MyApp::m_LevelVariant(int mode, int clockMillis) {
+  switch (mode) {
+    case 1:
+      return FixedVariantMode1;
+    case 2:
+      return FixedVariantMode2;
+    default:
+      return clockMillis;
+  }
+}
+
 int c_MyApp::p_LoadGame() {
   paused = 0;
   score = 0;
@@ -225,17 +236,7 @@ int c_MyApp::p_LoadGame() {
     player[100 * k + 2] = static_cast<float>(k) * vt_Brakkel_jscrh / 5;
   }
   level = 1;
-  switch (gameMode) {
-    case 1:
-      levelVariant = FixedVariantMode1;
-      break;
-    case 2:
-      levelVariant = FixedVariantMode2;
-      break;
-    default:
-      levelVariant = vt_app_Millisecs();
-      break;
-  }
+  levelVariant = m_LevelVariant(gameMode, vt_app_Millisecs());
   p_BuildLevel();
   if (vt_Brakkel_HasMusic == 1 && gameMode >= 1 && gameMode <= 3) {
     music->p_Zelk_StartTune(String(vt_assets_TuneNames[gameMode]), TuneSeed, TuneTempo);

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "game/core/ball.h"
@@ -83,20 +82,9 @@ void SetClock(c_HeadlessGame& game, int clock) {
 
 }  // namespace
 
-int vt_sim_LevelVariant(int mode, int clock) {
-  switch (mode) {
-    case 1:
-      return 1;
-    case 2:
-      return 37171;
-    default:
-      return clock;
-  }
-}
-
 void vt_sim_BuildTower(c_MyApp& app, int mode, int level, int clock, bool tidy) {
   app.level = level;
-  app.levelVariant = vt_sim_LevelVariant(mode, clock);
+  app.levelVariant = c_MyApp::m_LevelVariant(mode, clock);
   app.p_BuildLevel();
   while (tidy && app.scanRow > 1) app.p_TidyRow();
 }

@@ -6,10 +6,6 @@
 
 class c_MyApp;
 
-// The level variant the game gives a tower of game mode 1..3; mode 3 takes
-// the clock value at the start of the game.
-int vt_sim_LevelVariant(int mode, int clock);
-
 // Builds the tower of a mode and level into app, and with tidy runs the row
 // tidy pass over every row as play would.
 void vt_sim_BuildTower(c_MyApp& app, int mode, int level, int clock, bool tidy);
