@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "audio/sound_files.h"
 #include "game/core/headless_game.h"
 #include "game_test_support.h"
 
@@ -28,28 +29,9 @@ class LoaderTest : public ::testing::Test {
 
   // A short 16-bit mono WAV file in the working folder; its absolute path.
   std::string WriteWav() const {
-    std::string bytes = "RIFF";
-    auto put32 = [&](uint32_t v) {
-      for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    auto put16 = [&](uint16_t v) {
-      bytes += static_cast<char>(v & 0xFF);
-      bytes += static_cast<char>(v >> 8);
-    };
-    const uint32_t samples = 2205;
-    put32(36 + samples * 2);
-    bytes += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(22050);
-    put32(44100);
-    put16(2);
-    put16(16);
-    bytes += "data";
-    put32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i) put16(static_cast<uint16_t>((i % 50) * 400));
-    folder.Write("blip.wav", bytes);
+    std::string pcm;
+    for (uint32_t i = 0; i < 2205; ++i) pcm += Le16(static_cast<uint16_t>((i % 50) * 400));
+    folder.Write("blip.wav", PcmWav(1, 22050, 16, pcm));
     return (folder.Path() / "blip.wav").string();
   }
 
