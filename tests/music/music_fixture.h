@@ -20,6 +20,7 @@
 
 #include "audio/audio_device.h"
 #include "audio/sound.h"
+#include "audio/audio_fixture.h"
 #include "files/temp_folder.h"
 #include "game/core/globals.h"
 #include "graphics/graphics_context.h"
@@ -37,21 +38,9 @@ constexpr int GameTempo = 100;
 // Channel of voice v while notes play.
 constexpr int ChannelOf(int voice) { return BaseChannel - 1 - voice; }
 
-// OpenAL Soft reads the file named by ALSOFT_CONF once, when it is first
-// used, so the whole test process uses its wave writer: every device opened
-// mixes into this file, which starts afresh with each device.
-inline const std::string& UseWaveCapture() {
-  static TempFolder folder;
-  static const std::string capture = [] {
-    const std::string path = folder / "capture.wav";
-    std::ofstream(folder / "alsoft.conf") << "[general]\ndrivers = wave\nfrequency = 44100\nchannels = stereo\n"
-                                             "sample-type = int16\nhrtf = false\n[wave]\nfile = "
-                                          << path << "\n";
-    setenv("ALSOFT_CONF", (folder / "alsoft.conf").c_str(), 1);
-    return path;
-  }();
-  return capture;
-}
+// The whole test process mixes into OpenAL Soft's wave writer, as the audio
+// tests do; every device opened writes this file afresh.
+inline const std::string& UseWaveCapture() { return CaptureConfig::Get().capturePath; }
 
 class ClockHost : public VtGlfwGame {
  public:
