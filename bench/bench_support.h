@@ -15,36 +15,18 @@
 #include <vector>
 
 #include "game/core/my_app.h"
+#include "tests/game/game_test_support.h"
 #include "host/vt_game.h"
 
 namespace bench {
 
-// OpenAL Soft's null output: the audio device opens and plays as with a sound
-// card, without one. OpenAL Soft reads ALSOFT_CONF once, before the first
-// device opens.
-inline void UseNullAudio() {
-  static const bool done = [] {
-    const std::string path = "/tmp/brakkel-bench-alsoft-" + std::to_string(getpid()) + ".conf";
-    std::ofstream(path) << "[general]\ndrivers = null\n";
-    setenv("ALSOFT_CONF", path.c_str(), 1);
-    return true;
-  }();
-  (void)done;
-}
+// OpenAL Soft's null output, chosen before the first device opens.
+inline void UseNullAudio() { ::UseNullAudio(); }
 
 // Makes a fresh folder the working folder, with the game's data folder linked
 // into it, so the state file the game saves never lands in the repository.
-inline void EnterScratchFolder() {
-  static const bool done = [] {
-    char pattern[] = "/tmp/brakkel-bench-XXXXXX";
-    if (!mkdtemp(pattern)) std::abort();
-    std::filesystem::create_directory_symlink(std::filesystem::path(BRAKKEL_SOURCE_DIR) / "data",
-                                              std::filesystem::path(pattern) / "data");
-    std::filesystem::current_path(pattern);
-    return true;
-  }();
-  (void)done;
-}
+// It is removed when the program ends.
+inline void EnterScratchFolder() { static gametest::TempWorkingFolder folder; }
 
 // Processor time of the calling thread, in microseconds: what our code (and
 // the driver's work on this thread) costs, whatever else the machine runs.

@@ -3,7 +3,6 @@
 // in) so that the state file of one test never reaches another.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,20 +10,12 @@
 #include <fstream>
 #include <string>
 
+#include "tests/files/null_audio.h"
+
 namespace gametest {
 
-// OpenAL Soft reads the file named by ALSOFT_CONF once, when it is first
-// used; this must run before any audio device opens in the process.
-inline void UseNullAudioBackend() {
-  static const bool done = [] {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("brakkel-game-al-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "alsoft.conf") << "[general]\ndrivers = null\n";
-    setenv("ALSOFT_CONF", (folder / "alsoft.conf").c_str(), 1);
-    return true;
-  }();
-  (void)done;
-}
+// Must run before any audio device opens in the process.
+inline void UseNullAudioBackend() { UseNullAudio(); }
 
 // Makes a new empty folder the working folder for the object's lifetime.
 class TempWorkingFolder {

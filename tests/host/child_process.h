@@ -16,26 +16,15 @@
 #include <thread>
 #include <vector>
 
+#include "files/null_audio.h"
+#include "files/temp_folder.h"
+
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
-
-// A folder under the system's temporary folder, removed with the object.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brakkel-host-XXXXXX").string();
-    path = mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::filesystem::path path;
-};
 
 // Environment changes for a child: "NAME=value" sets, "NAME" removes.
 using EnvChanges = std::vector<std::string>;
@@ -47,8 +36,8 @@ class ChildProcess {
   // folder keeps this process's one.
   ChildProcess(const std::vector<std::string>& args, const std::string& input, const EnvChanges& env = {},
                bool closedStdout = false, const std::string& workingFolder = "")
-      : outPath(folder.path / "out"), errPath(folder.path / "err") {
-    const auto inPath = folder.path / "in";
+      : outPath(folder / "out"), errPath(folder / "err") {
+    const std::filesystem::path inPath = folder / "in";
     std::ofstream(inPath, std::ios::binary) << input;
     int pipeEnds[2] = {-1, -1};
     if (closedStdout && pipe(pipeEnds) != 0) return;
@@ -137,14 +126,3 @@ class ChildProcess {
   int status = -1;
 };
 
-// An OpenAL Soft configuration that selects its null backend, so audio
-// devices open without a sound card. Made once per process.
-inline const std::string& NullAudioConfig() {
-  static TempFolder folder;
-  static const std::string path = [] {
-    const std::string file = (folder.path / "alsoft.conf").string();
-    std::ofstream(file) << "[general]\ndrivers = null\n";
-    return file;
-  }();
-  return path;
-}

@@ -73,7 +73,7 @@ class PrivateScreen : public ::testing::Test {
 
   // The colours of screen pixels as ImageMagick names them, e.g. "srgb(0,0,80)".
   std::vector<std::string> ScreenPixels(const std::vector<std::pair<int, int>>& points) {
-    const std::string shot = (folder.path / "screen.png").string();
+    const std::string shot = folder / "screen.png";
     Shell("import -window root " + shot);
     std::string format;
     for (const auto& [x, y] : points) format += "%[pixel:p{" + std::to_string(x) + "," + std::to_string(y) + "}]\\n";
@@ -156,9 +156,9 @@ TEST_F(GameWindow, FullScreenAndBackKeepTheKeyboardFocus) {
 // The whole game, started in a folder of its own (it keeps its saved state in
 // the working folder) that sees the repository's data.
 TEST_F(PrivateScreen, TheGameEndsWithStatusZeroWhenItsWindowIsClosed) {
-  std::filesystem::create_directory_symlink(std::filesystem::path(BRAKKEL_SOURCE_DIR) / "data", folder.path / "data");
+  std::filesystem::create_directory_symlink(std::filesystem::path(BRAKKEL_SOURCE_DIR) / "data", folder / "data");
   auto game = Start(std::string(BRAKKEL_BINARY_DIR) + "/brakkel", {"ALSOFT_CONF=" + NullAudioConfig()},
-                    folder.path.string());
+                    folder.path);
   const std::string window = WindowOf(*game);
   ASSERT_FALSE(window.empty()) << game->Out() << game->Err();
   EXPECT_EQ(Describe(window).title, "Brakkel");
