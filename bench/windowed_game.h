@@ -67,12 +67,6 @@ class WindowedGame {
     FinishLoading();
   }
 
-  // One press of a key, seen by the next update.
-  void Press(int code) {
-    host->KeyEvent(c_VtGameEvent::KeyDown, code);
-    host->KeyEvent(c_VtGameEvent::KeyUp, code);
-  }
-
  private:
   TimedWindowSystem windows;
   VtVantelGame* host = nullptr;

@@ -225,8 +225,7 @@ def soak_window(args, seconds):
     runs = 0
     deadline = time.monotonic() + seconds
     try:
-        with open(game.path("alsoft.conf"), "w") as f:
-            f.write("[general]\ndrivers = null\n")
+        null_audio(game.folder)
         player = RandomPlayer(game, 7)
         while time.monotonic() < deadline:
             game.start()
