@@ -144,6 +144,13 @@ int c_MyApp::p_PlayKeyAll(int action, int mode) {
   return held;
 }
 
+bool c_MyApp::p_AnyControlHeld() {
+  for (const ControlBinding& binding : kBindings) {
+    if (p_PlayKeyAll(binding.action, 1) != 0) return true;
+  }
+  return false;
+}
+
 float c_MyApp::p_StickX(int stick, int player) {
   if (player < 0) return 0;
   return vt_input_JoyX(stick, player);

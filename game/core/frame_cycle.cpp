@@ -29,8 +29,6 @@ constexpr int MusicBaseChannel = 32;
 constexpr int VirtualBackKey = 19;
 constexpr int VirtualHoldCount = 19;
 constexpr int ActionBack = 99;
-// Actions whose hold keeps keyLatch set, in the order they are tested.
-constexpr int LatchActions[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 16, 17, ActionBack};
 constexpr int Players = 4;
 constexpr int AnimationSteps = 30;
 
@@ -191,14 +189,7 @@ int c_MyApp::p_OnUpdate() {
   if (pointerDown == 0) touchLatch = 0;
 
   // Latches: a held control acts once; the back action closes an open box.
-  bool anyHeld = false;
-  for (int action : LatchActions) {
-    if (p_PlayKeyAll(action, 1) != 0) {
-      anyHeld = true;
-      break;
-    }
-  }
-  if (!anyHeld) keyLatch = 0;
+  if (!p_AnyControlHeld()) keyLatch = 0;
   if (keyLatch == 0 && touchLatch == 0 && p_PlayKeyAll(ActionBack, 1) != 0 && screen == ScreenMenu &&
       (creditsOpen == 1 || optionsOpen == 1 || badgesOpen == 1)) {
     creditsOpen = 0;

@@ -76,6 +76,8 @@ class c_MyApp : public c_App {
   // --- Control mapping (controls.cpp) ---
   int p_PlayKey(int action, int mode, int player);
   int p_PlayKeyAll(int action, int mode);
+  // Whether any of players 0..3 holds any control of the control table.
+  bool p_AnyControlHeld();
   float p_StickX(int stick, int player);
   float p_StickY(int stick, int player);
   int p_AnalogueControl();

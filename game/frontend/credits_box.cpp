@@ -164,19 +164,6 @@ void Dials(c_MyApp& app, const CardGrid& grid, float width, float height) {
   app.p_DrawImg(MakerLogoImage, right, bottom, 0);
 }
 
-void CloseOnTapOrKey(c_MyApp& app) {
-  if (app.pointerDown > 0 && app.touchLatch == 0) {
-    app.touchLatch = 1;
-    app.creditsOpen = 0;
-    app.p_PlaySFX(SoundMove, 1, 1, 0);
-  }
-  if (app.keyLatch == 0 && AnyHeld(app, {ActionButtonF, ActionButtonA, ActionButtonB})) {
-    app.keyLatch = 1;
-    app.creditsOpen = 0;
-    app.p_PlaySFX(SoundMove, 1, 1, 0);
-  }
-}
-
 }  // namespace
 
 int c_MyApp::p_CreditBox() {
@@ -199,7 +186,7 @@ int c_MyApp::p_CreditBox() {
   p_DrawImg(TitleLogoImage, width / 2, grid.y0 + static_cast<float>(grid.rows - 1) * grid.pitch + 4 * k, 0);
 
   Dials(*this, grid, width, height);
-  CloseOnTapOrKey(*this);
+  CloseOnTapOrKey(*this, creditsOpen);
   p_ResetDraw();
   return 0;
 }

@@ -62,16 +62,7 @@ int c_MyApp::p_BadgesBox() {
     p_Alpha(badgeEarned[n] != 0 ? 1.0f : 0.2f);
     p_DrawImg(BadgesImage, x, y, static_cast<float>(n));
   }
-  if (pointerDown > 0 && touchLatch == 0) {
-    touchLatch = 1;
-    badgesOpen = 0;
-    p_PlaySFX(SoundMove, 1, 1, 0);
-  }
-  if (keyLatch == 0 && AnyHeld(*this, {ActionButtonA, ActionButtonB, ActionButtonF})) {
-    keyLatch = 1;
-    badgesOpen = 0;
-    p_PlaySFX(SoundMove, 1, 1, 0);
-  }
+  CloseOnTapOrKey(*this, badgesOpen);
   p_ResetDraw();
   return 0;
 }

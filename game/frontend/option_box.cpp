@@ -115,10 +115,6 @@ void OptionKeys(c_MyApp& app, int lastLine) {
   }
 }
 
-bool AnyControlHeld(c_MyApp& app) {
-  return AnyHeld(app, {ActionUp, ActionLeft, ActionRight, ActionDown, ActionButtonA, ActionButtonB, ActionButtonC,
-                       ActionButtonD, ActionButtonE, ActionButtonF, ActionBack});
-}
 
 }  // namespace
 
@@ -155,7 +151,7 @@ int c_MyApp::p_OptionBox() {
   if (optionKeyLatch == 0 && !acted) OptionKeys(*this, lastLine);
 
   if (pointerDown == 0) optionTouchLatch = 0;
-  if (!AnyControlHeld(*this)) optionKeyLatch = 0;
+  if (!p_AnyControlHeld()) optionKeyLatch = 0;
   p_ResetDraw();
   return 0;
 }

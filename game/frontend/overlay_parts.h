@@ -46,6 +46,21 @@ inline bool AnyHeld(c_MyApp& app, std::initializer_list<int> actions) {
   return false;
 }
 
+// Closes a box (clears its open flag) on a tap or on a confirm key (A, B or
+// F), each behind its own latch, with the box sound.
+inline void CloseOnTapOrKey(c_MyApp& app, int& openFlag) {
+  if (app.pointerDown > 0 && app.touchLatch == 0) {
+    app.touchLatch = 1;
+    openFlag = 0;
+    app.p_PlaySFX(SoundMove, 1, 1, 0);
+  }
+  if (app.keyLatch == 0 && AnyHeld(app, {ActionButtonA, ActionButtonB, ActionButtonF})) {
+    app.keyLatch = 1;
+    openFlag = 0;
+    app.p_PlaySFX(SoundMove, 1, 1, 0);
+  }
+}
+
 // The cog of the options item and buttons: three layers of the buttons image
 // turning at different speeds with cogAngle, drawn at the current size and
 // colour. Returns the button hit test of the top layer.
