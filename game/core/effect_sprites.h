@@ -6,11 +6,12 @@
 #include <cmath>
 
 #include "game/core/globals.h"
+#include "game/frontend/asset_table.h"
 #include "host/vantel_types.h"
 
 // Image slot of the effects sheet ("parts"): 256 small white sprites that the
 // draw colour tints.
-inline constexpr int vt_effects_Sheet = 96;
+inline constexpr int vt_effects_Sheet = vt_assets_ParticlesSlot;
 
 // A random frame of the effects sheet, 0 to 255.
 inline float vt_effects_RandomFrame() { return static_cast<float>(std::floor(vt_random_Rnd2(0, 255.99f))); }

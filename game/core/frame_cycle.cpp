@@ -30,7 +30,6 @@ constexpr int VirtualBackKey = 19;
 constexpr int VirtualHoldCount = 19;
 constexpr int ActionBack = 99;
 constexpr int Players = 4;
-constexpr int AnimationSteps = 30;
 
 // Truncation toward zero that stays defined for values no int can hold
 // (a scale of 0 before the first render gives infinities).
@@ -41,10 +40,10 @@ int TruncToInt(double value) {
   return static_cast<int>(value);
 }
 
-// Moves an open animation one step toward 30 while open, toward 0 while closed.
+// Moves a box animation one step toward fully open while open, toward 0 while closed.
 void StepAnimation(int& anim, int open) {
   if (open == 1) {
-    if (anim < AnimationSteps) ++anim;
+    if (anim < c_MyApp::BoxAnimationSteps) ++anim;
   } else if (anim > 0) {
     --anim;
   }
@@ -205,7 +204,7 @@ int c_MyApp::p_OnUpdate() {
         break;
       case ScreenBackToMenu:
         p_LoadMenu();
-        p_PlaySFX(96, 1, 1, 0);
+        p_PlaySFX(vt_assets_JingleSound, 1, 1, 0);
         screen = ScreenMenu;
         break;
       case ScreenOuyaQuit:

@@ -42,6 +42,8 @@ class c_MyApp : public c_App {
   static constexpr int ScreenPlay = 10;
   static constexpr int ScreenNewGame = 11;
 
+  // Updates a box takes to open or close (its animation runs 0 to this).
+  static constexpr int BoxAnimationSteps = 30;
   // Width of the main menu's right-hand panel, which play keeps free too.
   static constexpr float MenuPanelWidth = 140;
 

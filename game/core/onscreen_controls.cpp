@@ -6,12 +6,13 @@
 #include <cmath>
 
 #include "game/core/my_app.h"
+#include "game/frontend/asset_table.h"
 #include "input/input_device.h"
 
 namespace {
 
-constexpr int kPadSheet = 94;
-constexpr int kIconSheet = 97;
+constexpr int kPadSheet = vt_assets_PadSlot;
+constexpr int kIconSheet = vt_assets_IconsSlot;
 constexpr int kOnScreenHeld = 1;
 constexpr int kPadCentreFrame = 5;
 constexpr int kPadButtonFrame = 0;

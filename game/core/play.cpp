@@ -7,6 +7,7 @@
 #include "audio/sound.h"
 #include "game/core/ball.h"
 #include "game/core/my_app.h"
+#include "game/frontend/asset_table.h"
 #include "game/core/tower.h"
 #include "music/zelk_player.h"
 
@@ -14,15 +15,15 @@ namespace {
 
 using namespace vt_tower;
 
-constexpr int TileImage = 1;        // frame 0 the ball, frames 1..9 the cells
-constexpr int BackgroundImage = 99;
-constexpr int IconImage = 97;       // frame 0 the pause button
-constexpr int BounceSound = 3;
-constexpr int SpikeSound = 5;
-constexpr int DeathSound = 6;
-constexpr int ChainLostSound = 10;
-constexpr int GemSound = 12;
-constexpr int PauseSound = 98;
+constexpr int TileImage = vt_assets_TilesSlot;  // frame 0 the ball, frames 1..9 the cells
+constexpr int BackgroundImage = vt_assets_BackdropSlot;
+constexpr int IconImage = vt_assets_IconsSlot;  // frame 0 the pause button
+constexpr int BounceSound = vt_assets_BounceSound;
+constexpr int SpikeSound = vt_assets_SpikeSound;
+constexpr int DeathSound = vt_assets_DeathSound;
+constexpr int ChainLostSound = vt_assets_ChainLostSound;
+constexpr int GemSound = vt_assets_GemSound;
+constexpr int PauseSound = vt_assets_ConfirmSound;
 constexpr int DustColour = 4;
 constexpr int SparkColour = 3;
 constexpr int GemSparks = 17;

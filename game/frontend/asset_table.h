@@ -30,19 +30,42 @@ struct AssetSoundSlot {
 // Every image is loaded with the centre handle.
 inline constexpr int vt_assets_CentreHandleFlag = 1;
 
+// The image slots, by what they hold.
+inline constexpr int vt_assets_TilesSlot = 1;  // the ball and the tower's cells
+inline constexpr int vt_assets_BadgesSlot = 80;
+inline constexpr int vt_assets_FontSlot = 90;
+inline constexpr int vt_assets_TestCardSlot = 91;
+inline constexpr int vt_assets_MakerLogoSlot = 93;
+inline constexpr int vt_assets_PadSlot = 94;
+inline constexpr int vt_assets_ButtonsSlot = 95;
+inline constexpr int vt_assets_ParticlesSlot = 96;
+inline constexpr int vt_assets_IconsSlot = 97;
+inline constexpr int vt_assets_TitleLogoSlot = 98;
+inline constexpr int vt_assets_BackdropSlot = 99;
+
 inline constexpr AssetImageSlot vt_assets_ImageSlots[] = {
-    {1, "gfx", 32, 32, 64, 15, vt_assets_CentreHandleFlag},
-    {80, "BadgesA", 64, 64, 64, 14, vt_assets_CentreHandleFlag},
-    {90, "fonts/editundo", 16, 16, 128, 6, vt_assets_CentreHandleFlag},
-    {91, "common/Testcard_Circle", 256, 256, 1, 5, vt_assets_CentreHandleFlag},
-    {93, "common/DorvLogo", 256, 256, 1, 4, vt_assets_CentreHandleFlag},
-    {94, "common/dpad", 32, 32, 16, 3, vt_assets_CentreHandleFlag},
-    {95, "common/Buttons", 64, 64, 16, 2, vt_assets_CentreHandleFlag},
-    {96, "parts", 8, 8, 256, 13, vt_assets_CentreHandleFlag},
-    {97, "common/icons", 32, 32, 16, 1, vt_assets_CentreHandleFlag},
-    {98, "logo", 256, 128, 1, 12, vt_assets_CentreHandleFlag},
-    {99, "menu", 256, 256, 4, 11, vt_assets_CentreHandleFlag},
+    {vt_assets_TilesSlot, "gfx", 32, 32, 64, 15, vt_assets_CentreHandleFlag},
+    {vt_assets_BadgesSlot, "BadgesA", 64, 64, 64, 14, vt_assets_CentreHandleFlag},
+    {vt_assets_FontSlot, "fonts/editundo", 16, 16, 128, 6, vt_assets_CentreHandleFlag},
+    {vt_assets_TestCardSlot, "common/Testcard_Circle", 256, 256, 1, 5, vt_assets_CentreHandleFlag},
+    {vt_assets_MakerLogoSlot, "common/DorvLogo", 256, 256, 1, 4, vt_assets_CentreHandleFlag},
+    {vt_assets_PadSlot, "common/dpad", 32, 32, 16, 3, vt_assets_CentreHandleFlag},
+    {vt_assets_ButtonsSlot, "common/Buttons", 64, 64, 16, 2, vt_assets_CentreHandleFlag},
+    {vt_assets_ParticlesSlot, "parts", 8, 8, 256, 13, vt_assets_CentreHandleFlag},
+    {vt_assets_IconsSlot, "common/icons", 32, 32, 16, 1, vt_assets_CentreHandleFlag},
+    {vt_assets_TitleLogoSlot, "logo", 256, 128, 1, 12, vt_assets_CentreHandleFlag},
+    {vt_assets_BackdropSlot, "menu", 256, 256, 4, 11, vt_assets_CentreHandleFlag},
 };
+
+// The sound slots the game plays, by what they are for.
+inline constexpr int vt_assets_BounceSound = 3;
+inline constexpr int vt_assets_SpikeSound = 5;
+inline constexpr int vt_assets_DeathSound = 6;
+inline constexpr int vt_assets_ChainLostSound = 10;
+inline constexpr int vt_assets_GemSound = 12;
+inline constexpr int vt_assets_JingleSound = 96;   // the maker's logo
+inline constexpr int vt_assets_ConfirmSound = 98;  // start a game, open a box, change an option
+inline constexpr int vt_assets_MoveSound = 99;     // cursor moves, boxes open and close
 
 inline constexpr AssetSoundSlot vt_assets_SoundSlots[] = {
     {1, "sfx/001.wav", 7},   {3, "sfx/003.wav", 16},  {5, "sfx/005.wav", 17},  {6, "sfx/006.wav", 18},
@@ -50,8 +73,7 @@ inline constexpr AssetSoundSlot vt_assets_SoundSlots[] = {
     {98, "sfx/098.wav", 9},  {99, "sfx/099.wav", 10},
 };
 
-// The bitmap font: slot, advance and line height in virtual pixels.
-inline constexpr int vt_assets_FontSlot = 90;
+// The bitmap font: advance and line height in virtual pixels.
 inline constexpr int vt_assets_FontAdvance = 7;
 inline constexpr int vt_assets_FontLineHeight = 10;
 inline constexpr int vt_assets_FontFrameCount = 128;

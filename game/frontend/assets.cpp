@@ -17,8 +17,8 @@
 namespace {
 
 // The maker's logo, drawn on the loading screen; loading it plays the jingle once.
-constexpr int LogoSlot = 93;
-constexpr int JingleSound = 96;
+constexpr int LogoSlot = vt_assets_MakerLogoSlot;
+constexpr int JingleSound = vt_assets_JingleSound;
 
 // Window sizes (either side, device pixels) above which the "-hd" and
 // "-hd2" images are used.

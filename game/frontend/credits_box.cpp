@@ -13,7 +13,7 @@ using namespace overlay;
 
 namespace {
 
-constexpr int FullyOpen = 30;
+constexpr int FullyOpen = c_MyApp::BoxAnimationSteps;
 // Cells across the longer side of the screen.
 constexpr float CellsAcross = 12;
 constexpr float LinePitch = 16;

@@ -9,7 +9,7 @@ using namespace overlay;
 
 namespace {
 
-constexpr int BadgesImage = 80;
+constexpr int BadgesImage = vt_assets_BadgesSlot;
 constexpr int BadgeIcons = 64;
 constexpr int BadgeColumns = 8;
 

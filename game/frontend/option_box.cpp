@@ -9,7 +9,7 @@ using namespace overlay;
 
 namespace {
 
-constexpr int FullyOpen = 30;
+constexpr int FullyOpen = c_MyApp::BoxAnimationSteps;
 constexpr int BackLine = 0;
 constexpr int SoundLine = 1;
 constexpr int ICadeLine = 2;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "game/core/my_app.h"
+#include "game/frontend/asset_table.h"
 
 namespace overlay {
 
@@ -22,16 +23,16 @@ constexpr int ActionButtonF = 15;
 constexpr int ActionBack = 99;
 
 // Sounds: a confirmation, and a cursor move or a box opening or closing.
-constexpr int SoundConfirm = 98;
-constexpr int SoundMove = 99;
+constexpr int SoundConfirm = vt_assets_ConfirmSound;
+constexpr int SoundMove = vt_assets_MoveSound;
 
 // Image slots.
-constexpr int ButtonsImage = 95;
-constexpr int IconsImage = 97;
-constexpr int MakerLogoImage = 93;
-constexpr int TitleLogoImage = 98;
-constexpr int BackdropImage = 99;
-constexpr int TestCardImage = 91;
+constexpr int ButtonsImage = vt_assets_ButtonsSlot;
+constexpr int IconsImage = vt_assets_IconsSlot;
+constexpr int MakerLogoImage = vt_assets_MakerLogoSlot;
+constexpr int TitleLogoImage = vt_assets_TitleLogoSlot;
+constexpr int BackdropImage = vt_assets_BackdropSlot;
+constexpr int TestCardImage = vt_assets_TestCardSlot;
 
 // Frames of the icons image.
 constexpr int IconQuit = 1;
