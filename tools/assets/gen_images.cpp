@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "art.h"
 #include "assetkit/pixel_font.h"
@@ -99,21 +100,27 @@ void placeFrame(Canvas& sheet, const LoadedImage& image, int srcX, int srcY, int
 
 bool writeContactSheet(const std::string& path, const std::string& dataFolder, int factor, const std::string& only) {
   const int gap = 4 * factor, labelHeight = 14 * factor, sheetWidth = 1400 * factor;
-  // First pass measures the sheet, second pass draws it.
+  // Every image is decoded once; the first pass measures the sheet, the
+  // second draws it.
   std::vector<const AssetImageSlot*> slots;
+  std::vector<std::unique_ptr<LoadedImage>> images;
   for (const AssetImageSlot& slot : vt_assets_ImageSlots) {
-    if (only.empty() || only == slot.name) slots.push_back(&slot);
+    if (!only.empty() && only != slot.name) continue;
+    const std::string file = vt_assets_ImageFile(slot, factor);
+    auto image = std::make_unique<LoadedImage>(dataFolder + "/" + file);
+    if (!image->ok()) {
+      std::fprintf(stderr, "cannot read %s\n", file.c_str());
+      return false;
+    }
+    slots.push_back(&slot);
+    images.push_back(std::move(image));
   }
   auto walk = [&](Canvas* sheet) {
     int y = gap;
-    for (const AssetImageSlot* slot : slots) {
-      std::string file = vt_assets_ImageFile(*slot, factor);
-      LoadedImage image(dataFolder + "/" + file);
-      if (!image.ok()) {
-        std::fprintf(stderr, "cannot read %s\n", file.c_str());
-        return -1;
-      }
-      if (sheet) label(*sheet, file, gap, y, factor);
+    for (size_t n = 0; n < slots.size(); ++n) {
+      const AssetImageSlot* slot = slots[n];
+      const LoadedImage& image = *images[n];
+      if (sheet) label(*sheet, vt_assets_ImageFile(*slot, factor), gap, y, factor);
       y += labelHeight;
       int fw = slot->frameWidth * factor, fh = slot->frameHeight * factor, perRow = image.width() / fw, x = gap;
       for (int i = 0; i < slot->frameCount; ++i) {
@@ -125,10 +132,10 @@ bool writeContactSheet(const std::string& path, const std::string& dataFolder, i
     }
     return y;
   };
-  int height = walk(nullptr);
-  if (height < 0) return false;
+  const int height = walk(nullptr);
   Canvas sheet(sheetWidth, height);
   Pen(sheet, 1.0f).fill(box({sheetWidth / 2.0f, height / 2.0f}, {sheetWidth / 2.0f + 1, height / 2.0f + 1}),
                         rgb(0, 0, 80));
-  return walk(&sheet) >= 0 && sheet.writePng(path);
+  walk(&sheet);
+  return sheet.writePng(path);
 }
