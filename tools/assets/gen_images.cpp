@@ -13,18 +13,18 @@
 
 using namespace assetkit;
 
-bool prepareFolder(const std::string& filePath) {
+bool writeFile(const std::string& filePath, const std::function<bool(const std::string&)>& write) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(filePath).parent_path(), error);
-  return !error;
+  if (!error && write(filePath)) return true;
+  std::fprintf(stderr, "cannot write %s\n", filePath.c_str());
+  return false;
 }
 
 namespace {
 
 bool writeImage(const Canvas& canvas, const std::string& path) {
-  if (prepareFolder(path) && canvas.writePng(path)) return true;
-  std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return false;
+  return writeFile(path, [&](const std::string& file) { return canvas.writePng(file); });
 }
 
 }  // namespace

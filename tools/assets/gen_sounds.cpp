@@ -159,9 +159,7 @@ bool writeSound(const std::string& path, Samples s, float peak) {
   // A fade of under a millisecond at the start keeps the attack sharp
   // without a click; one of three at the end.
   fadeEdges(s, 16, 64);
-  if (prepareFolder(path) && writeWav(path, s, 1, kRate)) return true;
-  std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return false;
+  return writeFile(path, [&](const std::string& file) { return writeWav(file, s, 1, kRate); });
 }
 
 }  // namespace
@@ -190,10 +188,7 @@ bool generateSounds(const std::string& out, const std::string&) {
   // Melodic loops are written unfaded: they repeat seamlessly end to start.
   auto writeLoop = [&](const std::string& file, Samples s) {
     normalise(s, 0.8f);
-    std::string path = out + "/" + file;
-    if (prepareFolder(path) && writeWav(path, s, 1, kRate)) return true;
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return false;
+    return writeFile(out + "/" + file, [&](const std::string& path) { return writeWav(path, s, 1, kRate); });
   };
   for (int n = 1; n <= vt_assets_LeadCount; ++n) ok = writeLoop(vt_assets_LeadFile(n), melodicLoop(kLead, n, kRate)) && ok;
   for (int n = 1; n <= vt_assets_AccompanyCount; ++n) {

@@ -103,10 +103,7 @@ bool writeTuneImage(const notes::Score& score, const std::string& out) {
       }
     }
   }
-  std::string path = out + "/tunes/" + score.title + ".png";
-  if (prepareFolder(path) && image.writePng(path)) return true;
-  std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return false;
+  return writeFile(out + "/tunes/" + score.title + ".png", [&](const std::string& path) { return image.writePng(path); });
 }
 
 // ---- The streamed tune ---------------------------------------------------
@@ -258,10 +255,8 @@ bool renderSong(const notes::Score& score, const std::string& out) {
     stereo[2 * i] = 0.9f * std::tanh(mix.left[loopFrames + i] * drive);
     stereo[2 * i + 1] = 0.9f * std::tanh(mix.right[loopFrames + i] * drive);
   }
-  std::string path = out + "/" + vt_assets_StreamedTuneFile();
-  if (prepareFolder(path) && writeOgg(path, stereo, 2, kSongRate, 0.1f)) return true;
-  std::fprintf(stderr, "cannot write %s\n", path.c_str());
-  return false;
+  return writeFile(out + "/" + vt_assets_StreamedTuneFile(),
+                   [&](const std::string& path) { return writeOgg(path, stereo, 2, kSongRate, 0.1f); });
 }
 
 }  // namespace

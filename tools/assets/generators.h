@@ -3,6 +3,7 @@
 // standard error; they return false when any file could not be made.
 #pragma once
 
+#include <functional>
 #include <string>
 
 // `only` limits the images to one file base name when it is not empty.
@@ -11,5 +12,7 @@ bool generateSounds(const std::string& out, const std::string& musicFolder);
 bool generateTunes(const std::string& out, const std::string& musicFolder);
 bool writeContactSheet(const std::string& path, const std::string& dataFolder, int factor, const std::string& only);
 
-// Creates the folders of a file path; false on failure.
-bool prepareFolder(const std::string& filePath);
+// Creates the folders of a file path, then writes the file with
+// write(filePath); prints "cannot write <path>" when either fails. Returns
+// whether the file was written.
+bool writeFile(const std::string& filePath, const std::function<bool(const std::string&)>& write);
