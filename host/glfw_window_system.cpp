@@ -9,9 +9,12 @@
 
 namespace {
 
-VtWindowEvents* EventsOf(GLFWwindow* window) {
-  return static_cast<VtWindowEvents*>(glfwGetWindowUserPointer(window));
+// Every window carries its window system as its user pointer.
+VtGlfwWindowSystem* SystemOf(GLFWwindow* window) {
+  return static_cast<VtGlfwWindowSystem*>(glfwGetWindowUserPointer(window));
 }
+
+VtWindowEvents* EventsOf(GLFWwindow* window) { return SystemOf(window)->Receiver(); }
 
 void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods) { EventsOf(window)->OnKey(key, action); }
 
@@ -27,9 +30,6 @@ void OnClose(GLFWwindow* window) {
   EventsOf(window)->OnWindowClose();
   glfwSetWindowShouldClose(window, GLFW_FALSE);  // the game decides; the window stays
 }
-
-// The one window system whose window is open (there is at most one window).
-VtGlfwWindowSystem* windowOwner = nullptr;
 
 VtDisplayMode ToDisplayMode(const GLFWvidmode& mode) {
   return VtDisplayMode{mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits};
@@ -94,22 +94,31 @@ bool VtGlfwWindowSystem::OpenWindow(int width, int height, int red, int green, i
   // its own, and the game suspends while unfocused: always ask for it.
   glfwFocusWindow(window);
   glfwSetInputMode(window, GLFW_CURSOR, cursorVisible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
-  // The size once as it is now; size events keep it up to date from here on.
+  // The size and state once as they are now; window events keep them up to
+  // date from here on.
   glfwGetWindowSize(window, &this->width, &this->height);
-  windowOwner = this;
+  focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
+  iconified = glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE;
   ConnectCallbacks();
   return true;
 }
 
 void VtGlfwWindowSystem::OnSize(GLFWwindow* window, int width, int height) {
-  if (!windowOwner || windowOwner->window != window) return;
-  windowOwner->width = width;
-  windowOwner->height = height;
+  SystemOf(window)->width = width;
+  SystemOf(window)->height = height;
+}
+
+void VtGlfwWindowSystem::OnFocus(GLFWwindow* window, int focused) { SystemOf(window)->focused = focused == GLFW_TRUE; }
+
+void VtGlfwWindowSystem::OnIconify(GLFWwindow* window, int iconified) {
+  SystemOf(window)->iconified = iconified == GLFW_TRUE;
 }
 
 void VtGlfwWindowSystem::ConnectCallbacks() {
+  glfwSetWindowUserPointer(window, this);
   glfwSetWindowSizeCallback(window, OnSize);
-  glfwSetWindowUserPointer(window, events);
+  glfwSetWindowFocusCallback(window, OnFocus);
+  glfwSetWindowIconifyCallback(window, OnIconify);
   if (!events) return;
   glfwSetKeyCallback(window, OnKey);
   glfwSetCharCallback(window, OnChar);
@@ -120,9 +129,9 @@ void VtGlfwWindowSystem::ConnectCallbacks() {
 
 bool VtGlfwWindowSystem::WindowOpen() { return window != nullptr; }
 
-bool VtGlfwWindowSystem::Iconified() { return window && glfwGetWindowAttrib(window, GLFW_ICONIFIED); }
+bool VtGlfwWindowSystem::Iconified() { return window && iconified; }
 
-bool VtGlfwWindowSystem::Focused() { return window && glfwGetWindowAttrib(window, GLFW_FOCUSED); }
+bool VtGlfwWindowSystem::Focused() { return window && focused; }
 
 void VtGlfwWindowSystem::WindowSize(int& width, int& height) {
   width = this->width;

@@ -29,18 +29,25 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   bool KeyPressed(int glfwKey) override;
   void CursorPos(double& x, double& y) override;
 
+  // The receiver of the open window's input events, or null.
+  VtWindowEvents* Receiver() const { return events; }
+
   VtDisplayMode DesktopMode() override;
   std::vector<VtDisplayMode> VideoModes(int maxCount) override;
 
  private:
   void CloseWindow();
   void ConnectCallbacks();
-  // Keeps the window's size as the windowing layer reports it in events, so
-  // that reading it (every frame) needs no round trip to the display server.
+  // Keep the window's size, focus and iconified state as the windowing layer
+  // reports them in events, so that reading them (every pass of the main
+  // loop) needs no round trip to the display server.
   static void OnSize(GLFWwindow* window, int width, int height);
+  static void OnFocus(GLFWwindow* window, int focused);
+  static void OnIconify(GLFWwindow* window, int iconified);
 
   GLFWwindow* window = nullptr;
   int width = 0, height = 0;
+  bool focused = false, iconified = false;
   VtWindowEvents* events = nullptr;
   bool cursorVisible = true;
 };
