@@ -30,11 +30,14 @@ inline void EnterScratchFolder() { static gametest::TempWorkingFolder folder; }
 
 // Processor time of the calling thread, in microseconds: what our code (and
 // the driver's work on this thread) costs, whatever else the machine runs.
-inline double ThreadCpuMicros() {
+inline double CpuMicros(clockid_t clock) {
   timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
+inline double ThreadCpuMicros() { return CpuMicros(CLOCK_THREAD_CPUTIME_ID); }
+// Processor time of all the process's threads (the driver's included).
+inline double ProcessCpuMicros() { return CpuMicros(CLOCK_PROCESS_CPUTIME_ID); }
 
 inline double WallMicros() {
   using namespace std::chrono;

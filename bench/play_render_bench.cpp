@@ -275,13 +275,6 @@ void PlayOn(bench::WindowedGame& game, int updates) {
   bot.p_Release();
 }
 
-// Processor time of the whole process, the rasteriser's threads included.
-double ProcessCpuMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
 // Wall time (the frame drawn and finished), the processor time of this
 // thread (our code and the driver's work on it) and of the whole process (all
 // the drawing work, which a busy machine does not inflate the way it does
@@ -291,9 +284,9 @@ struct FrameTimes {
   template <class Draw>
   void Time(Draw draw) {
     const double wallStart = bench::WallMicros(), cpuStart = bench::ThreadCpuMicros();
-    const double processStart = ProcessCpuMicros();
+    const double processStart = bench::ProcessCpuMicros();
     draw();
-    processCpu.push_back(ProcessCpuMicros() - processStart);
+    processCpu.push_back(bench::ProcessCpuMicros() - processStart);
     cpu.push_back(bench::ThreadCpuMicros() - cpuStart);
     wall.push_back(bench::WallMicros() - wallStart);
   }

@@ -10,7 +10,7 @@ using vt_ball::Row;
 using vt_ball::Speed;
 
 constexpr int kTiles = 1;
-constexpr float kRect = -3717;
+constexpr float kRect = vt_Brakkel_Missing;  // the kind of a plain rectangle
 
 class PlayScreenTest : public PlayTest {
  protected:
