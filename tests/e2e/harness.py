@@ -337,6 +337,19 @@ class Game:
         except subprocess.TimeoutExpired:
             raise Failure("the game did not end")
 
+    def quit_with_f4(self):
+        """F4 ends the game, which must end with status 0."""
+        self.key("F4")
+        check(self.wait_exit() == 0, "F4 did not end the game with status 0")
+
+    def open_other_window(self, text):
+        """Opens another program's window (xmessage) on the game's screen;
+        returns its process and its window id once it is visible."""
+        other = subprocess.Popen(["xmessage", "-geometry", "+0+0", text], env=self.x.env)
+        ids = wait_until("the other window", lambda: self.x.run(
+            "xdotool", "search", "--onlyvisible", "--name", "^xmessage$", check_status=False).split(), 20)
+        return other, ids[0]
+
     def stop(self):
         if self.process and self.process.poll() is None:
             self.process.send_signal(signal.SIGKILL)

@@ -156,8 +156,7 @@ def startup(args):
         wait_view(game, "the loading screen", loading_screen)
         wait_view(game, "the menu after loading", menu_screen)
         time.sleep(0.5)
-        game.key("F4")
-        check(game.wait_exit() == 0, "F4 did not end the game with status 0")
+        game.quit_with_f4()
         sound = game.sound()
         onsets = sound.onsets()
         check(onsets and onsets[0] < 2.0, "no sound in the first two seconds (onsets %s)" % onsets[:3])
@@ -192,8 +191,7 @@ def keyboard_game(args):
         wait_view(game, "the game-over panel", game_over_panel)
         wait_view(game, "the menu after the game", menu_screen)
         last_game_recorded(game, 1, best + [0] * 8, last)
-        game.key("F4")
-        check(game.wait_exit() == 0, "F4 did not end the game with status 0")
+        game.quit_with_f4()
         check(game.sound().bounces(), "no bounce was heard")
     finally:
         game.stop()
@@ -225,8 +223,7 @@ def mouse_game(args):
         wait_view(game, "the game-over panel", game_over_panel)
         wait_view(game, "the menu after the game", menu_screen)
         last_game_recorded(game, 1, [0] * 10, [0] * 10)
-        game.key("F4")
-        check(game.wait_exit() == 0, "F4 did not end the game with status 0")
+        game.quit_with_f4()
         # Effects are short; only the play tune sounds on for seconds.
         check(game.sound().longest_run() > 2.5, "the play tune was not heard")
     finally:
@@ -351,8 +348,7 @@ def damaged_data(args):
         # Without backdrop and logo the clear colour shows where they would be.
         wait_view(game, "the bare menu", lambda v: clear(v.at(100, 400)) and clear(v.at(256, 96)))
         time.sleep(1.0)
-        game.key("F4")
-        check(game.wait_exit() == 0, "F4 did not end the game with status 0")
+        game.quit_with_f4()
         check("Error" not in game.output(), game.output())
         # Nothing else sounds before the first key press.
         sound = game.sound()
@@ -372,8 +368,7 @@ def empty_data(args):
         game.key("Return")
         time.sleep(0.5)
         check(game.running(), "the game ended")
-        game.key("F4")
-        check(game.wait_exit() == 0, "F4 did not end the game with status 0")
+        game.quit_with_f4()
     finally:
         game.stop()
 
@@ -403,9 +398,7 @@ def focus(args):
         game.key("Return")
         wait_view(game, "play", ready_message)
         check(game.state_text() is None, "saved before losing the focus")
-        other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "another window"], env=game.x.env)
-        other_id = wait_until("the other window", lambda: game.x.run(
-            "xdotool", "search", "--onlyvisible", "--name", "^xmessage$", check_status=False).split())[0]
+        other, other_id = game.open_other_window("another window")
         game.x.run("xdotool", "windowfocus", "--sync", other_id)
         wait_until("a save on losing the focus", game.state_text)
         check(game.state().checksums_valid(), "bad checksum in " + game.state().text)

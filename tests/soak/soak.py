@@ -20,7 +20,7 @@ import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Game, StateFile, wait_until  # noqa: E402
+from harness import Game, StateFile  # noqa: E402
 
 SANITIZER_LINE = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
 SAMPLE_SECONDS = 2.0
@@ -158,15 +158,11 @@ class RandomPlayer:
         if roll < 0.40:
             kind = "key"
             key = self.rng.choice(self.KEYS)
-            x.run("xdotool", "keydown", key)
-            time.sleep(self.rng.uniform(0.03, 0.4))
-            x.run("xdotool", "keyup", key)
+            self.game.key(key, hold=self.rng.uniform(0.03, 0.4))
         elif roll < 0.52:
             kind = "steer"
             key = self.rng.choice(["Left", "Right"])
-            x.run("xdotool", "keydown", key)
-            time.sleep(self.rng.uniform(0.3, 1.5))
-            x.run("xdotool", "keyup", key)
+            self.game.key(key, hold=self.rng.uniform(0.3, 1.5))
         elif roll < 0.75:
             kind = "click"
             px, py = self.point()
@@ -185,9 +181,7 @@ class RandomPlayer:
             x.run("xdotool", "mouseup", "1")
         elif roll < 0.88:
             kind = "full screen"
-            x.run("xdotool", "keydown", "F11")
-            time.sleep(0.1)
-            x.run("xdotool", "keyup", "F11")
+            self.game.key("F11")
             time.sleep(1.0)
         elif roll < 0.90:
             kind = "focus"
@@ -195,20 +189,16 @@ class RandomPlayer:
         elif roll < 0.95:
             kind = "F1/F2"
             key = self.rng.choice(["F1", "F2"])
-            x.run("xdotool", "keydown", key)
-            time.sleep(0.1)
-            x.run("xdotool", "keyup", key)
+            self.game.key(key)
         else:
             kind = "idle"
             time.sleep(self.rng.uniform(0.5, 2.0))
         self.counts[kind] = self.counts.get(kind, 0) + 1
 
     def focus_away_and_back(self):
-        other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "elsewhere"], env=self.game.x.env)
+        other, other_id = self.game.open_other_window("elsewhere")
         try:
-            ids = wait_until("xmessage", lambda: self.game.x.run(
-                "xdotool", "search", "--onlyvisible", "--name", "^xmessage$", check_status=False).split(), 20)
-            self.game.x.run("xdotool", "windowfocus", "--sync", ids[0], check_status=False)
+            self.game.x.run("xdotool", "windowfocus", "--sync", other_id, check_status=False)
             time.sleep(self.rng.uniform(0.2, 1.5))
         finally:
             other.kill()
