@@ -218,6 +218,16 @@ bench::WindowedGame& Game() {
   return game;
 }
 
+// Before a play frame: a game that has ended is started again, then the bot
+// steers.
+void SteerOrRestart(c_MyApp& app, c_BotAtKeyboard& bot) {
+  if (app.screen != c_MyApp::ScreenPlay) {
+    bot.p_Reset();
+    vt_sim_PickGameMode(app, PlayMode);
+  }
+  bot.p_Steer(app);
+}
+
 // Heap allocations per whole frame, in the menu and in play, at 640 by 480.
 void BM_AllocationsPerWindowedFrame(benchmark::State& state) {
   bench::WindowedGame& game = Game();
@@ -238,11 +248,7 @@ void BM_AllocationsPerWindowedFrame(benchmark::State& state) {
   long play = 0, playNew = 0;
   int playFrames = 0;
   for (int i = 0; i < 2 * frames; ++i) {
-    if (app.screen != c_MyApp::ScreenPlay) {
-      bot.p_Reset();
-      vt_sim_PickGameMode(app, PlayMode);
-    }
-    bot.p_Steer(app);
+    SteerOrRestart(app, bot);
     bench::AllocationScope scope;
     game.Frame();
     if (i >= frames) {  // past the start of the game
@@ -265,11 +271,7 @@ void PlayOn(bench::WindowedGame& game, int updates) {
   c_BotAtKeyboard bot(game.Host());
   if (app.screen != c_MyApp::ScreenPlay) vt_sim_PickGameMode(app, PlayMode);
   for (int i = 0; i < updates; ++i) {
-    if (app.screen != c_MyApp::ScreenPlay) {
-      bot.p_Reset();
-      vt_sim_PickGameMode(app, PlayMode);
-    }
-    bot.p_Steer(app);
+    SteerOrRestart(app, bot);
     game.Frame();
   }
   bot.p_Release();
