@@ -148,6 +148,9 @@ class c_MyApp : public c_App {
 
   // --- Main menu (menu.cpp) ---
   int p_Menu();
+  // What choosing a game mode in the menu does: the next update sets up a
+  // game of that mode.
+  void p_ChooseGameMode(int mode);
   // Rank text of score in the best ten of gameMode; the rank is left in loopIndex.
   const String& p_MyNth();
 

@@ -46,8 +46,7 @@ void ChooseItem(c_MyApp& app, int item) {
     app.optionsOpen = 1;
     app.optionCursor = 0;
   } else {
-    app.gameMode = item;
-    app.screen = c_MyApp::ScreenNewGame;
+    app.p_ChooseGameMode(item);
   }
 }
 
@@ -196,6 +195,11 @@ void Drag(c_MyApp& app) {
 }
 
 }  // namespace
+
+void c_MyApp::p_ChooseGameMode(int mode) {
+  gameMode = mode;
+  screen = ScreenNewGame;
+}
 
 int c_MyApp::p_Menu() {
   const float width = vt_Brakkel_jscrw, height = vt_Brakkel_jscrh;

@@ -99,9 +99,8 @@ void vt_sim_PrintTower(const c_MyApp& app, FILE* out) {
 }
 
 void vt_sim_PickGameMode(c_MyApp& app, int mode) {
-  app.panelWidth = c_MyApp::MenuPanelWidth;
-  app.gameMode = mode;
-  app.screen = c_MyApp::ScreenNewGame;
+  app.panelWidth = c_MyApp::MenuPanelWidth;  // set by every menu update before the pick
+  app.p_ChooseGameMode(mode);
 }
 
 void vt_sim_StartGame(c_HeadlessGame& game, int mode, int clock) {
