@@ -37,12 +37,7 @@ class WindowedGame {
     UseNullAudio();
     EnterScratchFolder();
     if (!windows.Init()) std::abort();
-    host = new VtVantelGame(&windows);
-    vt_headless_InstallHost(host);
-    vtMain();
-    host->SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, false);
-    host->StartGame();
-    host->RenderGame();
+    host = vt_headless_StartInWindow(&windows, width, height);
   }
 
   c_MyApp& App() { return *static_cast<c_MyApp*>(vt_app__app); }

@@ -116,6 +116,16 @@ void vt_headless_InstallHost(VtVantelGame* host) {
   vtInit();
 }
 
+VtVantelGame* vt_headless_StartInWindow(VtWindowSystem* windows, int width, int height) {
+  auto* host = new VtVantelGame(windows);
+  vt_headless_InstallHost(host);
+  vtMain();
+  host->SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, false);
+  host->StartGame();
+  host->RenderGame();
+  return host;
+}
+
 void vt_headless_EndGame(VtVantelGame* host) {
   c_GameDelegate* delegate = vt_app__delegate;
   delete vt_app__app;  // its images and sounds go before the devices

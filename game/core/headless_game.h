@@ -105,6 +105,12 @@ class c_HeadlessGraphics : public gxtkGraphics {
 // value, as the program's start-up does before vtMain.
 void vt_headless_InstallHost(VtVantelGame* host);
 
+// Starts the whole game on a window system, as the program does up to its
+// first frame: a new host made the process's game, vtMain, a window of the
+// given size, StartGame and one render. Returns the host, which
+// vt_headless_EndGame ends.
+VtVantelGame* vt_headless_StartInWindow(VtWindowSystem* windows, int width, int height);
+
 // Ends the game a host runs: deletes the application object (its images and
 // sounds before the devices that made them), the delegate's devices, the
 // delegate and the host, and clears every global that pointed at them, so

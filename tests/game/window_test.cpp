@@ -86,12 +86,7 @@ class GameWindowTest : public ::testing::Test {
   // Start-up as the program does it, up to the first rendered frame.
   bool Start() {
     if (display.name.empty() || !windows.Init()) return false;
-    host = new VtVantelGame(&windows);
-    vt_headless_InstallHost(host);
-    vtMain();
-    host->SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
-    host->StartGame();
-    host->RenderGame();
+    host = vt_headless_StartInWindow(&windows, 640, 480);
     return windows.WindowOpen();
   }
   c_MyApp& App() { return *static_cast<c_MyApp*>(vt_app__app); }
