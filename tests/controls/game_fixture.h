@@ -9,6 +9,7 @@
 #include "input/fake_joystick_source.h"
 #include "input/input_device.h"
 #include "input/input_test_hosts.h"
+#include "tests/game/draw_records.h"
 
 class GameFixture : public ::testing::Test {
  protected:
@@ -37,8 +38,8 @@ class GameFixture : public ::testing::Test {
   }
 
   // Float `field` of draw record `record` of the current draw list.
-  float RecordAt(int record, int field) const { return app.drawList[record * c_MyApp::DrawRecordSize + field]; }
-  int Records() const { return app.drawCount / c_MyApp::DrawRecordSize; }
+  float RecordAt(int record, int field) const { return DrawRecordAt(app, record, field); }
+  int Records() const { return DrawRecordCount(app); }
 
   NoDisplayWindowSystem windows;
   VtGlfwGame host{&windows};
@@ -48,17 +49,3 @@ class GameFixture : public ::testing::Test {
   VtGame* previousHost = nullptr;
 };
 
-// Draw record fields.
-enum RecordField {
-  kRecordKind = 0,
-  kRecordX = 1,
-  kRecordY = 2,
-  kRecordRotation = 3,
-  kRecordWidth = 4,
-  kRecordHeight = 5,
-  kRecordFrame = 6,
-  kRecordAlpha = 7,
-  kRecordRed = 10,
-  kRecordGreen = 11,
-  kRecordBlue = 12,
-};

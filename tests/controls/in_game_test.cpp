@@ -9,6 +9,7 @@
 #include "game/game_test_support.h"
 #include "input/fake_joystick_source.h"
 #include "input/input_device.h"
+#include "tests/game/draw_records.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ class InGameTest : public ::testing::Test {
 
   static int RecordsOfSlot(const c_MyApp& app, int slot) {
     int count = 0;
-    for (int i = 0; i < app.drawCount; i += c_MyApp::DrawRecordSize) {
-      if (app.drawList[i] == slot) ++count;
+    for (int r = 0; r < DrawRecordCount(app); ++r) {
+      if (DrawRecordAt(app, r, kRecordKind) == slot) ++count;
     }
     return count;
   }

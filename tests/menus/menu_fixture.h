@@ -14,6 +14,7 @@
 #include "game/core/headless_game.h"
 #include "game/game_test_support.h"
 #include "input/key_codes.h"
+#include "tests/game/draw_records.h"
 
 namespace menutest {
 
@@ -27,7 +28,8 @@ constexpr int KeyDown = vt_keys::Down;
 constexpr int KeyN = vt_keys::LetterN;
 
 // Draw record fields.
-constexpr int Kind = 0, X = 1, Y = 2, Width = 4, Height = 5, Frame = 6, Alpha = 7, Red = 10, Green = 11, Blue = 12;
+constexpr int Kind = kRecordKind, X = kRecordX, Y = kRecordY, Width = kRecordWidth, Height = kRecordHeight,
+              Frame = kRecordFrame, Alpha = kRecordAlpha, Red = kRecordRed, Green = kRecordGreen, Blue = kRecordBlue;
 
 struct TextLine {
   std::string text;
@@ -68,8 +70,8 @@ class MenuGame : public ::testing::Test {
     Frames(1);
   }
 
-  float At(int record, int field) { return App().drawList[record * c_MyApp::DrawRecordSize + field]; }
-  int Records() { return App().drawCount / c_MyApp::DrawRecordSize; }
+  float At(int record, int field) { return DrawRecordAt(App(), record, field); }
+  int Records() { return DrawRecordCount(App()); }
 
   // Records of an image slot (and frame, when given) in the current list.
   std::vector<int> ImageRecords(int slot, int frame = -1) {

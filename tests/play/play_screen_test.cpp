@@ -2,6 +2,7 @@
 // score counter, pausing, and the game-over panel with its return to the menu.
 #include <cmath>
 
+#include "tests/game/draw_records.h"
 #include "tests/play/play_fixture.h"
 
 namespace {
@@ -14,15 +15,17 @@ constexpr float kRect = vt_Brakkel_Missing;  // the kind of a plain rectangle
 
 class PlayScreenTest : public PlayTest {
  protected:
-  const float* Record(int i) { return &App().drawList[i * c_MyApp::DrawRecordSize]; }
-  int Records() { return App().drawCount / c_MyApp::DrawRecordSize; }
+  float At(int record, int field) { return DrawRecordAt(App(), record, field); }
+  int Records() { return DrawRecordCount(App()); }
 
   // Records of the given kind and colour (a negative size matches any).
   int Count(float kind, float red, float green, float blue, float size = -1) {
     int n = 0;
     for (int i = 0; i < Records(); ++i) {
-      const float* r = Record(i);
-      if (r[0] == kind && r[10] == red && r[11] == green && r[12] == blue && (size < 0 || r[4] == size)) ++n;
+      if (At(i, kRecordKind) == kind && At(i, kRecordRed) == red && At(i, kRecordGreen) == green &&
+          At(i, kRecordBlue) == blue && (size < 0 || At(i, kRecordWidth) == size)) {
+        ++n;
+      }
     }
     return n;
   }
@@ -52,16 +55,16 @@ TEST_F(PlayScreenTest, TheLayoutFitsLandscapeAndPortraitWindows) {
     EXPECT_FLOAT_EQ(app.cameraTargetY, c.cell * 5117 - c.areaHeight * 0.85f) << "best height 85% down the area";
     int tiles = 0;
     for (int i = 0; i < Records(); ++i) {
-      if (Record(i)[0] != kTiles) continue;
+      if (At(i, kRecordKind) != kTiles) continue;
       ++tiles;
-      EXPECT_FLOAT_EQ(Record(i)[5], c.cell / 32);
+      EXPECT_FLOAT_EQ(At(i, kRecordHeight), c.cell / 32);
     }
     EXPECT_GT(tiles, 16) << "the floor, the walls and the ball";
     EXPECT_EQ(Count(kRect, 0, 0, 0), 1);
     for (int i = 0; i < Records(); ++i) {
-      if (Record(i)[0] == kRect && Record(i)[10] == 0) {
-        EXPECT_EQ(Record(i)[1], c.panelX);
-        EXPECT_EQ(Record(i)[2], c.panelY);
+      if (At(i, kRecordKind) == kRect && At(i, kRecordRed) == 0) {
+        EXPECT_EQ(At(i, kRecordX), c.panelX);
+        EXPECT_EQ(At(i, kRecordY), c.panelY);
       }
     }
     Update(2);
