@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under a virtual X
-# screen. Exits non-zero on any failure.
+# Installs what is missing, builds everything, and runs every test under a
+# virtual X screen. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 . "$root/tools/setup.sh"
 brakkel_install_packages "${BRAKKEL_PACKAGES[@]}"
+# A build folder run.sh made before the test packages were here has no tests.
+[ -f "$root/build/tests/CTestTestfile.cmake" ] || brakkel_configure "$root"
 brakkel_build "$root"
 cd "$root"
-xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" \
   ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)" "$@"
