@@ -72,6 +72,7 @@ std::string vt_folders_Executable() {
 }
 
 bool vt_folders_MakeStateFolder(const std::string& stateFile) {
+  if (stateFile.empty()) return false;  // no home folder known: nowhere to save
   const std::filesystem::path folder = std::filesystem::path(stateFile).parent_path();
   if (folder.empty() || IsFolder(folder)) return true;
   std::filesystem::path made;

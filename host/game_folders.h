@@ -36,7 +36,8 @@ std::optional<VtGameFolders> vt_folders_Find(const std::string& executable, cons
 std::string vt_folders_Executable();
 
 // Creates the state file's folder and any missing parents, each with mode
-// 0700; false when the folder does not exist afterwards.
+// 0700; false when the folder does not exist afterwards or there is no state
+// file.
 bool vt_folders_MakeStateFolder(const std::string& stateFile);
 
 // Prints one line on standard error about a data file that cannot be read,

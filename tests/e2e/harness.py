@@ -38,6 +38,17 @@ def check(condition, message):
         raise Failure(message)
 
 
+def run_scenario(scenarios, args):
+    """Runs the scenario args.scenario names; the process's exit status."""
+    try:
+        scenarios[args.scenario](args)
+    except Failure as failure:
+        print("FAILED:", failure)
+        return 1
+    print("passed")
+    return 0
+
+
 def wait_until(what, condition, timeout=WAIT, interval=0.1):
     """Polls condition() until it returns something true; returns that."""
     end = time.monotonic() + timeout

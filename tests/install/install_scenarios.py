@@ -12,13 +12,12 @@ import stat
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import (SCREEN_H, SCREEN_W, WINDOW_X, WINDOW_Y, Failure, Game, StateFile, check,  # noqa: E402
+from harness import (SCREEN_H, SCREEN_W, WINDOW_X, WINDOW_Y, Game, StateFile, check, run_scenario,  # noqa: E402
                      wait_until)
-from scenarios import View, game_over_panel, menu_screen, pause_panel, ready_message, wait_view  # noqa: E402
+from scenarios import View, menu_screen, quit_from_pause_menu, ready_message, wait_view  # noqa: E402
 
 # What the harness itself keeps in the game's working folder.
 HARNESS_FILES = {"alsoft.conf", "capture.wav", "stdout.txt", "xvfb.log"}
@@ -61,13 +60,7 @@ def finish_a_game(game):
     the pause menu, back to the menu."""
     game.key("Return")
     wait_view(game, "READY!", ready_message)
-    game.key("Escape")
-    wait_view(game, "the pause menu", lambda v: pause_panel(v) is not None)
-    time.sleep(0.6)  # the panel slides in
-    game.key("Left")
-    game.key("Return")
-    wait_view(game, "the game-over panel", game_over_panel)
-    wait_view(game, "the menu after the game", menu_screen)
+    quit_from_pause_menu(game)
 
 
 def check_saved(path):
@@ -100,6 +93,9 @@ def installed_game(args):
         game = Game(program, args.source, data=None, env={"HOME": home, "XDG_DATA_HOME": data_home})
         try:
             wait_view(game.start(), "the menu from the installed data", menu_screen)
+            icon = game.x.run("xprop", "-id", game.window, "_NET_WM_ICON")
+            for size in (16, 32, 48, 64, 128, 256):
+                check("Icon (%d x %d)" % (size, size) in icon, "the window has no %d pixel icon" % size)
             finish_a_game(game)
             check_saved(os.path.join(data_home, STATE))
             check(not os.listdir(home), "the game wrote into HOME: %s" % os.listdir(home))
@@ -286,13 +282,7 @@ def main():
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
     args.build, args.source = os.path.abspath(args.build), os.path.abspath(args.source)
-    try:
-        SCENARIOS[args.scenario](args)
-    except Failure as failure:
-        print("FAILED:", failure)
-        return 1
-    print("passed")
-    return 0
+    return run_scenario(SCENARIOS, args)
 
 
 if __name__ == "__main__":
