@@ -117,8 +117,9 @@ void VtGlfwGame::OpenFullScreenWindow() {
 void VtGlfwGame::LoadWindowIcon() {
   std::vector<VtWindowIcon> images;
   for (const int size : vt_icon_Sizes) {
+    const String path = vt_data_FixDataPath(String(vt_icon_File(size)));
     int width = 0, height = 0, bytesPerPixel = 0;
-    unsigned char* pixels = LoadImageData(vt_data_FixDataPath(String(vt_icon_File(size))), width, height, bytesPerPixel);
+    unsigned char* pixels = LoadImageData(path, width, height, bytesPerPixel);
     if (pixels && bytesPerPixel == 4) {
       images.push_back({width, height, std::vector<unsigned char>(pixels, pixels + 4 * width * height)});
     }
