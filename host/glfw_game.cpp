@@ -40,7 +40,6 @@ int VtGlfwGame::Millisecs() {
 void VtGlfwGame::SetMouseVisible(bool visible) { windows->SetCursorVisible(visible); }
 
 void VtGlfwGame::Run() {
-  LoadWindowIcon();
   if (fullScreenAtStart) {
     OpenFullScreenWindow();
   } else {
@@ -48,6 +47,7 @@ void VtGlfwGame::Run() {
   }
   StartGame();
   RenderGame();
+  LoadWindowIcon();  // after the first frame, which it must not delay
   for (;;) {
     windows->PollEvents();
     if (!windows->WindowOpen()) return;

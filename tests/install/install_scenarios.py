@@ -22,6 +22,7 @@ from scenarios import View, menu_screen, quit_from_pause_menu, ready_message, wa
 # What the harness itself keeps in the game's working folder.
 HARNESS_FILES = {"alsoft.conf", "capture.wav", "stdout.txt", "xvfb.log"}
 STATE = os.path.join("brakkel", ".vantelstate")
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 class Root:
@@ -93,8 +94,12 @@ def installed_game(args):
         game = Game(program, args.source, data=None, env={"HOME": home, "XDG_DATA_HOME": data_home})
         try:
             wait_view(game.start(), "the menu from the installed data", menu_screen)
-            icon = game.x.run("xprop", "-id", game.window, "_NET_WM_ICON")
-            for size in (16, 32, 48, 64, 128, 256):
+            # The property holds width, height and the pixels of each size,
+            # one C long each as Xlib hands it over; xprop reads only so
+            # much of it unless told.
+            length = sum(8 * (2 + size * size) for size in ICON_SIZES)
+            icon = game.x.run("xprop", "-len", str(length), "-id", game.window, "_NET_WM_ICON")
+            for size in ICON_SIZES:
                 check("Icon (%d x %d)" % (size, size) in icon, "the window has no %d pixel icon" % size)
             finish_a_game(game)
             check_saved(os.path.join(data_home, STATE))
@@ -229,7 +234,7 @@ def debian_package(args):
         for path in ["/usr/bin/brakkel", "/usr/share/brakkel/data/gfx.png", "/usr/share/brakkel/data/sfx/Zirevuvi.ogg",
                      "/usr/share/applications/brakkel.desktop", "/usr/share/man/man6/brakkel.6",
                      "/usr/share/metainfo/io.github.brakkel.Brakkel.metainfo.xml"] + [
-                "/usr/share/icons/hicolor/%dx%d/apps/brakkel.png" % (n, n) for n in (16, 32, 48, 64, 128, 256)]:
+                "/usr/share/icons/hicolor/%dx%d/apps/brakkel.png" % (n, n) for n in ICON_SIZES]:
             check(path in paths, "the package does not hold %s" % path)
         check(not any(p.startswith("/usr/bin/") and p != "/usr/bin/" and p != "/usr/bin/brakkel" for p in paths),
               "the package installs other programs: %s" % sorted(p for p in paths if p.startswith("/usr/bin/")))
