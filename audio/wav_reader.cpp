@@ -1,6 +1,5 @@
 #include <sys/types.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -92,7 +91,7 @@ unsigned char* LoadWAV(FILE* file, int& length, int& channels, int& format, int&
       if (!Skip(file, static_cast<uint64_t>(size) + (size & 1))) return nullptr;
       continue;
     }
-    if (size > INT_MAX) return nullptr;  // beyond what one sound buffer can hold
+    if (size > MaxSampleBytes) return nullptr;
     unsigned char* block = ReadBlock(file, size);
     if (!block) continue;  // a truncated data chunk: the loop ends at the end of the file
     length = static_cast<int>(size / static_cast<uint32_t>(frameBytes));

@@ -55,7 +55,7 @@ static Array<String> CreditLines() {
       "synthesised by our",
       "own sound tools",
       "OpenAL Soft",
-      "stb_vorbis",
+      "libvorbisfile (Xiph.Org)",
       "libvorbisenc (Xiph.Org)",
       "",
       "-=-=-",
