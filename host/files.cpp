@@ -51,7 +51,10 @@ unsigned char* VtGame::LoadData(const String& path, int& length) {
   return data;
 }
 
-String VtGame::LoadState() { return LoadString(kStateFilePath); }
+String VtGame::LoadState() {
+  const std::string bytes = vt_files_ReadSmallFile(kStateFilePath, vt_files_MaxStateBytes);
+  return vt_files_DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
 
 int VtGame::SaveState(const String& state) { return vt_files_ReplaceFile(kStateFilePath, state.ToUtf8()); }
 
