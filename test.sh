@@ -7,5 +7,7 @@ root="$(cd "$(dirname "$0")" && pwd)"
 brakkel_install_packages "${BRAKKEL_PACKAGES[@]}"
 brakkel_build "$root"
 cd "$root"
-xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
+# -noreset: a server that resets when its last client leaves refuses every
+# connection meanwhile, so a test starting at that moment could not open its window.
+xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" \
   ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)" "$@"

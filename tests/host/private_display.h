@@ -1,6 +1,8 @@
 // An X server of a test's own: Xvfb on a free display number with one
 // 1280 by 720 screen, so that no other test's windows take the focus or the
-// keyboard, or show in its screenshots. Stopped when the object goes.
+// keyboard, or show in its screenshots. It never resets when its last
+// client leaves, which would refuse connections meanwhile. Stopped when the
+// object goes.
 #pragma once
 
 #include <fcntl.h>
@@ -23,7 +25,7 @@ class PrivateDisplay {
       dup2(quiet, 1);
       dup2(quiet, 2);
       const std::string fd = std::to_string(ends[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset",
              static_cast<char*>(nullptr));
       _exit(127);
     }
