@@ -45,9 +45,10 @@ const char* LineLabel(c_MyApp& app, int line) {
 
 void NextSoundMode(c_MyApp& app) {
   app.settings[5] = (app.settings[5] + 1) % 4;
-  // Music stops at once when it is switched off; switching it on waits for
-  // the next game to start the tune.
+  // Music stops at once when it is switched off; switching it on prepares
+  // the tune here and leaves starting it to the next game.
   if (app.settings[5] == 0 || app.settings[5] == 2) app.p_StopTune();
+  app.p_PrepareTune();
 }
 
 void ToggleICade(c_MyApp& app) {

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "audio/audio_device.h"
 #include "input/fake_joystick_source.h"
 #include "input/joystick_source.h"
 #include "menus/menu_fixture.h"
@@ -67,6 +68,38 @@ TEST_F(OverlayTest, ConfirmOnTheSoundLineCyclesTheModesAndStopsTheMusic) {
     EXPECT_EQ(App().musicStreamPlaying, step.musicPlaying);
   }
   EXPECT_EQ(App().optionsOpen, 1);
+}
+
+// The tune is decoded ahead of play only in the sound modes that play it
+// (1 and 3): by the loader, or by the option box when it switches the music
+// on, so that starting it in play decodes nothing.
+TEST_F(OverlayTest, TheTuneIsDecodedAheadOnlyInSoundModesThatPlayIt) {
+  auto decodesWhileLoading = [&](int mode) {
+    game.reset();
+    game = std::make_unique<c_HeadlessGame>(640, 480);
+    App().settings[5] = mode;
+    game->FinishLoading();
+    game->Frames(40);
+    return vt_audio_device->DecodeCount();
+  };
+  const int withoutTune = decodesWhileLoading(0);
+  EXPECT_EQ(decodesWhileLoading(1), withoutTune + 1);
+  EXPECT_EQ(decodesWhileLoading(3), withoutTune + 1);
+  EXPECT_EQ(decodesWhileLoading(2), withoutTune);
+
+  // Still in mode 2: the sound line switches to 3 (music on), then 0 and 1.
+  OpenOptionsFromMenu();
+  Press(KeyDown);
+  Press(KeyReturn);
+  ASSERT_EQ(App().settings[5], 3);
+  EXPECT_EQ(vt_audio_device->DecodeCount(), withoutTune + 1);
+  Press(KeyReturn);
+  Press(KeyReturn);
+  ASSERT_EQ(App().settings[5], 1);
+  EXPECT_EQ(vt_audio_device->DecodeCount(), withoutTune + 1);  // the decoded tune is kept
+  App().p_PlayTune("Zirevuvi", 1);
+  EXPECT_EQ(App().musicStreamPlaying, 1);
+  EXPECT_EQ(vt_audio_device->DecodeCount(), withoutTune + 1);
 }
 
 TEST_F(OverlayTest, HeldConfirmOnTheDisplayLineSwitchesOnce) {
