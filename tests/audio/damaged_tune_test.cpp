@@ -164,4 +164,31 @@ TEST(DamagedTune, WaveDataBeyondTheSampleBoundLoadsAsNone) {
   }
 }
 
+// When memory runs out while a sound decodes, the sound loads as none: the
+// process neither aborts nor crashes. The cap leaves room for the decoder's
+// own tables but not for the samples.
+TEST(DamagedTune, RunningOutOfMemoryWhileDecodingGivesNone) {
+  VtGlfwGame host{nullptr};
+  TempFolder folder;
+  // Six minutes of stereo silence: the samples are a hole in a sparse file.
+  const std::string wave = folder / "long.wav";
+  const size_t waveBytes = size_t{60} << 20;
+  WriteBytes(wave, Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16))) + "data" + Le32(static_cast<uint32_t>(waveBytes)));
+  std::filesystem::resize_file(wave, 44 + waveBytes);
+  for (const std::string& path : {kTune, wave}) {
+    SCOPED_TRACE(path);
+    int channels = 0;
+    ASSERT_GT(Frames(host, path, channels), 0);  // with memory enough
+    const LimitedOutcome run = RunLimited(
+        [&] {
+          int ignored = 0;
+          return Frames(host, path, ignored) == -1 ? None : Sound;
+        },
+        size_t{4} << 20, kTimeLimit);
+    ASSERT_TRUE(run.inTime);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, None);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <signal.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +49,9 @@ LimitedOutcome RunLimited(Body body, size_t extraBytes, std::chrono::millisecond
   if (pid == 0) {
 #if !defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer's shadow memory makes the address space meaningless.
+    // Free heap memory goes back first, so that the cap counts what the body
+    // allocates rather than what earlier tests left free.
+    malloc_trim(0);
     const rlim_t cap = CurrentAddressSpace() + extraBytes;
     const rlimit limitAs{cap, cap};
     setrlimit(RLIMIT_AS, &limitAs);
