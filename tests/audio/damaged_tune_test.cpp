@@ -165,8 +165,10 @@ TEST(DamagedTune, WaveDataBeyondTheSampleBoundLoadsAsNone) {
 }
 
 // When memory runs out while a sound decodes, the sound loads as none: the
-// process neither aborts nor crashes. The cap leaves room for the decoder's
-// own tables but not for the samples.
+// process neither aborts nor crashes. The cap leaves room for the decoders'
+// own tables but not for the samples, which are made larger than any free
+// memory earlier tests may have left in the heap: a WAVE file of 60 MB, and
+// the tune with its last page claiming just under the sample bound.
 TEST(DamagedTune, RunningOutOfMemoryWhileDecodingGivesNone) {
   VtGlfwGame host{nullptr};
   TempFolder folder;
@@ -175,7 +177,12 @@ TEST(DamagedTune, RunningOutOfMemoryWhileDecodingGivesNone) {
   const size_t waveBytes = size_t{60} << 20;
   WriteBytes(wave, Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16))) + "data" + Le32(static_cast<uint32_t>(waveBytes)));
   std::filesystem::resize_file(wave, 44 + waveBytes);
-  for (const std::string& path : {kTune, wave}) {
+  int tuneChannels = 0;
+  ASSERT_GT(Frames(host, kTune, tuneChannels), 0);
+  const std::string tune = folder / "Zirevuvi.ogg";
+  WriteBytes(tune, ClaimingFrames(ReadBytes(kTune), static_cast<int64_t>(MaxSampleBytes / (2 * tuneChannels)) - 1));
+
+  for (const std::string& path : {wave, tune}) {
     SCOPED_TRACE(path);
     int channels = 0;
     ASSERT_GT(Frames(host, path, channels), 0);  // with memory enough
