@@ -19,7 +19,8 @@ struct LimitedOutcome {
   bool inTime = false;  // false: still running at the limit, and killed
   int exitCode = -1;    // the body's result when it returned
   int signal = 0;       // the signal that ended the child, if one did
-  double seconds = 0;
+  double seconds = 0;      // wall-clock time
+  double cpuSeconds = 0;   // processor time, which a busy machine does not stretch
   long peakKilobytes = 0;  // the child's peak resident memory
 };
 
@@ -76,6 +77,8 @@ LimitedOutcome RunLimited(Body body, size_t extraBytes, std::chrono::millisecond
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  outcome.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   outcome.peakKilobytes = usage.ru_maxrss;
   if (WIFEXITED(raw)) outcome.exitCode = WEXITSTATUS(raw);
   if (WIFSIGNALED(raw)) outcome.signal = WTERMSIG(raw);

@@ -252,8 +252,11 @@ TEST_F(StateFileSafety, TheGameStartsWithDefaultsWhateverStandsInPlaceOfTheState
           c_HeadlessGame game;
           return arrays(game.App()) == (c.loadsTheSave ? played : defaults) ? 0 : 1;
         },
-        size_t{256} << 20, std::chrono::seconds(1));
+        size_t{256} << 20, std::chrono::seconds(5));
+    // A hang shows against the wall clock; the second of start-up is
+    // processor time, so that a busy machine cannot fail the test.
     EXPECT_TRUE(start.inTime) << "still starting after " << start.seconds << " s";
+    EXPECT_LT(start.cpuSeconds, 1.0);
     EXPECT_EQ(start.signal, 0);
     EXPECT_EQ(start.exitCode, 0) << "the arrays are not " << (c.loadsTheSave ? "the save's" : "the defaults");
     std::filesystem::remove_all(".vantelstate");
