@@ -152,13 +152,14 @@ TEST_F(StateFileSafety, SavesThroughSymbolicLinksToTheirTargetsAndKeepTheLinks) 
 }
 
 TEST_F(StateFileSafety, KeepsPermissionBitsAndNeverReplacesAFileItMayNotWrite) {
-  ::umask(022);
+  const mode_t mask = ::umask(022);  // narrower than the modes kept below
   for (const mode_t mode : {0600, 0640, 0664}) {
     WriteBytes(".vantelstate", "old save");
     ::chmod(".vantelstate", mode);
     EXPECT_EQ(host.SaveState("new save"), 0) << std::oct << mode;
     EXPECT_EQ(Mode(".vantelstate") & 07777, mode) << std::oct << mode;
   }
+  ::umask(mask);
   std::filesystem::remove(".vantelstate");
 
   // A read-only file, directly or behind a link, for root and for a player
