@@ -24,19 +24,10 @@ namespace {
 
 class ContextSwitchTest : public ::testing::Test {
  protected:
-  ContextSwitchTest() {
-    gametest::UseNullAudioBackend();
-    if (const char* display = std::getenv("DISPLAY")) previousDisplay = display;
-    setenv("DISPLAY", display.name.c_str(), 1);
-  }
+  ContextSwitchTest() { gametest::UseNullAudioBackend(); }
   ~ContextSwitchTest() override {
     vt_headless_EndGame(host);
     windows.Terminate();
-    if (previousDisplay.empty()) {
-      unsetenv("DISPLAY");
-    } else {
-      setenv("DISPLAY", previousDisplay.c_str(), 1);
-    }
   }
 
   c_MyApp& App() { return *static_cast<c_MyApp*>(vt_app__app); }
@@ -61,7 +52,7 @@ class ContextSwitchTest : public ::testing::Test {
   }
 
   PrivateDisplay display;
-  std::string previousDisplay;
+  DisplayVariable displayVariable{display.name};  // GLFW and import both use it
   gametest::TempWorkingFolder folder;
   VtGlfwWindowSystem windows;
   VtVantelGame* host = nullptr;
