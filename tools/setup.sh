@@ -6,7 +6,7 @@ set -euo pipefail
 
 BRAKKEL_PACKAGES=(
   build-essential cmake pkg-config ninja-build
-  libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libstb-dev libvorbis-dev libx11-dev
+  libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libstb-dev libpng-dev libvorbis-dev libx11-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils python3
 )

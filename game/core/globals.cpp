@@ -41,7 +41,7 @@ static Array<String> CreditLines() {
       "Graphics",
       "Drawn by code with",
       "our own image tools",
-      "stb_image and",
+      "libpng (PNG Group)",
       "stb_image_write by",
       "Sean Barrett",
       "",

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 class PrivateDisplay {
@@ -47,4 +48,25 @@ class PrivateDisplay {
 
  private:
   pid_t pid = -1;
+};
+
+// Points DISPLAY at a display for the object's lifetime, then back.
+class DisplayVariable {
+ public:
+  explicit DisplayVariable(const std::string& name) {
+    if (const char* display = std::getenv("DISPLAY")) previous = display;
+    setenv("DISPLAY", name.c_str(), 1);
+  }
+  ~DisplayVariable() {
+    if (previous.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", previous.c_str(), 1);
+    }
+  }
+  DisplayVariable(const DisplayVariable&) = delete;
+  DisplayVariable& operator=(const DisplayVariable&) = delete;
+
+ private:
+  std::string previous;
 };
