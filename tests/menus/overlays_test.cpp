@@ -3,6 +3,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <map>
 #include <set>
 
 #include "input/fake_joystick_source.h"
@@ -47,6 +48,7 @@ class OverlayTest : public MenuGame {
     }
     return labels;
   }
+
 };
 
 TEST_F(OverlayTest, ConfirmOnTheSoundLineCyclesTheModesAndStopsTheMusic) {
@@ -173,6 +175,33 @@ TEST_F(OverlayTest, QuitFromPauseEndsTheGameAndRecordsTheScore) {
   EXPECT_NE(folder.Read(".vantelstate").find("|1234|1234|"), std::string::npos);
 }
 
+// A game quit from the pause menu leaves its cursor on quit. When the window
+// goes away and comes back in the next game, the pause menu opens on resume,
+// so the player's Enter plays on.
+TEST_F(OverlayTest, PauseMenuOpenedBySuspendOrResumeStartsOnResume) {
+  StartAndPause();
+  Press(KeyLeft);
+  Press(KeyReturn);
+  ASSERT_EQ(App().dead, 1);
+  for (int i = 0; i < 200 && App().screen != c_MyApp::ScreenMenu; ++i) Frames(1);
+  Frames(40);
+  Press(KeyReturn);
+  ASSERT_EQ(App().screen, c_MyApp::ScreenPlay);
+  Frames(5);
+  ASSERT_EQ(App().pauseCursor, -1);
+
+  game->Suspend();
+  EXPECT_EQ(App().pauseCursor, 0) << "after a suspend";
+  App().pauseCursor = -1;
+  game->Resume();
+  EXPECT_EQ(App().pauseCursor, 0) << "after a resume";
+  Frames(20);
+  Press(KeyReturn);
+  Frames(20);
+  EXPECT_EQ(App().dead, 0);
+  EXPECT_EQ(App().paused, 0);
+}
+
 TEST_F(OverlayTest, PauseMenuResumesByButtonAndByBack) {
   StartAndPause();
   Tap(320, 248);  // the resume button in the middle of the panel
@@ -204,6 +233,39 @@ TEST_F(OverlayTest, CreditCardIsTwelveByNineCellsAt640By480) {
   EXPECT_EQ(rows.size(), 10u);     // grid lines 0..9
   EXPECT_EQ(vt_Brakkel_CreditText.Length(), 49);
   EXPECT_EQ(vt_Brakkel_CreditText[48].ToUtf8(), "End");
+}
+
+// The colour ramps along the card's edges at 640 by 480: B = 512 - p along
+// the top and F = 512 - q down the sides, p and q real, each truncated after
+// the subtraction.
+TEST_F(OverlayTest, CreditCardEdgeRampsTruncateAfterSubtracting) {
+  Press(KeyN);
+  Frames(40);
+  ASSERT_EQ(App().creditsAnim, 30);
+  const float d = 640.0f / 12;
+  auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  // Edge insets: top and bottom rows (d - 16 by d) by y, columns (d by d - 16) by x.
+  std::map<float, std::map<float, int>> rows, columns;
+  for (int r = 0; r < Records(); ++r) {
+    if (At(r, Kind) != vt_Brakkel_Missing) continue;
+    if (near(At(r, Width), d - 16) && near(At(r, Height), d)) rows[At(r, Y)][At(r, X)] = r;
+    if (near(At(r, Width), d) && near(At(r, Height), d - 16)) columns[At(r, X)][At(r, Y)] = r;
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(columns.size(), 2u);
+  auto channel = [&](const std::map<float, int>& edge, int field) {
+    std::vector<float> values;
+    for (const auto& [at, record] : edge) values.push_back(At(record, field));
+    return values;
+  };
+  const std::map<float, int>& top = rows.begin()->second;
+  const std::map<float, int>& left = columns.begin()->second;
+  const std::map<float, int>& right = columns.rbegin()->second;
+  EXPECT_EQ(channel(top, Red), (std::vector<float>{0, 51, 102, 153, 204, 255, 255, 255, 255, 255, 255}));
+  EXPECT_EQ(channel(top, Green), (std::vector<float>{255, 255, 255, 255, 255, 255, 204, 153, 102, 51, 0}));
+  EXPECT_EQ(channel(left, Green), (std::vector<float>{255, 255, 255, 255, 219, 146, 73, 0}));
+  EXPECT_EQ(channel(left, Blue), (std::vector<float>{0, 73, 146, 219, 255, 255, 255, 255}));
+  EXPECT_EQ(channel(right, Red), channel(left, Green));
 }
 
 TEST_F(OverlayTest, TapClosesTheCreditsAndNothingElseReactsUntilRelease) {
