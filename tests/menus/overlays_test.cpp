@@ -14,6 +14,15 @@ using namespace menutest;
 
 namespace {
 
+constexpr int ButtonsImage = 95;
+constexpr int IconsImage = 97;
+constexpr int QuitFrame = 1, ResumeFrame = 3, RingFrame = 6;
+constexpr int CogFrames[] = {8, 9, 10};
+// Where the option box's back cog rests once the box is open.
+constexpr float BackCogX = 100;
+// The pause menu's options cog at 640 by 480.
+constexpr float PauseCogX = 460;
+
 class OverlayTest : public MenuGame {
  protected:
   // From the menu: walk to the cog and confirm, then wait until the box has
@@ -49,6 +58,36 @@ class OverlayTest : public MenuGame {
     return labels;
   }
 
+  // Every record of an image slot and frame drawn at x (any x when not
+  // given) carries this alpha; returns how many there were.
+  int ExpectImageAlpha(int slot, int frame, float alpha, float x = vt_Brakkel_Missing) {
+    int found = 0;
+    for (int r : ImageRecords(slot, frame)) {
+      if (x != vt_Brakkel_Missing && At(r, X) != x) continue;
+      ++found;
+      EXPECT_FLOAT_EQ(At(r, Alpha), alpha) << "slot " << slot << " frame " << frame << " at " << At(r, X);
+    }
+    return found;
+  }
+
+  // The open option box: its back cog and "<[BACK]" at the panel's alpha,
+  // each label at its bar's.
+  void ExpectOptionBoxAlphas() {
+    for (int frame : {CogFrames[0], CogFrames[1], CogFrames[2]}) {
+      EXPECT_EQ(ExpectImageAlpha(ButtonsImage, frame, 0.85f, BackCogX), 1);
+    }
+    int labels = 0;
+    for (const TextLine& line : Texts()) {
+      const bool white = line.red == 255 && line.green == 255 && line.blue == 255;
+      if (line.text == "<[BACK]") {
+        EXPECT_FLOAT_EQ(line.alpha, 0.85f);
+      } else if (line.size == 2 && white) {
+        ++labels;
+        EXPECT_FLOAT_EQ(line.alpha, 0.5f) << line.text;
+      }
+    }
+    EXPECT_GE(labels, 3);
+  }
 };
 
 TEST_F(OverlayTest, ConfirmOnTheSoundLineCyclesTheModesAndStopsTheMusic) {
@@ -128,6 +167,53 @@ TEST_F(OverlayTest, OptionBoxFromThePauseMenuHasThreeLines) {
   EXPECT_EQ(App().optionCursor, 3);
   EXPECT_EQ(App().paused, 1);
   EXPECT_EQ(App().screen, c_MyApp::ScreenPlay);
+}
+
+// Colours set without an alpha keep the alpha the step before left: the pause
+// menu's buttons and highlight ring at the bottom band's 0.6, wherever the
+// ring is.
+TEST_F(OverlayTest, PauseMenuAndItsOptionBoxDrawItemsAtTheAlphaBeneathThem) {
+  StartAndPause();
+  for (int cursor : {0, 1, -1}) {
+    SCOPED_TRACE(cursor);
+    App().pauseCursor = cursor;
+    Frames(1);
+    EXPECT_EQ(ExpectImageAlpha(IconsImage, ResumeFrame, 0.6f), 1);
+    EXPECT_EQ(ExpectImageAlpha(IconsImage, QuitFrame, 0.6f), 1);
+    EXPECT_EQ(ExpectImageAlpha(IconsImage, RingFrame, 0.6f), 1);
+    for (int frame : CogFrames) EXPECT_EQ(ExpectImageAlpha(ButtonsImage, frame, 0.6f), 1);
+  }
+  App().pauseCursor = 1;
+  Press(KeyReturn);
+  ASSERT_EQ(App().optionsOpen, 1);
+  Frames(32);
+  ExpectOptionBoxAlphas();
+  EXPECT_EQ(ExpectImageAlpha(ButtonsImage, CogFrames[2], 0.6f, PauseCogX), 1) << "the pause menu's cog beneath";
+}
+
+TEST_F(OverlayTest, OptionBoxFromTheMenuDrawsItemsAtTheAlphaBeneathThem) {
+  OpenOptionsFromMenu();
+  ExpectOptionBoxAlphas();
+}
+
+// The back action closes the box without taking the box's own latches, so a
+// confirm held in the same update still works the line under the cursor.
+TEST_F(OverlayTest, BackAndConfirmInOneUpdateCloseTheBoxAndActOnTheLine) {
+  OpenOptionsFromMenu();
+  Press(KeyDown);
+  ASSERT_EQ(App().optionCursor, 1);
+  ASSERT_EQ(App().settings[5], 1);
+  game->KeyDown(KeyEscape);
+  game->KeyDown(KeyReturn);
+  Frames(1);
+  EXPECT_EQ(App().optionsOpen, 0);
+  EXPECT_EQ(App().settings[5], 2) << "sound to effects only";
+  Frames(10);
+  game->KeyUp(KeyEscape);
+  game->KeyUp(KeyReturn);
+  Frames(1);
+  EXPECT_EQ(App().settings[5], 2) << "once per press";
+  EXPECT_EQ(App().screen, c_MyApp::ScreenMenu);
 }
 
 TEST_F(OverlayTest, BackHeldFromThePreviousScreenWaitsForARelease) {
