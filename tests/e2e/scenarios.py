@@ -104,9 +104,15 @@ def ball_x(v):
     return sum(x for x, _ in found) / len(found)
 
 
+def option_label(p):
+    # A label's white text at its bar's alpha of 0.5: lighter in every channel
+    # than the bars and the brown panel around it.
+    return min(p) > 130
+
+
 def option_label_right(v, line):
-    """Right end of the white label text of option line 1..3."""
-    found = v.points((100, 130 + 40 * (line - 1) - 4, 420, 28), white)
+    """Right end of the label text of option line 1..3."""
+    found = v.points((100, 130 + 40 * (line - 1) - 4, 420, 28), option_label)
     return max(x for x, _ in found) if found else 0
 
 
