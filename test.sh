@@ -9,5 +9,7 @@ brakkel_install_packages "${BRAKKEL_PACKAGES[@]}"
 [ -f "$root/build/tests/CTestTestfile.cmake" ] || brakkel_configure "$root"
 brakkel_build "$root"
 cd "$root"
+# -noreset: a server that resets when its last client leaves refuses every
+# connection meanwhile, so a test starting at that moment could not open its window.
 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" \
   ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)" "$@"

@@ -2,15 +2,24 @@
 //
 // Each returns a block of length x channels x format bytes, allocated with
 // malloc and owned by the caller, or null when the stream is not a file of
-// its kind (nothing is printed). format is the bytes per sample: 1 for
-// unsigned 8-bit, 2 for signed 16-bit little-endian.
+// its kind (nothing is printed), when it would decode to more than
+// MaxSampleBytes, or when memory runs out. format is the bytes per sample: 1
+// for unsigned 8-bit, 2 for signed 16-bit little-endian.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+
+// The most sample data one sound may hold: over six minutes of 16-bit
+// stereo at 44100 Hz, far beyond any sound of the game. Checked from the
+// file's header before the samples are allocated.
+inline constexpr size_t MaxSampleBytes = size_t{64} << 20;
 
 // A RIFF WAVE file with plain PCM: the format chunk first, other chunks
 // before the data skipped.
 unsigned char* LoadWAV(FILE* file, int& length, int& channels, int& format, int& hertz);
 
-// An Ogg Vorbis stream, decoded to 16-bit samples. The file stays open.
+// An Ogg Vorbis stream, decoded to 16-bit samples with libvorbisfile. Damaged
+// pages are skipped; a stream cut short gives what it holds. The file stays
+// open.
 unsigned char* LoadOGG(FILE* file, int& length, int& channels, int& format, int& hertz);

@@ -1,6 +1,5 @@
 #include <sys/types.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -35,17 +34,22 @@ bool Skip(FILE* file, uint64_t count) { return fseeko(file, static_cast<off_t>(c
 
 // Reads exactly size bytes into a new block, growing it only as data really
 // arrives, so a chunk that claims more than the file holds costs no more
-// memory than the file itself. Null when the file ends first.
-unsigned char* ReadBlock(FILE* file, size_t size) {
+// memory than the file itself. Null when the file ends first, or when memory
+// runs out (outOfMemory then set).
+unsigned char* ReadBlock(FILE* file, size_t size, bool& outOfMemory) {
   const size_t step = 1 << 20;
   size_t capacity = size < step ? size : step;
   auto* block = static_cast<unsigned char*>(std::malloc(capacity ? capacity : 1));
+  outOfMemory = !block;
   size_t done = 0;
   while (block && done < size) {
     if (done == capacity) {
       capacity = capacity * 2 < size ? capacity * 2 : size;
       auto* grown = static_cast<unsigned char*>(std::realloc(block, capacity));
-      if (!grown) break;
+      if (!grown) {
+        outOfMemory = true;
+        break;
+      }
       block = grown;
     }
     const size_t got = std::fread(block + done, 1, capacity - done, file);
@@ -92,8 +96,10 @@ unsigned char* LoadWAV(FILE* file, int& length, int& channels, int& format, int&
       if (!Skip(file, static_cast<uint64_t>(size) + (size & 1))) return nullptr;
       continue;
     }
-    if (size > INT_MAX) return nullptr;  // beyond what one sound buffer can hold
-    unsigned char* block = ReadBlock(file, size);
+    if (size > MaxSampleBytes) return nullptr;
+    bool outOfMemory = false;
+    unsigned char* block = ReadBlock(file, size, outOfMemory);
+    if (outOfMemory) return nullptr;
     if (!block) continue;  // a truncated data chunk: the loop ends at the end of the file
     length = static_cast<int>(size / static_cast<uint32_t>(frameBytes));
     channels = wavChannels;

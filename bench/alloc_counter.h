@@ -1,7 +1,8 @@
 // Counts heap allocations made on the calling thread while counting is on.
-// The program's malloc family is replaced by one that counts and then hands
-// over to the C library's own allocator; operator new allocates through
-// malloc, so C++ allocations are counted too, and once more on their own
+// The program's malloc family is replaced (tests/heap_requests.h) by one that
+// counts and then hands over to the C library's own allocator; operator new
+// allocates through malloc, so C++ allocations are counted too, and once
+// more on their own
 // (the game is C++; the OpenGL driver and the X library allocate with
 // malloc). Include in one file of a program only.
 #pragma once
@@ -10,16 +11,10 @@
 #include <cstdlib>
 #include <new>
 
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* memory, size_t size);
-void __libc_free(void* memory);
-}
+#include "tests/heap_requests.h"
 
 namespace bench {
 
-// Per thread, so that driver and audio threads do not count.
 inline thread_local bool countingAllocations = false;
 inline thread_local long allocationCount = 0;
 inline thread_local long newCount = 0;
@@ -27,8 +22,14 @@ inline thread_local long newCount = 0;
 // Counts the allocations of its own thread from construction to Count().
 class AllocationScope {
  public:
-  AllocationScope() : start(allocationCount), newStart(newCount) { countingAllocations = true; }
-  ~AllocationScope() { countingAllocations = false; }
+  AllocationScope() : start(allocationCount), newStart(newCount) {
+    countingAllocations = true;
+    heap::requestObserver = [](size_t) { ++allocationCount; };
+  }
+  ~AllocationScope() {
+    countingAllocations = false;
+    heap::requestObserver = nullptr;
+  }
   long Count() const { return allocationCount - start; }
   long NewCount() const { return newCount - newStart; }
 
@@ -37,22 +38,6 @@ class AllocationScope {
 };
 
 }  // namespace bench
-
-extern "C" {
-void* malloc(size_t size) {
-  if (bench::countingAllocations) ++bench::allocationCount;
-  return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-  if (bench::countingAllocations) ++bench::allocationCount;
-  return __libc_calloc(count, size);
-}
-void* realloc(void* memory, size_t size) {
-  if (bench::countingAllocations) ++bench::allocationCount;
-  return __libc_realloc(memory, size);
-}
-void free(void* memory) { __libc_free(memory); }
-}
 
 void* operator new(size_t size) {
   if (bench::countingAllocations) ++bench::newCount;

@@ -28,7 +28,7 @@ mkdir -p "$results"
 
 run() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" "$@"
+    xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp -noreset" "$@"
   else
     "$@"
   fi

@@ -11,7 +11,9 @@
 //    (empty_window.c): the floor that the driver and the display set;
 //  - peak resident memory in the 640 by 480 window at the menu, and after F11
 //    (full screen at the desktop's 1280 by 720: every "-hd2" image) with a
-//    game started.
+//    game started; also the peak reached while the full-screen loader ran
+//    (read as the menu comes back, before the game starts) and the resident
+//    memory in full-screen play.
 // Swaps and windows are reported by a small library loaded into the game with
 // LD_PRELOAD (startup_probe_shim.c). Keys are typed with xdotool. The game runs
 // in a scratch folder, with OpenAL Soft's null output.
@@ -213,7 +215,12 @@ void BM_PeakResidentMemory(benchmark::State& state) {
     state.counters["peak_rss_mb_640x480"] = game.StatusMb("VmHWM:");
     state.counters["rss_file_mb_640x480"] = game.StatusMb("RssFile:");
     // Full screen: the loader runs again with the largest images.
-    if (!TypeKey("F11") || game.WaitForMenu() < 0 || !game.SkipSwaps(60)) {
+    if (!TypeKey("F11") || game.WaitForMenu() < 0) {
+      state.SkipWithError("full screen showed no menu");
+      return;
+    }
+    state.counters["peak_rss_mb_loading_fullscreen"] = game.StatusMb("VmHWM:");
+    if (!game.SkipSwaps(60)) {
       state.SkipWithError("full screen showed no menu");
       return;
     }
@@ -223,6 +230,7 @@ void BM_PeakResidentMemory(benchmark::State& state) {
       return;
     }
     state.counters["peak_rss_mb_fullscreen"] = game.StatusMb("VmHWM:");
+    state.counters["rss_mb_fullscreen_play"] = game.StatusMb("VmRSS:");
     state.counters["rss_file_mb_fullscreen"] = game.StatusMb("RssFile:");
   }
 }

@@ -30,16 +30,6 @@ bool RectangleFitsArray(int length, int width, int height, int offset, int pitch
   return first >= 0 && last < length;
 }
 
-unsigned char* LoadImagePixels(const String& path, int& width, int& height, int& bytesPerPixel) {
-  if (VtGlfwGame::_glfwGame) return VtGlfwGame::_glfwGame->LoadImageData(path, width, height, bytesPerPixel);
-  // Without a host there is no data folder mapping: the path is a file path.
-  FILE* file = std::fopen(path.ToUtf8().c_str(), "rb");
-  if (!file) return nullptr;
-  unsigned char* pixels = vt_graphics_DecodeImage(file, width, height, bytesPerPixel);
-  std::fclose(file);
-  return pixels;
-}
-
 }  // namespace
 
 gxtkGraphics::gxtkGraphics() : hostDriven(true) {
@@ -104,21 +94,16 @@ void gxtkGraphics::DiscardGraphics() {}
 
 gxtkSurface* gxtkGraphics::LoadSurface(const String& path) {
   auto* surface = new gxtkSurface();
-  if (!LoadSurface__UNSAFE__(surface, path)) {
+  // The window's device uploads at once; other devices upload on first draw.
+  if (!surface->Load(path, hostDriven)) {
     delete surface;
     return nullptr;
   }
-  // The window's device uploads at once; other devices upload on first draw.
-  if (hostDriven) surface->Bind();
   return surface;
 }
 
 gxtkSurface* gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path) {
-  int w = 0, h = 0, bytesPerPixel = 0;
-  unsigned char* pixels = LoadImagePixels(path, w, h, bytesPerPixel);
-  if (!pixels) return nullptr;
-  surface->SetData(pixels, w, h, bytesPerPixel);
-  return surface;
+  return surface->Load(path, false) ? surface : nullptr;
 }
 
 gxtkSurface* gxtkGraphics::CreateSurface(int width, int height) {

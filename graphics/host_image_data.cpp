@@ -1,4 +1,4 @@
-#include "graphics/surface.h"
+#include "graphics/png_decoder.h"
 #include "host/vt_game.h"
 
 unsigned char* VtGlfwGame::LoadImageData(const String& path, int& width, int& height, int& bytesPerPixel) {

@@ -1,8 +1,10 @@
 #include "graphics/surface.h"
 
 #include <GL/gl.h>
-#include <stb/stb_image.h>
 
+#include <algorithm>
+
+#include "graphics/png_decoder.h"
 #include "host/vt_game.h"
 
 bool gxtkSurface::m_refuseNonPowerOfTwo = false;
@@ -32,7 +34,37 @@ int PowerOfTwoAtLeast(int n) {
 
 unsigned char Premultiplied(unsigned colour, unsigned alpha) { return static_cast<unsigned char>(colour * alpha / 255); }
 
+// A file goes into its texture in strips of about this many bytes, the only
+// pixel memory that loading a texture needs besides the texture itself.
+constexpr size_t UploadStripBytes = 256 * 1024;
+
+using PixelBuffer = std::unique_ptr<unsigned char, decltype(&std::free)>;
+
+PixelBuffer AllocatePixels(size_t bytes, bool zeroed) {
+  return {static_cast<unsigned char*>(zeroed ? std::calloc(bytes, 1) : std::malloc(bytes)), &std::free};
+}
+
+// Rows per upload strip: whole reads of the decoder, at least one.
+int StripRows(const gxtkPngDecoder& decoder) {
+  const int step = decoder.RowsPerRead();
+  const int rows = static_cast<int>(UploadStripBytes / std::max<size_t>(decoder.RowBytes(), 1));
+  return std::max(step, rows / step * step);
+}
+
+// An open image file and its decoder, at the header; closed when it goes.
+struct ImageFile {
+  explicit ImageFile(const String& path) : file(vt_graphics_OpenImageFile(path), &std::fclose), decoder(file.get()) {}
+  std::unique_ptr<FILE, decltype(&std::fclose)> file;
+  gxtkPngDecoder decoder;
+};
+
 }  // namespace
+
+FILE* vt_graphics_OpenImageFile(const String& path) {
+  if (VtGlfwGame::_glfwGame) return VtGlfwGame::_glfwGame->OpenFile(path, "rb");
+  // Without a host there is no data folder mapping: the path is a file path.
+  return std::fopen(path.ToUtf8().c_str(), "rb");
+}
 
 void vt_graphics_Premultiply(unsigned char* pixels, int pixelCount, int bytesPerPixel) {
   if (bytesPerPixel != 2 && bytesPerPixel != 4) return;
@@ -43,22 +75,12 @@ void vt_graphics_Premultiply(unsigned char* pixels, int pixelCount, int bytesPer
   }
 }
 
-unsigned char* vt_graphics_DecodeImage(FILE* file, int& width, int& height, int& bytesPerPixel) {
-  if (!file) return nullptr;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* pixels = stbi_load_from_file(file, &w, &h, &channels, 0);
-  if (!pixels) return nullptr;
-  width = w;
-  height = h;
-  bytesPerPixel = channels;
-  return pixels;
-}
-
 gxtkSurface::~gxtkSurface() { Discard(); }
 
 int gxtkSurface::Discard() {
   ReleaseTexture();
   pixelData.reset();
+  sourcePath = String();
   return 0;
 }
 
@@ -81,8 +103,54 @@ int gxtkSurface::OnUnsafeLoadComplete() {
   return 1;
 }
 
+bool gxtkSurface::Load(const String& path, bool upload) {
+  Discard();
+  ImageFile image(path);
+  gxtkPngDecoder& decoder = image.decoder;
+  if (!decoder.Ok()) return false;
+  width = decoder.Width();
+  height = decoder.Height();
+  bytesPerPixel = decoder.BytesPerPixel();
+  pixelFormat = GlFormatFor(bytesPerPixel);
+  sourcePath = path;
+  bool loaded;
+  if (upload && glfwGraphicsSeq != 0) {
+    NewTexture();
+    loaded = UploadRowsFrom(decoder);
+  } else {
+    loaded = ReadPixelsFrom(decoder);
+  }
+  if (!loaded) Discard();
+  return loaded;
+}
+
+bool gxtkSurface::Holds(const gxtkPngDecoder& decoder) const {
+  return decoder.Ok() && decoder.Width() == width && decoder.Height() == height &&
+         decoder.BytesPerPixel() == bytesPerPixel;
+}
+
+bool gxtkSurface::ReadPixelsFrom(gxtkPngDecoder& decoder) {
+  PixelBuffer pixels = AllocatePixels(decoder.RowBytes() * static_cast<size_t>(height), false);
+  if (!pixels || !decoder.ReadRows(pixels.get(), height)) return false;
+  vt_graphics_Premultiply(pixels.get(), width * height, bytesPerPixel);
+  pixelData.reset(pixels.release());
+  return true;
+}
+
+const unsigned char* gxtkSurface::PixelData() {
+  if (!pixelData) RestorePixels();
+  return pixelData.get();
+}
+
+bool gxtkSurface::RestorePixels() {
+  if (sourcePath.IsEmpty()) return false;
+  ImageFile image(sourcePath);
+  return Holds(image.decoder) && ReadPixelsFrom(image.decoder);
+}
+
 void gxtkSurface::SetData(unsigned char* data, int width, int height, int bytesPerPixel) {
   ReleaseTexture();  // the next Bind uploads the new pixels
+  sourcePath = String();
   pixelData.reset(data);
   this->width = width;
   this->height = height;
@@ -94,6 +162,7 @@ void gxtkSurface::SetData(unsigned char* data, int width, int height, int bytesP
 void gxtkSurface::SetEmpty(int width, int height) {
   ReleaseTexture();
   pixelData.reset();
+  sourcePath = String();
   this->width = width;
   this->height = height;
   bytesPerPixel = 4;
@@ -114,6 +183,17 @@ void gxtkSurface::PrepareTexture() {
 }
 
 void gxtkSurface::CreateTexture() {
+  NewTexture();
+  if (pixelData) {
+    UploadRows(0, 0, width, height);
+    if (!sourcePath.IsEmpty()) pixelData.reset();  // the file has them
+  } else if (!sourcePath.IsEmpty()) {
+    ImageFile image(sourcePath);
+    if (!Holds(image.decoder) || !UploadRowsFrom(image.decoder)) ClearTexture();
+  }
+}
+
+void gxtkSurface::NewTexture() {
   contextSeq = glfwGraphicsSeq;
   glGenTextures(1, &textureId);
   glBindTexture(GL_TEXTURE_2D, textureId);
@@ -122,7 +202,32 @@ void gxtkSurface::CreateTexture() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   AllocateTexture();
-  if (pixelData) UploadRows(0, 0, width, height);
+}
+
+bool gxtkSurface::UploadRowsFrom(gxtkPngDecoder& decoder) {
+  const int stripRows = std::min(StripRows(decoder), height);
+  PixelBuffer strip = AllocatePixels(decoder.RowBytes() * static_cast<size_t>(stripRows), false);
+  if (!strip) return false;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int y = 0; y < height; y += stripRows) {
+    const int rows = std::min(stripRows, height - y);
+    if (!decoder.ReadRows(strip.get(), rows)) return false;
+    vt_graphics_Premultiply(strip.get(), width * rows, bytesPerPixel);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, rows, pixelFormat, GL_UNSIGNED_BYTE, strip.get());
+  }
+  return true;
+}
+
+// Makes the image area of the bound texture transparent, so that the surface
+// draws nothing.
+void gxtkSurface::ClearTexture() {
+  const int stripRows = std::clamp(static_cast<int>(UploadStripBytes / (static_cast<size_t>(width) * 4)), 1, height);
+  PixelBuffer zeros = AllocatePixels(static_cast<size_t>(width) * 4 * static_cast<size_t>(stripRows), true);
+  if (!zeros) return;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int y = 0; y < height; y += stripRows)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(stripRows, height - y), pixelFormat, GL_UNSIGNED_BYTE,
+                    zeros.get());
 }
 
 void gxtkSurface::AllocateTexture() {
@@ -164,7 +269,11 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, const int* source, int 
   // A rectangle reaching outside the surface would write outside the pixel
   // bytes; like OpenGL's own sub-image update it is refused as a whole.
   if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > width - w || y > height - h) return;
-  if (!pixelData) pixelData.reset(static_cast<unsigned char*>(std::calloc(static_cast<size_t>(width) * height, 4)));
+  // From now on the pixels differ from the file and are kept.
+  if (!pixelData && !RestorePixels())
+    pixelData.reset(static_cast<unsigned char*>(std::calloc(static_cast<size_t>(width) * height, 4)));
+  sourcePath = String();
+  if (!pixelData) return;
   for (int r = 0; r < h; ++r) {
     unsigned char* out = pixelData.get() + (static_cast<size_t>(y + r) * width + x) * 4;
     for (int c = 0; c < w; ++c, out += 4) {

@@ -1,10 +1,16 @@
-// A surface: one image held twice, as premultiplied pixel bytes in memory and
-// as an OpenGL texture made lazily from them.
+// A surface: one image as an OpenGL texture, made lazily, and as premultiplied
+// pixel bytes in memory while they are needed.
 //
 // The texture belongs to the OpenGL context that was current when it was made,
 // identified by the host's context counter glfwGraphicsSeq. When the host opens
-// a new window the counter moves on, and the next Bind builds a new texture
-// from the bytes kept in memory: nothing is read from disk again.
+// a new window the counter moves on, and the next Bind builds a new texture.
+//
+// A surface loaded from a file keeps no pixel bytes once its texture holds
+// them: a texture for a new context is decoded from the file again, and so
+// are the bytes when something asks for them (they are then kept). If the
+// file is gone or no longer the same image by then, the new texture is
+// transparent: the surface draws nothing, like a missing image. Surfaces
+// whose pixels are written (SetSubData, SetData) keep their bytes.
 #pragma once
 
 #include <cstdio>
@@ -12,6 +18,8 @@
 #include <memory>
 
 #include "host/vantel_types.h"
+
+class gxtkPngDecoder;
 
 class gxtkSurface : public Object {
  public:
@@ -36,6 +44,11 @@ class gxtkSurface : public Object {
   // Creates the texture in the current context if it has none there yet, so
   // that its texture-coordinate scales are known. Binds nothing otherwise.
   void PrepareTexture();
+  // Fills the surface from a PNG file. With upload set and a context current
+  // the file is decoded straight into a new texture, a strip at a time;
+  // otherwise into pixel bytes that the first Bind uploads. False, with the
+  // surface emptied, when the file cannot be opened or decoded.
+  bool Load(const String& path, bool upload);
   // Adopts pixels (rows top to bottom, packed, allocated with malloc) of 1
   // (luminance), 2 (luminance, alpha), 3 (RGB) or 4 (RGBA) bytes per pixel
   // and premultiplies them. Nothing is uploaded here.
@@ -50,7 +63,11 @@ class gxtkSurface : public Object {
   int BytesPerPixel() const { return bytesPerPixel; }
   // The OpenGL format of the pixels (GL_LUMINANCE ... GL_RGBA).
   int PixelFormat() const { return pixelFormat; }
-  const unsigned char* PixelData() const { return pixelData.get(); }
+  // The premultiplied pixels, decoded from the surface's file again when they
+  // were let go after upload; null when there are none.
+  const unsigned char* PixelData();
+  // Whether pixel bytes are held in memory now.
+  bool HoldsPixels() const { return pixelData != nullptr; }
   int ContextSeq() const { return contextSeq; }
   unsigned TextureId() const { return textureId; }
   // Texture coordinates per pixel: 1 / allocated texture width and height.
@@ -68,11 +85,27 @@ class gxtkSurface : public Object {
   };
 
   void ReleaseTexture();
+  // A new texture in the current context, filled from pixelData or the file.
   void CreateTexture();
+  // A new, unfilled texture in the current context, bound.
+  void NewTexture();
   void AllocateTexture();
   void UploadRows(int x, int y, int width, int height);
+  // Whether the decoder, at its header, reads an image of this surface's
+  // size and channel count.
+  bool Holds(const gxtkPngDecoder& decoder) const;
+  // Decodes the rest of the image into pixelData, premultiplied.
+  bool ReadPixelsFrom(gxtkPngDecoder& decoder);
+  // Decodes the rest of the image into the bound texture, a strip at a
+  // time; false when the data is damaged (rows not reached stay unset).
+  bool UploadRowsFrom(gxtkPngDecoder& decoder);
+  void ClearTexture();
+  // Decodes pixelData from the surface's file again.
+  bool RestorePixels();
 
   std::unique_ptr<unsigned char, FreeBytes> pixelData;
+  // The file the pixels come from; empty when they are the surface's own.
+  String sourcePath;
   int width = 0, height = 0;
   int bytesPerPixel = 0;
   int pixelFormat = 0;
@@ -86,7 +119,6 @@ class gxtkSurface : public Object {
 // alpha and stay as they are.
 void vt_graphics_Premultiply(unsigned char* pixels, int pixelCount, int bytesPerPixel);
 
-// Decodes an image file (PNG and the other formats stb_image reads) from an
-// open stream into pixels of the file's own channel count, rows top to
-// bottom, allocated with malloc. Null when the data is not a readable image.
-unsigned char* vt_graphics_DecodeImage(FILE* file, int& width, int& height, int& bytesPerPixel);
+// Opens an image file for reading: through the host's data paths when there
+// is a host, otherwise as a plain file path. Null when it cannot be opened.
+FILE* vt_graphics_OpenImageFile(const String& path);

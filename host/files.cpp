@@ -53,7 +53,10 @@ unsigned char* VtGame::LoadData(const String& path, int& length) {
   return data;
 }
 
-String VtGame::LoadState() { return LoadString(String(vt_folders_InUse().stateFile)); }
+String VtGame::LoadState() {
+  const std::string bytes = vt_files_ReadSmallFile(vt_folders_InUse().stateFile, vt_files_MaxStateBytes);
+  return vt_files_DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
 
 int VtGame::SaveState(const String& state) {
   const std::string& stateFile = vt_folders_InUse().stateFile;

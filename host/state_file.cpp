@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -16,6 +18,28 @@ std::string vt_files_ReadStream(FILE* file) {
     bytes.append(block, got);
     if (got < sizeof block) return bytes;
   }
+}
+
+std::string vt_files_ReadSmallFile(const std::string& path, size_t maxBytes) {
+  // Non-blocking, so that a FIFO in the file's place cannot stall the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) <= maxBytes) {
+    // One byte more than allowed shows a file that grew past the bound.
+    bytes.resize(maxBytes + 1);
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    bytes.resize(done <= maxBytes ? done : 0);
+  }
+  ::close(fd);
+  return bytes;
 }
 
 namespace {
@@ -94,12 +118,40 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-// The file gets the permissions an ordinary create would give it; mkstemp
-// alone would make it private to its owner.
-void UseDefaultPermissions(int fd) {
+// The permission bits of the file being replaced, or when there is none
+// those an ordinary create would give it; mkstemp alone would make the new
+// file private to its owner.
+void UsePermissions(int fd, const struct stat* replaced) {
+  if (replaced) {
+    ::fchmod(fd, replaced->st_mode & 07777);
+    return;
+  }
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::fchmod(fd, 0666 & ~mask);
+}
+
+// The file a path finally names: symbolic links followed one by one (a
+// relative link from the folder holding it), up to the point where the
+// path names no link, or nothing yet. Empty for a loop of links.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
+    if (length <= 0) return std::string();
+    const std::string next(target.data(), static_cast<size_t>(length));
+    path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+  }
+  return std::string();
+}
+
+// The player keeps a file from being saved over by taking away its write
+// permission; the check holds for root too, whom the permission bits do not
+// stop.
+bool Writable(const std::string& path, const struct stat& info) {
+  return (info.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
 // Makes a finished rename survive a power cut; a failure here loses no data.
@@ -113,12 +165,18 @@ void FlushFolder(const std::string& folder) {
 }  // namespace
 
 int vt_files_ReplaceFile(const std::string& path, const std::string& bytes) {
-  std::vector<char> temporary(path.begin(), path.end());
+  const std::string target = FollowLinks(path);
+  if (target.empty()) return -1;
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  if (exists && (!S_ISREG(existing.st_mode) || !Writable(target, existing))) return -1;
+
+  std::vector<char> temporary(target.begin(), target.end());
   const char suffix[] = ".XXXXXX";
   temporary.insert(temporary.end(), suffix, suffix + sizeof suffix);  // with the terminating zero
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return -1;
-  UseDefaultPermissions(fd);
+  UsePermissions(fd, exists ? &existing : nullptr);
 
   const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
@@ -126,10 +184,10 @@ int vt_files_ReplaceFile(const std::string& path, const std::string& bytes) {
     ::unlink(temporary.data());
     return -2;
   }
-  if (::rename(temporary.data(), path.c_str()) != 0) {
+  if (::rename(temporary.data(), target.c_str()) != 0) {
     ::unlink(temporary.data());
     return -1;
   }
-  FlushFolder(FolderOf(path));
+  FlushFolder(FolderOf(target));
   return 0;
 }

@@ -327,13 +327,15 @@ int c_MyApp::p_OnRender() {
 
 namespace {
 // The pause state a suspend or resume leaves: play comes back paused with
-// its pause menu open; elsewhere nothing is paused.
+// its pause menu open on resume, like every other way of opening it;
+// elsewhere nothing is paused.
 void ApplySuspendPauseRule(c_MyApp& app) {
   if (app.screen < c_MyApp::ScreenPlay) {
     app.paused = app.pauseOpen = app.pauseY = 0;
   } else {
     app.paused = 1;
     app.pauseOpen = 1;
+    app.pauseCursor = 0;
     app.pauseY = static_cast<int>(vt_Brakkel_jscrh / 2);
   }
 }

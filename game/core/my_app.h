@@ -139,6 +139,10 @@ class c_MyApp : public c_App {
   int p_LoadSFX(int number);
   int p_PlaySFX(int slot, float rate, float volume, float pan);
   int p_PlayTune(const String& name, int loop);
+  // Decodes the streamed tune ahead of play, behind the loading screen or
+  // the option box, so that starting it never stalls a frame of play; only
+  // in a sound mode that plays it.
+  int p_PrepareTune();
   int p_StopTune();
   int p_LoadGame();
   // The level variant of a game mode's towers: fixed for modes 1 and 2, the

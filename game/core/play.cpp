@@ -45,6 +45,8 @@ struct PlayStep {
   Layout layout;
   int ground = 0;
   bool bounced = false;
+  // Rows drawn and tested, around the ball's row before it moves.
+  int firstRow = 0, lastRow = 0;
 };
 
 Layout MakeLayout(const c_MyApp& app) {
@@ -141,6 +143,15 @@ void AimCamera(c_MyApp& app, const Layout& layout) {
   app.cameraTargetY = layout.cell * app.player[vt_ball::Best] - (vt_Brakkel_jscrh - panelHeight) * 0.85f;
 }
 
+// Rows within this distance of the ball are drawn and tested.
+constexpr int RowsAroundBall = 32;
+
+void ChooseRows(const c_MyApp& app, PlayStep& step) {
+  float row = app.player[vt_ball::Row];
+  step.firstRow = std::max(0, static_cast<int>(row - RowsAroundBall));
+  step.lastRow = std::min(BottomRow, static_cast<int>(row + RowsAroundBall));
+}
+
 void MoveBall(c_MyApp& app, PlayStep& step) {
   if (!BallMoves(app)) return;
   if (!vt_ball_Fall(app.player[vt_ball::Row], app.player[vt_ball::Speed])) return;
@@ -171,16 +182,13 @@ void TakeGem(c_MyApp& app, int row, int column, float worldX, float worldY) {
 
 // Draws the cells around the ball, column by column, and lets the ball touch
 // the ones it overlaps: spikes kill, gems are collected.
-void DrawTower(c_MyApp& app, const Layout& layout) {
-  float cell = layout.cell;
+void DrawTower(c_MyApp& app, const PlayStep& step) {
+  float cell = step.layout.cell;
   float tile = cell / 32;
-  float row = app.player[vt_ball::Row];
-  int firstRow = std::max(0, static_cast<int>(row - 32));
-  int lastRow = std::min(BottomRow, static_cast<int>(row + 32));
   float ballX = app.player[vt_ball::ScreenX], ballY = app.player[vt_ball::ScreenY];
   DrawState(app, tile, 255, 255, 255, 1);
   for (int c = 0; c < Columns; ++c) {
-    for (int r = firstRow; r <= lastRow; ++r) {
+    for (int r = step.firstRow; r <= step.lastRow; ++r) {
       float v = app.cells[CellIndex(r, c)];
       float worldX = cell * c, worldY = cell * r;
       float x = worldX - app.cameraX, y = worldY - app.cameraY;
@@ -311,12 +319,13 @@ int c_MyApp::p_Game() {
 
   step.layout = MakeLayout(*this);
   AimCamera(*this, step.layout);
+  ChooseRows(*this, step);
   MoveBall(*this, step);
   step.ground = vt_ball_Ground(cells, player[vt_ball::Column], player[vt_ball::Row], player[vt_ball::Offset]);
   float cell = step.layout.cell;
   player[vt_ball::ScreenX] = cell * (player[vt_ball::Column] + player[vt_ball::Offset]) - cameraX;
   player[vt_ball::ScreenY] = cell * player[vt_ball::Row] - cameraY;
-  DrawTower(*this, step.layout);
+  DrawTower(*this, step);
   gemPhase = std::fmod(gemPhase + 4, 360.0f);
   LandOnLedge(*this, step);
   if (step.bounced && player[vt_ball::Row] < player[vt_ball::Best]) player[vt_ball::Best] = player[vt_ball::Row];

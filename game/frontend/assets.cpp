@@ -46,6 +46,13 @@ constexpr int LastLoaderStep() {
 bool EffectsOn(int soundMode) { return soundMode == 1 || soundMode == 2; }
 bool MusicOn(int soundMode) { return soundMode == 1 || soundMode == 3; }
 
+// The streamed tune is the game's music unless the procedural player is
+// switched on, which then makes the music instead: one switch changes the
+// game's music without playing both at once.
+bool StreamedTunePlays(const c_MyApp& app) {
+  return vt_Brakkel_HasMusicStream == 1 && vt_Brakkel_HasMusic == 0 && MusicOn(app.settings[5]);
+}
+
 }  // namespace
 
 int c_MyApp::p_ChooseResolution() {
@@ -134,11 +141,7 @@ int c_MyApp::p_Loader() {
     for (const AssetSoundSlot& sound : vt_assets_SoundSlots) {
       if (sound.loaderStep == step) p_LoadSFX(sound.slot);
     }
-    // Decode the play tune now, behind the loading screen, so that starting
-    // it during play does not stall a frame.
-    if (step == LastLoaderStep() && vt_Brakkel_HasMusicStream == 1) {
-      vt_audio_PrepareMusic(String(vt_assets_StreamedTuneFile()));
-    }
+    if (step == LastLoaderStep()) p_PrepareTune();
     ++loaderStep;
   } else {
     loaderStep = 0;
@@ -188,13 +191,14 @@ int c_MyApp::p_PlaySFX(int slot, float rate, float volume, float pan) {
   return 0;
 }
 
-// The streamed tune is the game's music unless the procedural player is
-// switched on, which then makes the music instead: one switch changes the
-// game's music without playing both at once.
+int c_MyApp::p_PrepareTune() {
+  if (StreamedTunePlays(*this)) vt_audio_PrepareMusic(String(vt_assets_StreamedTuneFile()));
+  return 0;
+}
+
 int c_MyApp::p_PlayTune(const String& name, int loop) {
   if (musicStreamPlaying == 1) p_StopTune();
-  const bool streamedMusic = vt_Brakkel_HasMusicStream == 1 && vt_Brakkel_HasMusic == 0;
-  if (streamedMusic && MusicOn(settings[5])) {
+  if (StreamedTunePlays(*this)) {
     vt_audio_PlayMusic(String("sfx/") + name + ".ogg", loop);
     musicStreamPlaying = 1;
   }

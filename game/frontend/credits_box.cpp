@@ -50,20 +50,22 @@ int FromMiddle(int index, int count) {
   return offset;
 }
 
-// A colour channel of the ramps along the edges, limited to 0..255.
-float Channel(int value) { return static_cast<float>(std::clamp(value, 0, 255)); }
+// A colour channel of the ramps along the edges: truncated, then limited to
+// 0..255.
+float Channel(float value) { return static_cast<float>(std::clamp(static_cast<int>(value), 0, 255)); }
 
 // The colour ramps run from the second cell of an edge to the last but one.
 void EdgeInset(c_MyApp& app, const CardGrid& grid, int i, int j, float x, float y) {
   const float d = grid.cell;
-  const int across = std::max(1, grid.cols - 2), down = std::max(1, grid.rows - 2);
-  const int p = 512 * (i - 1) / across;
-  const int q = 512 * (j - 1) / down;
+  const float across = static_cast<float>(std::max(1, grid.cols - 2));
+  const float down = static_cast<float>(std::max(1, grid.rows - 2));
+  const float p = 512 * static_cast<float>(i - 1) / across;
+  const float q = 512 * static_cast<float>(j - 1) / down;
   if (j == 0) {
     app.p_SetCol(Channel(p), Channel(512 - p), 0);
     app.p_Rect(x + 8, y, d - 16, d);
   } else if (j == grid.rows) {
-    const float grey = Channel(255 * (i - 1) / across);
+    const float grey = Channel(255 * static_cast<float>(i - 1) / across);
     app.p_SetCol(grey, grey, grey);
     app.p_Rect(x + 8, y, d - 16, d);
   } else if (i == 0) {

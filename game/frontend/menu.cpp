@@ -245,8 +245,8 @@ int c_MyApp::p_Menu() {
   if (!AnyBoxOpen(*this)) Carousel(*this, width, height, slide);
   MenuKeys(*this);
 
+  // The credits button keeps the alpha the last carousel item left.
   p_SetSize(0.35f);
-  p_SetCol(255, 255, 255, 1);
   if (p_Button(MakerLogoImage, width - 70, 4 * slide + 32, 0) != 0 && touchLatch == 0 && !AnyBoxOpen(*this)) {
     touchLatch = 1;
     p_PlaySFX(SoundMove, 1, 1, 0);

@@ -45,9 +45,10 @@ const char* LineLabel(c_MyApp& app, int line) {
 
 void NextSoundMode(c_MyApp& app) {
   app.settings[5] = (app.settings[5] + 1) % 4;
-  // Music stops at once when it is switched off; switching it on waits for
-  // the next game to start the tune.
+  // Music stops at once when it is switched off; switching it on prepares
+  // the tune here and leaves starting it to the next game.
   if (app.settings[5] == 0 || app.settings[5] == 2) app.p_StopTune();
+  app.p_PrepareTune();
 }
 
 void ToggleICade(c_MyApp& app) {
@@ -71,9 +72,10 @@ void ActOnLine(c_MyApp& app, int line) {
   app.p_PlaySFX(SoundMove, 1, 1, 0);
 }
 
-// Draws one line's bar and label; returns whether the line acted. Only one
-// thing acts per update, so later lines are drawn with mayAct false.
-bool OptionLine(c_MyApp& app, int line, float slide, float width, bool mayAct) {
+// Draws one line's bar and its label, which keeps the bar's alpha; returns
+// whether the line acted. A line that acts takes both option latches, so
+// the lines after it cannot act in the same update.
+bool OptionLine(c_MyApp& app, int line, float slide, float width) {
   float barX = 84, barWidth = width - 168, labelX = 100;
   float barY = slide + 128 + 40 * static_cast<float>(line - SoundLine);
   if (line == CreditsLine) {
@@ -90,12 +92,12 @@ bool OptionLine(c_MyApp& app, int line, float slide, float width, bool mayAct) {
   }
   const bool touched = app.p_Touch(barX, barY, barWidth, 24) != 0;
   if (touched) app.optionCursor = line;
-  app.p_SetCol(255, 255, 255, 1);
+  app.p_SetCol(255, 255, 255);
   app.p_SetSize(2);
   app.p_Text(labelX, barY + 2, LineLabel(app, line), 0, 0);
 
   const bool activated = touched || (line == app.optionCursor && ConfirmHeld(app));
-  if (!mayAct || !activated || !OptionLatchesFree(app)) return false;
+  if (!activated || !OptionLatchesFree(app)) return false;
   ActOnLine(app, line);
   return true;
 }
@@ -130,10 +132,12 @@ int c_MyApp::p_OptionBox() {
   p_SetCol(150, 75, 0, 0.85f);
   p_Rect(50, slide, width - 100, height);
 
-  // The back cog flies in from the left as the box opens.
+  // The back cog flies in from the left as the box opens; it and its text
+  // keep the panel's alpha. Closing leaves the option latches free, so the
+  // cursor's line may still act on a confirm held in the same update.
   cogAngle += 0.2f;
   const float backX = static_cast<float>((3 * anim - 90) * 4 + 100);
-  p_SetCol(255, 255, 255, 1);
+  p_SetCol(255, 255, 255);
   p_SetSize(optionCursor == BackLine ? 2.0f : 1.5f);
   bool acted = false;
   if ((CogButton(*this, backX, 60) != 0 || p_PlayKeyAll(ActionBack, 1) != 0) && OptionLatchesFree(*this)) {
@@ -145,7 +149,7 @@ int c_MyApp::p_OptionBox() {
 
   const int lastLine = paused == 0 ? CreditsLine : DisplayLine;
   for (int line = SoundLine; line <= lastLine; ++line) {
-    if (OptionLine(*this, line, slide, width, !acted)) acted = true;
+    if (OptionLine(*this, line, slide, width)) acted = true;
   }
 
   if (optionKeyLatch == 0 && !acted) OptionKeys(*this, lastLine);

@@ -37,9 +37,11 @@ void MoveCursor(c_MyApp& app, int cursor, float rate) {
   app.p_PlaySFX(SoundConfirm, rate, 0.5f, 0);
 }
 
+// The buttons and the ring set only a colour: they keep the alpha of the
+// panel's bottom band.
 void Ring(c_MyApp& app, float x, float y) {
   app.p_SetSize(2.5f);
-  app.p_SetCol(255, 255, 100, 1);
+  app.p_SetCol(255, 255, 100);
   app.p_DrawImg(IconsImage, x, y, IconRing);
 }
 
@@ -88,7 +90,7 @@ int c_MyApp::p_PauseMenu() {
 
   // Resume.
   p_SetSize(2);
-  p_SetCol(50, 50, 250, 1);
+  p_SetCol(50, 50, 250);
   if (p_Button(IconsImage, cx, top, IconPlay) != 0 && touchLatch == 0) {
     touchLatch = 1;
     Resume(*this);
@@ -112,7 +114,7 @@ int c_MyApp::p_PauseMenu() {
   const float quitX = static_cast<float>(static_cast<int>(wide ? cx - 140 : cx - 96));
   const float sideY = top - (wide ? 64 : 96);
   p_SetSize(2);
-  p_SetCol(255, 50, 50, 1);
+  p_SetCol(255, 50, 50);
   if (p_Button(IconsImage, quitX, sideY, IconQuit) != 0 && touchLatch == 0) {
     touchLatch = 1;
     Quit(*this);
@@ -132,7 +134,7 @@ int c_MyApp::p_PauseMenu() {
   // Options.
   const float optionsX = static_cast<float>(static_cast<int>(wide ? cx + 140 : cx + 96));
   p_SetSize(1);
-  p_SetCol(255, 255, 255, 1);
+  p_SetCol(255, 255, 255);
   if (optionsOpen == 0) cogAngle += 0.2f;
   if (CogButton(*this, optionsX, sideY) != 0 && touchLatch == 0) {
     optionsOpen = 1;

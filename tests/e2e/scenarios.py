@@ -104,9 +104,15 @@ def ball_x(v):
     return sum(x for x, _ in found) / len(found)
 
 
+def option_label(p):
+    # A label's white text at its bar's alpha of 0.5: lighter in every channel
+    # than the bars and the brown panel around it.
+    return min(p) > 130
+
+
 def option_label_right(v, line):
-    """Right end of the white label text of option line 1..3."""
-    found = v.points((100, 130 + 40 * (line - 1) - 4, 420, 28), white)
+    """Right end of the label text of option line 1..3."""
+    found = v.points((100, 130 + 40 * (line - 1) - 4, 420, 28), option_label)
     return max(x for x, _ in found) if found else 0
 
 
@@ -155,6 +161,19 @@ def last_game_recorded(game, mode, best_before, last_before):
     return score
 
 
+def play_with_keys(game):
+    """From the menu: a game of the highlighted mode started with Return,
+    the ball steered both ways, then ended from the pause menu, back to the
+    menu."""
+    game.key("Return")
+    wait_view(game, "READY!", ready_message)
+    wait_view(game, "play after READY!", lambda v: play_screen(v) and not ready_message(v))
+    time.sleep(1.0)
+    ball_moves(game, "Right", +1)
+    ball_moves(game, "Left", -1)
+    quit_from_pause_menu(game)
+
+
 # --- The scenarios ---
 
 def startup(args):
@@ -189,13 +208,7 @@ def keyboard_game(args):
         start_to_menu(game)
         for line in ("Settings Loaded", "Badges Loaded", "Highscore 0 Loaded", "Highscore 2 Loaded"):
             check(line in game.output(), "%r was not printed" % line)
-        game.key("Return")
-        wait_view(game, "READY!", ready_message)
-        wait_view(game, "play after READY!", lambda v: play_screen(v) and not ready_message(v))
-        time.sleep(1.0)
-        ball_moves(game, "Right", +1)
-        ball_moves(game, "Left", -1)
-        quit_from_pause_menu(game)
+        play_with_keys(game)
         last_game_recorded(game, 1, best + [0] * 8, last)
         game.quit_with_f4()
         check(game.sound().bounces(), "no bounce was heard")
@@ -363,6 +376,24 @@ def damaged_data(args):
         game.stop()
 
 
+def damaged_tune(args):
+    """The tune with one byte of its comment header changed (which once
+    crashed loading): the game reaches the menu and plays a game with sound
+    and music on; the effects sound, the tune loads as none."""
+    game = Game(args.game, args.source, data="copy")
+    with open(game.path("data/sfx/Zirevuvi.ogg"), "r+b") as f:
+        f.seek(166)
+        f.write(b"\x40")
+    try:
+        start_to_menu(game)
+        play_with_keys(game)
+        check(game.state().settings()[5] == 1, "the sound mode is not 1 (effects and music)")
+        game.quit_with_f4()
+        check(game.sound().bounces(), "no bounce was heard")
+    finally:
+        game.stop()
+
+
 def empty_data(args):
     """No data files at all: the window opens and the game runs."""
     game = Game(args.game, args.source, data="empty")
@@ -418,7 +449,7 @@ def focus(args):
 
 
 SCENARIOS = {f.__name__: f for f in (startup, keyboard_game, mouse_game, options, damaged_settings, random_state,
-                                     damaged_data, empty_data, closing, focus)}
+                                     damaged_data, damaged_tune, empty_data, closing, focus)}
 
 
 def main():

@@ -1,6 +1,8 @@
 // Saving must never lose the previous save: not when the folder refuses the
 // new file, not when the disk fills up mid-write, not when the process is
-// killed mid-save.
+// killed mid-save, and never by replacing what the player put in the state
+// file's place (a link, a read-only file). Loading never hangs or balloons on
+// what is there instead of a state file.
 #include <gtest/gtest.h>
 #include <grp.h>
 #include <signal.h>
@@ -11,7 +13,11 @@
 
 #include <functional>
 
+#include "files/limited_child.h"
+#include "files/null_audio.h"
 #include "files/temp_folder.h"
+#include "game/core/headless_game.h"
+#include "host/state_file.h"
 #include "host/vt_game.h"
 
 namespace {
@@ -105,6 +111,156 @@ TEST_F(StateFileSafety, AKillMidSaveLeavesOneCompleteSave) {
     ::waitpid(child, nullptr, 0);
     const std::string content = ReadBytes(".vantelstate");
     EXPECT_TRUE(content == first || content == second) << "round " << round << ": " << content.size() << " bytes";
+  }
+}
+
+mode_t Mode(const std::string& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info.st_mode;
+}
+
+TEST_F(StateFileSafety, SavesThroughSymbolicLinksToTheirTargetsAndKeepTheLinks) {
+  std::filesystem::create_directories("saves/deeper");
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it points to
+    std::string target;                                      // the file finally saved
+  } cases[] = {
+      {"relative link", {{".vantelstate", "saves/real"}}, "saves/real"},
+      {"absolute link", {{".vantelstate", folder / "saves/real"}}, "saves/real"},
+      {"link to a link", {{".vantelstate", "saves/hop"}, {"saves/hop", "deeper/real"}}, "saves/deeper/real"},
+      {"dangling link", {{".vantelstate", "saves/not-yet"}}, "saves/not-yet"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [link, to] : c.links) std::filesystem::create_symlink(to, link);
+    if (std::string(c.what) != "dangling link") WriteBytes(c.target, "old save");
+    EXPECT_EQ(host.SaveState("new save"), 0);
+    EXPECT_EQ(ReadBytes(c.target), "new save");
+    EXPECT_EQ(host.LoadState().ToUtf8(), "new save");
+    for (const auto& [link, to] : c.links) {
+      EXPECT_TRUE(S_ISLNK(Mode(link))) << link;
+      EXPECT_EQ(std::filesystem::read_symlink(link), to) << link;
+      std::filesystem::remove(link);
+    }
+    std::filesystem::remove(c.target);
+    // The temporary file went beside the target and is gone.
+    EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{"saves"});
+    EXPECT_EQ(FolderEntries(folder / "saves"), std::vector<std::string>{"deeper"});
+  }
+}
+
+TEST_F(StateFileSafety, KeepsPermissionBitsAndNeverReplacesAFileItMayNotWrite) {
+  const mode_t mask = ::umask(022);  // narrower than the modes kept below
+  for (const mode_t mode : {0600, 0640, 0664}) {
+    WriteBytes(".vantelstate", "old save");
+    ::chmod(".vantelstate", mode);
+    EXPECT_EQ(host.SaveState("new save"), 0) << std::oct << mode;
+    EXPECT_EQ(Mode(".vantelstate") & 07777, mode) << std::oct << mode;
+  }
+  ::umask(mask);
+  std::filesystem::remove(".vantelstate");
+
+  // A read-only file, directly or behind a link, for root and for a player
+  // without root's privileges; and what is not a regular file at all.
+  ::mkfifo("fifo", 0666);
+  std::filesystem::create_directory("folder");
+  const struct {
+    const char* what;
+    std::string target;
+    bool asNobody;
+  } cases[] = {
+      {"read-only file", ".vantelstate", false},
+      {"read-only file, player not root", ".vantelstate", true},
+      {"read-only file behind a link", "real", false},
+      {"link to a FIFO", "fifo", false},
+      {"link to a folder", "folder", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.target != ".vantelstate") std::filesystem::create_symlink(c.target, ".vantelstate");
+    const bool regular = c.target == ".vantelstate" || c.target == "real";
+    if (regular) {
+      WriteBytes(c.target, "old save");
+      ::chmod(c.target.c_str(), 0444);
+    }
+    const mode_t before = Mode(c.target);
+    if (c.asNobody) {
+      ::chmod(folder.path.c_str(), 0777);
+      EXPECT_EQ(InChild([&] { return DropRootPrivileges() ? host.SaveState("new save") : 100; }), -1);
+      ::chmod(folder.path.c_str(), 0700);
+    } else {
+      EXPECT_EQ(host.SaveState("new save"), -1);
+    }
+    EXPECT_EQ(Mode(c.target), before);
+    if (regular) {
+      EXPECT_EQ(ReadBytes(c.target), "old save");
+      ::chmod(c.target.c_str(), 0644);
+      std::filesystem::remove(c.target);
+    }
+    std::filesystem::remove(".vantelstate");
+  }
+}
+
+// What stands in the state file's place: the game starts with its defaults
+// within a second and a bounded amount of memory, whatever it is.
+TEST_F(StateFileSafety, TheGameStartsWithDefaultsWhateverStandsInPlaceOfTheStateFile) {
+  UseNullAudio();
+  std::filesystem::create_directory_symlink(std::filesystem::path(BRAKKEL_SOURCE_DIR) / "data", "data");
+  struct Arrays {
+    std::vector<int> settings, scores;
+    bool operator==(const Arrays&) const = default;
+  };
+  auto arrays = [](c_MyApp& app) {
+    return Arrays{std::vector<int>(app.settings.begin(), app.settings.end()),
+                  std::vector<int>(app.scores.begin(), app.scores.end())};
+  };
+  Arrays defaults, played;
+  std::string save;
+  {
+    c_HeadlessGame game;
+    defaults = arrays(game.App());
+    game.App().settings[5] = 2;
+    game.App().scores[0] = 900;
+    game.App().p_Save();
+    played = arrays(game.App());
+    save = ReadBytes(".vantelstate");
+  }
+  ASSERT_FALSE(save.empty());
+  ASSERT_NE(played, defaults);
+  // Blanks after the last field change nothing the loader reads.
+  auto padded = [&](size_t size) { return save + std::string(size - save.size(), ' '); };
+
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    bool loadsTheSave;
+  } cases[] = {
+      {"a save", [&] { WriteBytes(".vantelstate", save); }, true},
+      {"a save padded to the bound", [&] { WriteBytes(".vantelstate", padded(vt_files_MaxStateBytes)); }, true},
+      {"a save padded past the bound", [&] { WriteBytes(".vantelstate", padded(vt_files_MaxStateBytes + 1)); }, false},
+      {"a save padded to 10 MB", [&] { WriteBytes(".vantelstate", padded(10 << 20)); }, false},
+      {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", ".vantelstate"); }, false},
+      {"a FIFO", [] { ::mkfifo(".vantelstate", 0666); }, false},
+      {"a folder", [] { std::filesystem::create_directory(".vantelstate"); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const LimitedOutcome start = RunLimited(
+        [&] {
+          c_HeadlessGame game;
+          return arrays(game.App()) == (c.loadsTheSave ? played : defaults) ? 0 : 1;
+        },
+        size_t{256} << 20, std::chrono::seconds(5));
+    // A hang shows against the wall clock; the second of start-up is
+    // processor time, so that a busy machine cannot fail the test.
+    EXPECT_TRUE(start.inTime) << "still starting after " << start.seconds << " s";
+    EXPECT_LT(start.cpuSeconds, 1.0);
+    EXPECT_EQ(start.signal, 0);
+    EXPECT_EQ(start.exitCode, 0) << "the arrays are not " << (c.loadsTheSave ? "the save's" : "the defaults");
+    std::filesystem::remove_all(".vantelstate");
   }
 }
 

@@ -1,5 +1,5 @@
 // Any bytes given to the Ogg reader give none or a block of exactly the
-// size it reports.
+// size it reports, holding at least one frame and at most the sample bound.
 #include <cstdlib>
 
 #include "audio/sample_readers.h"
@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (block) {
     if (length < 0 || channels <= 0 || format != 2) std::abort();
     const size_t bytes = static_cast<size_t>(length) * static_cast<size_t>(channels) * 2;
+    if (bytes == 0 || bytes > MaxSampleBytes) std::abort();
     volatile unsigned char sum = 0;
     for (size_t i = 0; i < bytes; ++i) sum = static_cast<unsigned char>(sum + block[i]);
     std::free(block);

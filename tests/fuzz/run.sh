@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets for the WAV reader, the Ogg reader, the text
-# decoder and the game's saved-state loader with libFuzzer and
-# AddressSanitizer, and runs each for the given number of seconds (default
-# 60); further arguments name the targets to run (wav, ogg, text, state;
-# default all). Inputs that crash are kept in tests/fuzz/out-<target>/; the
+# decoder, the game's saved-state loader and the PNG decoder with libFuzzer
+# and AddressSanitizer, and runs each for the given number of seconds
+# (default 60); further arguments name the targets to run (wav, ogg, text,
+# state, png; default all). Inputs that crash are kept in tests/fuzz/out-<target>/; the
 # growing corpora in tests/fuzz/corpus-<target>/. Not part of the normal
 # test run.
 set -euo pipefail
 seconds="${1:-60}"
 targets=("${@:2}")
-[ ${#targets[@]} -eq 0 ] && targets=(wav ogg text state)
+[ ${#targets[@]} -eq 0 ] && targets=(wav ogg text state png)
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/tests/fuzz"
 build="$root/build-fuzz"
@@ -18,12 +18,14 @@ mkdir -p "$build"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" -I"$here")
 clang++ "${flags[@]}" "$here/wav_fuzz.cpp" "$root/audio/wav_reader.cpp" -o "$build/wav_fuzz"
 clang++ "${flags[@]}" "$here/text_fuzz.cpp" "$root/host/state_file.cpp" "$root/host/vantel_types.cpp" -o "$build/text_fuzz"
-# The packaged decoder is checked for memory errors only: its own harmless
-# undefined shifts would otherwise stop every run at the first Ogg page.
-clang -g -O1 -fsanitize=fuzzer-no-link,address -w \
-  -c "$here/stb_vorbis_implementation.c" -o "$build/stb_vorbis_implementation.o"
-clang++ "${flags[@]}" "$here/ogg_fuzz.cpp" "$root/audio/ogg_reader.cpp" "$build/stb_vorbis_implementation.o" \
+# libvorbisfile is the packaged library, itself fuzzed upstream; the target
+# checks what our reader does with whatever it gives back.
+clang++ "${flags[@]}" "$here/ogg_fuzz.cpp" "$root/audio/ogg_reader.cpp" $(pkg-config --libs vorbisfile) \
   -o "$build/ogg_fuzz"
+# The packaged libpng is not instrumented: the target checks what the
+# decoder hands back and every byte of it.
+clang++ "${flags[@]}" $(pkg-config --cflags libpng) "$here/png_fuzz.cpp" "$root/graphics/png_decoder.cpp" \
+  $(pkg-config --libs libpng) -o "$build/png_fuzz"
 
 # The saved-state loader is a method of the game object, so its target links
 # the whole program, built here by CMake with clang and the same sanitizers.
@@ -33,7 +35,7 @@ cmake -S "$root" -B "$libs" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAKKEL
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
 cmake --build "$libs" -j2 --target brakkel_game brakkel_music vantel_host vantel_input vantel_graphics vantel_audio
 clang++ "${flags[@]}" "$here/state_fuzz.cpp" -Wl,--start-group "$libs"/lib*.a -Wl,--end-group \
-  $(pkg-config --libs glfw3 openal stb) -lGL -lpthread -o "$build/state_fuzz"
+  $(pkg-config --libs glfw3 openal stb vorbisfile libpng) -lGL -lpthread -o "$build/state_fuzz"
 
 # Seeds: valid files made by the test helpers.
 g++ -std=c++20 -I"$root/tests" "$here/make_seeds.cpp" -o "$build/make_seeds" $(pkg-config --libs vorbisenc vorbis ogg)
@@ -46,39 +48,43 @@ printf '0|0|0|0|0|1|0|0|0|0|64|64|10|0|1|%s1483|%s%s' "$(zeros 10)" "$(zeros 9)"
 printf '0|0|0|0|0|2|0|0|0|0|64|64|10|0|1|%s1488|5|0|0|0|0|0|0|-2147483648|-2147483643|%s' "$(zeros 10)" "$(zeros 21)" \
   >"$build/seeds-state/played"
 printf '900|500|500|900|%s12600|%s' "$(zeros 16)" "$(zeros 21)" >>"$build/seeds-state/played"
+# Small PNGs of every kind the decoder converts, and the game's smallest.
+mkdir -p "$build/seeds-png"
+for kind in "rgba PNG32:" "rgb -alpha off PNG24:" "grey -alpha off -colorspace Gray PNG8:" \
+  "grey-alpha -colorspace Gray -define png:color-type=4 PNG:" "palette -colors 16 PNG8:" "deep PNG64:" \
+  "interlaced -interlace PNG PNG32:" "bits -alpha off -colorspace Gray -threshold 50% -define png:bit-depth=1 PNG:"; do
+  read -r name options <<<"$kind"
+  # shellcheck disable=SC2086
+  convert -seed 1 -size 9x5 plasma:fractal -alpha set -region 3x2+0+0 -alpha transparent +region \
+    $options"$build/seeds-png/$name.png"
+done
+cp "$root/data/kessa_font.png" "$root/data/common/icons.png" "$build/seeds-png/"
 
 status=0
 for target in "${targets[@]}"; do
   corpus="$here/corpus-$target" out="$here/out-$target" log="$build/$target.log"
   mkdir -p "$corpus" "$out"
-  seeds=() options=()
+  seeds=()
   [ -d "$build/seeds-$target" ] && seeds=("$build/seeds-$target")
-  export ASAN_OPTIONS=""
-  if [ "$target" = ogg ]; then
-    # The packaged stb_vorbis has faults of its own (see findings/): it asks
-    # malloc for absurd sizes, leaks on some refused headers and crashes on
-    # others. The run lets absurd requests fail as plain malloc does, ignores
-    # leaks, and goes on past crashes, keeping every crashing input.
-    export ASAN_OPTIONS=allocator_may_return_null=1
-    options=(-detect_leaks=0 -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1)
-  fi
+  # The Ogg inputs that once crashed or stalled the game stay in every run.
+  [ "$target" = ogg ] && seeds+=("$here/findings")
   echo "== $target: $seconds s"
   "$build/${target}_fuzz" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -max_len=65536 \
-    -artifact_prefix="$out/" -print_final_stats=1 "${options[@]}" "$corpus" "${seeds[@]}" >"$log" 2>&1 || true
-  # Where each kept input fails: the first frame in real source (ours or the
-  # packaged decoder's), counted by place. A fault is ours when that frame is
+    -artifact_prefix="$out/" -print_final_stats=1 "$corpus" "${seeds[@]}" >"$log" 2>&1 || true
+  # Where each kept input fails: the first frame in real source (ours or a
+  # packaged header's), counted by place. A fault is ours when that frame is
   # in our own sources.
   places=""
   for input in "$out"/*; do
     [ -f "$input" ] || continue
-    place=$("$build/${target}_fuzz" "${options[@]:0:1}" "$input" 2>&1 |
-      grep -oE "in [^ ]+ (/usr/include/stb|$root)/[^ ]+" | head -1 || true)
+    place=$("$build/${target}_fuzz" "$input" 2>&1 |
+      grep -oE "in [^ ]+ ((/usr/include/stb|$root)/[^ ]+|\(/(usr/)?lib/[^ )]+)" | head -1 || true)
     places+="${place:-no failure on re-run}"$'\n'
   done
   if [ -n "$places" ]; then
     printf '%s' "$places" | sort | uniq -c | sed "s|$root/||; s/^/   /"
   fi
-  if printf '%s' "$places" | grep -qE " $root/(audio|host|game|tests)/"; then
+  if printf '%s' "$places" | grep -qE " $root/(audio|graphics|host|game|tests)/"; then
     status=1
     echo "!! $target: a fault in our code; see $log and $out/"
   fi

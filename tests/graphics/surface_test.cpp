@@ -1,5 +1,6 @@
-// Surfaces: premultiplied pixels in memory, textures made lazily and rebuilt
-// from memory for a new context, the power-of-two fallback, sub-image writes.
+// Surfaces: premultiplied pixels, textures made lazily, pixels let go after
+// upload and textures rebuilt from the file for a new context, decoding
+// straight into the texture, the power-of-two fallback, sub-image writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,21 +96,93 @@ class SurfaceTest : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(SurfaceTest, TextureIsRebuiltFromMemoryForANewContext) {
-  const std::string path = dir.File("pattern.png");
-  ASSERT_TRUE(WritePng(path, 40, 30, 4, MakeRgba(40, 30, Pattern)));
-  std::unique_ptr<gxtkSurface> surface(device.LoadSurface(path.c_str()));
-  ASSERT_TRUE(surface);
-  const std::vector<unsigned char> before = DrawOverBlack(surface.get());
-  EXPECT_EQ(PixelAt(39, 29), (Rgb{Pattern(39, 29)[0], Pattern(39, 29)[1], Pattern(39, 29)[2]}));
+// A loaded surface lets go of its pixels once its texture holds them; a new
+// context's texture is decoded from the file again, whatever it holds by then.
+TEST_F(SurfaceTest, TextureIsRebuiltFromItsFileForANewContext) {
+  const auto other = [](int x, int y) { return std::vector<int>{255 - x * 5, 40, y * 7, 255}; };
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> change;
+    std::optional<std::function<std::vector<int>(int, int)>> shows;  // none: nothing
+  } cases[] = {
+      {"unchanged", [](const std::string&) {}, Pattern},
+      {"rewritten", [&](const std::string& path) { WritePng(path, 40, 30, 4, MakeRgba(40, 30, other)); }, other},
+      {"removed", [](const std::string& path) { std::filesystem::remove(path); }, std::nullopt},
+      {"resized", [&](const std::string& path) { WritePng(path, 41, 30, 4, MakeRgba(41, 30, other)); },
+       std::nullopt},
+      {"damaged", [](const std::string& path) { std::filesystem::resize_file(path, 60); }, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.File("pattern.png");
+    ASSERT_TRUE(WritePng(path, 40, 30, 4, MakeRgba(40, 30, Pattern)));
+    std::unique_ptr<gxtkSurface> surface(device.LoadSurface(path.c_str()));
+    ASSERT_TRUE(surface);
+    EXPECT_TRUE(surface->HoldsPixels()) << "without a texture the pixels wait in memory";
+    DrawOverBlack(surface.get());
+    EXPECT_FALSE(surface->HoldsPixels()) << "the texture holds them now";
+    EXPECT_EQ(PixelAt(39, 29), (Rgb{Pattern(39, 29)[0], Pattern(39, 29)[1], Pattern(39, 29)[2]}));
 
-  std::filesystem::remove(path);  // the new texture can only come from memory
+    c.change(path);
+    window.reset();
+    window.emplace();
+    ASSERT_TRUE(window->Open());
+    EXPECT_NE(surface->ContextSeq(), glfwGraphicsSeq);
+    const std::vector<unsigned char> screen = DrawOverBlack(surface.get());
+    EXPECT_EQ(surface->ContextSeq(), glfwGraphicsSeq);
+    EXPECT_FALSE(surface->HoldsPixels());
+    int wrong = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x)
+        for (int k = 0; k < 3; ++k)
+          wrong += screen[((kHeight - 1 - y) * kWidth + x) * 4 + k] != (c.shows ? (*c.shows)(x, y)[k] : 0);
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+}
+
+// Whoever reads a loaded surface's pixels gets them decoded from the file
+// again; writing into one keeps its pixels from then on, file or no file.
+TEST_F(SurfaceTest, PixelsLetGoAreReadBackFromTheFileAndKeptOnceWritten) {
+  const std::string path = dir.File("pattern.png");
+  ASSERT_TRUE(WritePng(path, 8, 8, 4, MakeRgba(8, 8, Pattern)));
+  std::unique_ptr<gxtkSurface> surface(new gxtkSurface);
+  ASSERT_TRUE(surface->Load(path.c_str(), true));
+  EXPECT_FALSE(surface->HoldsPixels()) << "decoded straight into the texture";
+  EXPECT_EQ(surface->ContextSeq(), glfwGraphicsSeq);
+  const unsigned char* pixels = surface->PixelData();
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(std::vector<unsigned char>(pixels, pixels + 8 * 8 * 4), MakeRgba(8, 8, Pattern));
+
+  Array<int> red(1);
+  red[0] = static_cast<int>(0xFFFF0000u);
+  device.WritePixels2(surface.get(), red, 1, 1, 1, 1, 0, 1);
+  std::filesystem::remove(path);
   window.reset();
   window.emplace();
   ASSERT_TRUE(window->Open());
-  EXPECT_NE(surface->ContextSeq(), glfwGraphicsSeq);
-  EXPECT_TRUE(DrawOverBlack(surface.get()) == before) << "the image looks different in the new context";
-  EXPECT_EQ(surface->ContextSeq(), glfwGraphicsSeq);
+  DrawOverBlack(surface.get());
+  EXPECT_TRUE(surface->HoldsPixels());
+  EXPECT_EQ(PixelAt(1, 1), (Rgb{255, 0, 0}));
+  EXPECT_EQ(PixelAt(7, 7), (Rgb{Pattern(7, 7)[0], Pattern(7, 7)[1], Pattern(7, 7)[2]}));
+}
+
+// Decoding straight into the texture goes a strip at a time: a tall image
+// of several strips, and an interlaced one decoded whole, land exactly.
+TEST_F(SurfaceTest, ImagesDecodedIntoTheTextureLandExactly) {
+  const auto colour = [](int x, int y) { return std::vector<int>{x % 256, y % 256, (x + y) % 256, 255}; };
+  const std::string tall = dir.File("tall.png"), interlaced = dir.File("interlaced.png");
+  ASSERT_TRUE(WritePng(tall, 300, 470, 4, MakeRgba(300, 470, colour)));
+  ASSERT_EQ(std::system(("convert " + tall + " -interlace PNG PNG32:" + interlaced).c_str()), 0);
+  for (const std::string& path : {tall, interlaced}) {
+    std::unique_ptr<gxtkSurface> surface(new gxtkSurface);
+    ASSERT_TRUE(surface->Load(path.c_str(), true)) << path;
+    EXPECT_FALSE(surface->HoldsPixels());
+    const std::vector<unsigned char> screen = DrawOverBlack(surface.get());
+    int wrong = 0;
+    for (int y = 0; y < 470; ++y)
+      for (int x = 0; x < 300; ++x)
+        for (int k = 0; k < 3; ++k) wrong += screen[((kHeight - 1 - y) * kWidth + x) * 4 + k] != colour(x, y)[k];
+    EXPECT_EQ(wrong, 0) << path;
+  }
 }
 
 TEST_F(SurfaceTest, PowerOfTwoFallbackStillShowsExactlyTheImage) {

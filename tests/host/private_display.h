@@ -1,6 +1,8 @@
 // An X server of a test's own: Xvfb on a free display number with one
 // 1280 by 720 screen, so that no other test's windows take the focus or the
-// keyboard, or show in its screenshots. Stopped when the object goes.
+// keyboard, or show in its screenshots. It never resets when its last
+// client leaves, which would refuse connections meanwhile. Stopped when the
+// object goes.
 #pragma once
 
 #include <fcntl.h>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 class PrivateDisplay {
@@ -45,4 +48,25 @@ class PrivateDisplay {
 
  private:
   pid_t pid = -1;
+};
+
+// Points DISPLAY at a display for the object's lifetime, then back.
+class DisplayVariable {
+ public:
+  explicit DisplayVariable(const std::string& name) {
+    if (const char* display = std::getenv("DISPLAY")) previous = display;
+    setenv("DISPLAY", name.c_str(), 1);
+  }
+  ~DisplayVariable() {
+    if (previous.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", previous.c_str(), 1);
+    }
+  }
+  DisplayVariable(const DisplayVariable&) = delete;
+  DisplayVariable& operator=(const DisplayVariable&) = delete;
+
+ private:
+  std::string previous;
 };

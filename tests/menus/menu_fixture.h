@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct TextLine {
   std::string text;
   float x, y, size;
   float red, green, blue;
+  float alpha;
 };
 
 class MenuGame : public ::testing::Test {
@@ -110,7 +112,8 @@ class MenuGame : public ::testing::Test {
       }
       std::sort(members.begin(), members.end(), [&](int a, int b) { return At(a, X) < At(b, X); });
       const float size = At(first, Width);
-      TextLine line{"", At(members[0], X), At(first, Y), size, At(first, Red), At(first, Green), At(first, Blue)};
+      TextLine line{"",   At(members[0], X), At(first, Y),     size,
+                    At(first, Red), At(first, Green), At(first, Blue), At(first, Alpha)};
       for (size_t m = 0; m < members.size(); ++m) {
         if (m > 0) {
           const int spaces = static_cast<int>(std::lround((At(members[m], X) - At(members[m - 1], X)) / (advance * size))) - 1;
@@ -134,11 +137,14 @@ class MenuGame : public ::testing::Test {
     return found;
   }
 
-  bool Shows(const std::string& text) {
+  bool Shows(const std::string& text) { return FindText(text).has_value(); }
+
+  // The first drawn line with this text, or nothing.
+  std::optional<TextLine> FindText(const std::string& text) {
     for (const TextLine& line : Texts()) {
-      if (line.text == text) return true;
+      if (line.text == text) return line;
     }
-    return false;
+    return std::nullopt;
   }
 
   // The state file of each test lives in its own temporary folder.

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int ButtonsImage = 95;
 constexpr int IconsImage = 97;
+constexpr int MakerLogoImage = 93;
 constexpr int PlayFrame = 3;
 constexpr float BestColour[] = {255, 200, 100};
 constexpr float LastColour[] = {200, 255, 100};
@@ -165,6 +166,30 @@ TEST_F(MenuTest, CreditsKeyAndButtonOpenTheCreditsBox) {
 // Ending the program ends the process, so these run in a child process. A
 // child never returns to remove its working folder, so it removes it first;
 // nothing in these steps writes there.
+// The credits button sets no alpha of its own: it keeps the one the last
+// carousel item (the cog) left, which fades with the cog's distance from the
+// centre, is 1 while the cog is highlighted, and 1 while a box hides the
+// carousel.
+TEST_F(MenuTest, CreditsButtonKeepsTheAlphaTheCogLeft) {
+  struct Case {
+    int item;
+    float alpha;
+  };
+  for (const Case& c : {Case{1, 0.5f}, Case{2, 1 - 176.0f / 480}, Case{3, 1 - 88.0f / 480}, Case{4, 1}}) {
+    SCOPED_TRACE(c.item);
+    while (App().menuItem < c.item) Press(KeyDown);
+    Frames(90);
+    const std::vector<int> logo = ImageRecords(MakerLogoImage);
+    ASSERT_EQ(logo.size(), 1u);
+    EXPECT_NEAR(At(logo[0], Alpha), c.alpha, 0.005f);
+  }
+  Press(KeyReturn);
+  ASSERT_EQ(App().optionsOpen, 1);
+  const std::vector<int> logo = ImageRecords(MakerLogoImage);
+  ASSERT_EQ(logo.size(), 1u);
+  EXPECT_EQ(At(logo[0], Alpha), 1) << "with the option box open";
+}
+
 TEST_F(MenuTest, BackClosesOpenCreditsAndOtherwiseEndsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // Held with the credits open, back closes them and nothing more until it

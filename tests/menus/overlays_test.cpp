@@ -3,8 +3,10 @@
 
 #include <GLFW/glfw3.h>
 
+#include <map>
 #include <set>
 
+#include "audio/audio_device.h"
 #include "input/fake_joystick_source.h"
 #include "input/joystick_source.h"
 #include "menus/menu_fixture.h"
@@ -12,6 +14,15 @@
 using namespace menutest;
 
 namespace {
+
+constexpr int ButtonsImage = 95;
+constexpr int IconsImage = 97;
+constexpr int QuitFrame = 1, ResumeFrame = 3, RingFrame = 6;
+constexpr int CogFrames[] = {8, 9, 10};
+// Where the option box's back cog rests once the box is open.
+constexpr float BackCogX = 100;
+// The pause menu's options cog at 640 by 480.
+constexpr float PauseCogX = 460;
 
 class OverlayTest : public MenuGame {
  protected:
@@ -47,6 +58,37 @@ class OverlayTest : public MenuGame {
     }
     return labels;
   }
+
+  // Every record of an image slot and frame drawn at x (any x when not
+  // given) carries this alpha; returns how many there were.
+  int ExpectImageAlpha(int slot, int frame, float alpha, float x = vt_Brakkel_Missing) {
+    int found = 0;
+    for (int r : ImageRecords(slot, frame)) {
+      if (x != vt_Brakkel_Missing && At(r, X) != x) continue;
+      ++found;
+      EXPECT_FLOAT_EQ(At(r, Alpha), alpha) << "slot " << slot << " frame " << frame << " at " << At(r, X);
+    }
+    return found;
+  }
+
+  // The open option box: its back cog and "<[BACK]" at the panel's alpha,
+  // each label at its bar's.
+  void ExpectOptionBoxAlphas() {
+    for (int frame : {CogFrames[0], CogFrames[1], CogFrames[2]}) {
+      EXPECT_EQ(ExpectImageAlpha(ButtonsImage, frame, 0.85f, BackCogX), 1);
+    }
+    int labels = 0;
+    for (const TextLine& line : Texts()) {
+      const bool white = line.red == 255 && line.green == 255 && line.blue == 255;
+      if (line.text == "<[BACK]") {
+        EXPECT_FLOAT_EQ(line.alpha, 0.85f);
+      } else if (line.size == 2 && white) {
+        ++labels;
+        EXPECT_FLOAT_EQ(line.alpha, 0.5f) << line.text;
+      }
+    }
+    EXPECT_GE(labels, 3);
+  }
 };
 
 TEST_F(OverlayTest, ConfirmOnTheSoundLineCyclesTheModesAndStopsTheMusic) {
@@ -67,6 +109,38 @@ TEST_F(OverlayTest, ConfirmOnTheSoundLineCyclesTheModesAndStopsTheMusic) {
     EXPECT_EQ(App().musicStreamPlaying, step.musicPlaying);
   }
   EXPECT_EQ(App().optionsOpen, 1);
+}
+
+// The tune is decoded ahead of play only in the sound modes that play it
+// (1 and 3): by the loader, or by the option box when it switches the music
+// on, so that starting it in play decodes nothing.
+TEST_F(OverlayTest, TheTuneIsDecodedAheadOnlyInSoundModesThatPlayIt) {
+  auto decodesWhileLoading = [&](int mode) {
+    game.reset();
+    game = std::make_unique<c_HeadlessGame>(640, 480);
+    App().settings[5] = mode;
+    game->FinishLoading();
+    game->Frames(40);
+    return vt_audio_device->DecodeCount();
+  };
+  const int withoutTune = decodesWhileLoading(0);
+  EXPECT_EQ(decodesWhileLoading(1), withoutTune + 1);
+  EXPECT_EQ(decodesWhileLoading(3), withoutTune + 1);
+  EXPECT_EQ(decodesWhileLoading(2), withoutTune);
+
+  // Still in mode 2: the sound line switches to 3 (music on), then 0 and 1.
+  OpenOptionsFromMenu();
+  Press(KeyDown);
+  Press(KeyReturn);
+  ASSERT_EQ(App().settings[5], 3);
+  EXPECT_EQ(vt_audio_device->DecodeCount(), withoutTune + 1);
+  Press(KeyReturn);
+  Press(KeyReturn);
+  ASSERT_EQ(App().settings[5], 1);
+  EXPECT_EQ(vt_audio_device->DecodeCount(), withoutTune + 1);  // the decoded tune is kept
+  App().p_PlayTune("Zirevuvi", 1);
+  EXPECT_EQ(App().musicStreamPlaying, 1);
+  EXPECT_EQ(vt_audio_device->DecodeCount(), withoutTune + 1);
 }
 
 TEST_F(OverlayTest, HeldConfirmOnTheDisplayLineSwitchesOnce) {
@@ -128,6 +202,53 @@ TEST_F(OverlayTest, OptionBoxFromThePauseMenuHasThreeLines) {
   EXPECT_EQ(App().screen, c_MyApp::ScreenPlay);
 }
 
+// Colours set without an alpha keep the alpha the step before left: the pause
+// menu's buttons and highlight ring at the bottom band's 0.6, wherever the
+// ring is.
+TEST_F(OverlayTest, PauseMenuAndItsOptionBoxDrawItemsAtTheAlphaBeneathThem) {
+  StartAndPause();
+  for (int cursor : {0, 1, -1}) {
+    SCOPED_TRACE(cursor);
+    App().pauseCursor = cursor;
+    Frames(1);
+    EXPECT_EQ(ExpectImageAlpha(IconsImage, ResumeFrame, 0.6f), 1);
+    EXPECT_EQ(ExpectImageAlpha(IconsImage, QuitFrame, 0.6f), 1);
+    EXPECT_EQ(ExpectImageAlpha(IconsImage, RingFrame, 0.6f), 1);
+    for (int frame : CogFrames) EXPECT_EQ(ExpectImageAlpha(ButtonsImage, frame, 0.6f), 1);
+  }
+  App().pauseCursor = 1;
+  Press(KeyReturn);
+  ASSERT_EQ(App().optionsOpen, 1);
+  Frames(32);
+  ExpectOptionBoxAlphas();
+  EXPECT_EQ(ExpectImageAlpha(ButtonsImage, CogFrames[2], 0.6f, PauseCogX), 1) << "the pause menu's cog beneath";
+}
+
+TEST_F(OverlayTest, OptionBoxFromTheMenuDrawsItemsAtTheAlphaBeneathThem) {
+  OpenOptionsFromMenu();
+  ExpectOptionBoxAlphas();
+}
+
+// The back action closes the box without taking the box's own latches, so a
+// confirm held in the same update still works the line under the cursor.
+TEST_F(OverlayTest, BackAndConfirmInOneUpdateCloseTheBoxAndActOnTheLine) {
+  OpenOptionsFromMenu();
+  Press(KeyDown);
+  ASSERT_EQ(App().optionCursor, 1);
+  ASSERT_EQ(App().settings[5], 1);
+  game->KeyDown(KeyEscape);
+  game->KeyDown(KeyReturn);
+  Frames(1);
+  EXPECT_EQ(App().optionsOpen, 0);
+  EXPECT_EQ(App().settings[5], 2) << "sound to effects only";
+  Frames(10);
+  game->KeyUp(KeyEscape);
+  game->KeyUp(KeyReturn);
+  Frames(1);
+  EXPECT_EQ(App().settings[5], 2) << "once per press";
+  EXPECT_EQ(App().screen, c_MyApp::ScreenMenu);
+}
+
 TEST_F(OverlayTest, BackHeldFromThePreviousScreenWaitsForARelease) {
   Press(KeyReturn);
   Frames(5);
@@ -173,6 +294,33 @@ TEST_F(OverlayTest, QuitFromPauseEndsTheGameAndRecordsTheScore) {
   EXPECT_NE(folder.Read(".vantelstate").find("|1234|1234|"), std::string::npos);
 }
 
+// A game quit from the pause menu leaves its cursor on quit. When the window
+// goes away and comes back in the next game, the pause menu opens on resume,
+// so the player's Enter plays on.
+TEST_F(OverlayTest, PauseMenuOpenedBySuspendOrResumeStartsOnResume) {
+  StartAndPause();
+  Press(KeyLeft);
+  Press(KeyReturn);
+  ASSERT_EQ(App().dead, 1);
+  for (int i = 0; i < 200 && App().screen != c_MyApp::ScreenMenu; ++i) Frames(1);
+  Frames(40);
+  Press(KeyReturn);
+  ASSERT_EQ(App().screen, c_MyApp::ScreenPlay);
+  Frames(5);
+  ASSERT_EQ(App().pauseCursor, -1);
+
+  game->Suspend();
+  EXPECT_EQ(App().pauseCursor, 0) << "after a suspend";
+  App().pauseCursor = -1;
+  game->Resume();
+  EXPECT_EQ(App().pauseCursor, 0) << "after a resume";
+  Frames(20);
+  Press(KeyReturn);
+  Frames(20);
+  EXPECT_EQ(App().dead, 0);
+  EXPECT_EQ(App().paused, 0);
+}
+
 TEST_F(OverlayTest, PauseMenuResumesByButtonAndByBack) {
   StartAndPause();
   Tap(320, 248);  // the resume button in the middle of the panel
@@ -204,6 +352,39 @@ TEST_F(OverlayTest, CreditCardIsTwelveByNineCellsAt640By480) {
   EXPECT_EQ(rows.size(), 10u);     // grid lines 0..9
   EXPECT_EQ(vt_Brakkel_CreditText.Length(), 49);
   EXPECT_EQ(vt_Brakkel_CreditText[48].ToUtf8(), "End");
+}
+
+// The colour ramps along the card's edges at 640 by 480: B = 512 - p along
+// the top and F = 512 - q down the sides, p and q real, each truncated after
+// the subtraction.
+TEST_F(OverlayTest, CreditCardEdgeRampsTruncateAfterSubtracting) {
+  Press(KeyN);
+  Frames(40);
+  ASSERT_EQ(App().creditsAnim, 30);
+  const float d = 640.0f / 12;
+  auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  // Edge insets: top and bottom rows (d - 16 by d) by y, columns (d by d - 16) by x.
+  std::map<float, std::map<float, int>> rows, columns;
+  for (int r = 0; r < Records(); ++r) {
+    if (At(r, Kind) != vt_Brakkel_Missing) continue;
+    if (near(At(r, Width), d - 16) && near(At(r, Height), d)) rows[At(r, Y)][At(r, X)] = r;
+    if (near(At(r, Width), d) && near(At(r, Height), d - 16)) columns[At(r, X)][At(r, Y)] = r;
+  }
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(columns.size(), 2u);
+  auto channel = [&](const std::map<float, int>& edge, int field) {
+    std::vector<float> values;
+    for (const auto& [at, record] : edge) values.push_back(At(record, field));
+    return values;
+  };
+  const std::map<float, int>& top = rows.begin()->second;
+  const std::map<float, int>& left = columns.begin()->second;
+  const std::map<float, int>& right = columns.rbegin()->second;
+  EXPECT_EQ(channel(top, Red), (std::vector<float>{0, 51, 102, 153, 204, 255, 255, 255, 255, 255, 255}));
+  EXPECT_EQ(channel(top, Green), (std::vector<float>{255, 255, 255, 255, 255, 255, 204, 153, 102, 51, 0}));
+  EXPECT_EQ(channel(left, Green), (std::vector<float>{255, 255, 255, 255, 219, 146, 73, 0}));
+  EXPECT_EQ(channel(left, Blue), (std::vector<float>{0, 73, 146, 219, 255, 255, 255, 255}));
+  EXPECT_EQ(channel(right, Red), channel(left, Green));
 }
 
 TEST_F(OverlayTest, TapClosesTheCreditsAndNothingElseReactsUntilRelease) {

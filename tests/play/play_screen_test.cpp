@@ -73,6 +73,35 @@ TEST_F(PlayScreenTest, TheLayoutFitsLandscapeAndPortraitWindows) {
   }
 }
 
+// The rows drawn are the ball's row +-32 taken before the ball moves in the
+// update. A ball falling from 5000.9 to 5001.1 draws rows 4968..5032; one
+// rising from 5001.1 to 5000.74 draws 4969..5033. With the camera on the row
+// under test, its two wall cells show whether it was drawn.
+TEST_F(PlayScreenTest, TheRowsDrawnComeFromTheBallsRowBeforeItMoves) {
+  struct Case {
+    float row, speed;
+    int testedRow;
+    bool drawn;
+  };
+  for (const Case& c : {Case{5000.9f, 0.2f, 4968, true}, Case{5000.9f, 0.2f, 5033, false},
+                        Case{5001.1f, -0.36f, 5033, true}, Case{5001.1f, -0.36f, 4968, false}}) {
+    SCOPED_TRACE(c.testedRow);
+    SCOPED_TRACE(c.row);
+    StartGame();
+    ClearTower();
+    PlaceBall(6, c.row, c.speed);
+    App().cameraY = App().cameraTargetY = kCell * static_cast<float>(c.testedRow) - kArea / 2;
+    Update();
+    ASSERT_NE(Ball(Row), c.row) << "the ball moved";
+    const float y = kCell * static_cast<float>(c.testedRow) - App().cameraY;
+    int cells = 0;
+    for (int i = 0; i < Records(); ++i) {
+      if (At(i, kRecordKind) == kTiles && std::fabs(At(i, kRecordY) - y) < 0.01f) ++cells;
+    }
+    EXPECT_EQ(cells, c.drawn ? 2 : 0);
+  }
+}
+
 TEST_F(PlayScreenTest, ReadyThenBounceDuringTheIntro) {
   StartGame();
   c_MyApp& app = App();
