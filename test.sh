@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under a virtual X
-# screen. Exits non-zero on any failure.
+# Installs what is missing, builds everything, and runs every test under a
+# virtual X screen. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 . "$root/tools/setup.sh"
 brakkel_install_packages "${BRAKKEL_PACKAGES[@]}"
+# A build folder run.sh made before the test packages were here has no tests.
+[ -f "$root/build/tests/CTestTestfile.cmake" ] || brakkel_configure "$root"
 brakkel_build "$root"
 cd "$root"
 # -noreset: a server that resets when its last client leaves refuses every

@@ -6,5 +6,5 @@ String vt_data_FixDataPath(const String& path) {
   const int colonSlash = path.Find(":/");
   if (colonSlash != -1 && path.Find("/") == colonSlash + 1) return path;
   if (path.StartsWith("./") || path.StartsWith("/")) return path;
-  return String("vantel://data/") + path;
+  return String(vt_data_Url) + path;
 }

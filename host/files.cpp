@@ -10,14 +10,14 @@
 #include <ctime>
 #include <string>
 
+#include "host/data_path.h"
+#include "host/game_folders.h"
 #include "host/state_file.h"
 #include "host/vt_game.h"
 
 extern char** environ;
 
 namespace {
-
-const char* const kStateFilePath = "./.vantelstate";
 
 String DecodeTextStream(FILE* file) {
   const std::string bytes = vt_files_ReadStream(file);
@@ -29,7 +29,9 @@ String DecodeTextStream(FILE* file) {
 FILE* VtGame::OpenFile(const String& path, const String& mode) {
   const String filePath = PathToFilePath(path);
   if (filePath.IsEmpty()) return nullptr;
-  return std::fopen(filePath.ToUtf8().c_str(), mode.ToLatin1().c_str());
+  FILE* file = std::fopen(filePath.ToUtf8().c_str(), mode.ToLatin1().c_str());
+  if (!file && path.StartsWith(vt_data_Url)) vt_folders_ReportUnreadable(filePath.ToUtf8(), errno);
+  return file;
 }
 
 String VtGame::LoadString(const String& path) {
@@ -52,11 +54,15 @@ unsigned char* VtGame::LoadData(const String& path, int& length) {
 }
 
 String VtGame::LoadState() {
-  const std::string bytes = vt_files_ReadSmallFile(kStateFilePath, vt_files_MaxStateBytes);
+  const std::string bytes = vt_files_ReadSmallFile(vt_folders_InUse().stateFile, vt_files_MaxStateBytes);
   return vt_files_DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-int VtGame::SaveState(const String& state) { return vt_files_ReplaceFile(kStateFilePath, state.ToUtf8()); }
+int VtGame::SaveState(const String& state) {
+  const std::string& stateFile = vt_folders_InUse().stateFile;
+  if (!vt_folders_MakeStateFolder(stateFile)) return -1;
+  return vt_files_ReplaceFile(stateFile, state.ToUtf8());
+}
 
 void VtGame::GetDate(Array<int>& date) {
   const int n = date.Length();
@@ -71,12 +77,13 @@ void VtGame::GetDate(Array<int>& date) {
 
 String VtGlfwGame::PathToFilePath(const String& path) {
   if (!path.StartsWith("vantel:")) return path;
+  const String dataUrl(vt_data_Url);
+  if (path.StartsWith(dataUrl)) return String(vt_folders_InUse().data) + path.Slice(dataUrl.Length());
   struct Root {
     const char* url;
     const char* folder;
   };
-  static const Root roots[] = {
-      {"vantel://data/", "./data/"}, {"vantel://internal/", "./internal/"}, {"vantel://external/", "./external/"}};
+  static const Root roots[] = {{"vantel://internal/", "./internal/"}, {"vantel://external/", "./external/"}};
   for (const Root& root : roots) {
     const String url(root.url);
     if (path.StartsWith(url)) return String(root.folder) + path.Slice(url.Length());

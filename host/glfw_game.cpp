@@ -3,8 +3,11 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdint>
+#include <cstdlib>
 
+#include "host/data_path.h"
 #include "host/vt_game.h"
+#include "host/window_icon.h"
 #include "input/glfw_callbacks.h"
 #include "input/key_codes.h"
 #include "input/key_translation.h"
@@ -37,9 +40,14 @@ int VtGlfwGame::Millisecs() {
 void VtGlfwGame::SetMouseVisible(bool visible) { windows->SetCursorVisible(visible); }
 
 void VtGlfwGame::Run() {
-  SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+  if (fullScreenAtStart) {
+    OpenFullScreenWindow();
+  } else {
+    SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+  }
   StartGame();
   RenderGame();
+  LoadWindowIcon();  // after the first frame, which it must not delay
   for (;;) {
     windows->PollEvents();
     if (!windows->WindowOpen()) return;
@@ -99,6 +107,25 @@ void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
   // context current. Failure is noticed by the loop: the window is not open.
   windows->OpenWindow(width, height, red, green, blue, alpha, depth, stencil, fullscreen, &windowEvents);
   ++glfwGraphicsSeq;
+}
+
+void VtGlfwGame::OpenFullScreenWindow() {
+  const VtDisplayMode desktop = windows->DesktopMode();
+  SetGlfwWindow(desktop.width, desktop.height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, true);
+}
+
+void VtGlfwGame::LoadWindowIcon() {
+  std::vector<VtWindowIcon> images;
+  for (const int size : vt_icon_Sizes) {
+    const String path = vt_data_FixDataPath(String(vt_icon_File(size)));
+    int width = 0, height = 0, bytesPerPixel = 0;
+    unsigned char* pixels = LoadImageData(path, width, height, bytesPerPixel);
+    if (pixels && bytesPerPixel == 4) {
+      images.push_back({width, height, std::vector<unsigned char>(pixels, pixels + 4 * width * height)});
+    }
+    std::free(pixels);
+  }
+  windows->SetIcon(images);
 }
 
 // Keys held while the window closes would never see their release; the game

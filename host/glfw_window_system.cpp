@@ -99,8 +99,21 @@ bool VtGlfwWindowSystem::OpenWindow(int width, int height, int red, int green, i
   glfwGetWindowSize(window, &this->width, &this->height);
   focused = glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE;
   iconified = glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE;
+  ApplyIcon();
   ConnectCallbacks();
   return true;
+}
+
+void VtGlfwWindowSystem::SetIcon(const std::vector<VtWindowIcon>& sizes) {
+  icon = sizes;
+  ApplyIcon();
+}
+
+void VtGlfwWindowSystem::ApplyIcon() {
+  if (!window || icon.empty()) return;
+  std::vector<GLFWimage> images;
+  for (VtWindowIcon& size : icon) images.push_back({size.width, size.height, size.rgba.data()});
+  glfwSetWindowIcon(window, static_cast<int>(images.size()), images.data());
 }
 
 void VtGlfwWindowSystem::OnSize(GLFWwindow* window, int width, int height) {

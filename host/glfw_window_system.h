@@ -32,12 +32,15 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   // The receiver of the open window's input events, or null.
   VtWindowEvents* Receiver() const { return events; }
 
+  void SetIcon(const std::vector<VtWindowIcon>& sizes) override;
+
   VtDisplayMode DesktopMode() override;
   std::vector<VtDisplayMode> VideoModes(int maxCount) override;
 
  private:
   void CloseWindow();
   void ConnectCallbacks();
+  void ApplyIcon();
   // Keep the window's size, focus and iconified state as the windowing layer
   // reports them in events, so that reading them (every pass of the main
   // loop) needs no round trip to the display server.
@@ -50,4 +53,5 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   bool focused = false, iconified = false;
   VtWindowEvents* events = nullptr;
   bool cursorVisible = true;
+  std::vector<VtWindowIcon> icon;
 };

@@ -1,11 +1,55 @@
-// The program's start-up: GLFW, the host object, the globals, the
-// application object, then the main loop.
+// The program's start-up: the command line and the game's folders, then
+// GLFW, the host object, the globals, the application object and the main
+// loop.
+#include <cstdio>
+#include <cstdlib>
+
 #include "audio/device_opening.h"
 #include "host/app.h"
+#include "host/command_line.h"
 #include "host/errors.h"
+#include "host/game_folders.h"
 #include "host/glfw_window_system.h"
 
+namespace {
+
+// Help, the version and wrong usage end the program before anything opens.
+void AnswerCommandLine(const VtCommandLine& options, const std::string& installedData) {
+  switch (options.action) {
+    case VtCommandLine::Action::Play:
+      return;
+    case VtCommandLine::Action::Help:
+      std::fputs(vt_cli_Help(installedData).c_str(), stdout);
+      vtExitProcess(0);
+    case VtCommandLine::Action::Version:
+      std::fputs(vt_cli_Version().c_str(), stdout);
+      vtExitProcess(0);
+    case VtCommandLine::Action::Usage:
+      std::fprintf(stderr, "brakkel: unknown option %s\n%s", options.wrong.c_str(),
+                   vt_cli_Help(installedData).c_str());
+      vtExitProcess(vt_cli_WrongUsage);
+  }
+}
+
+// The data folder and the state file; without data the game does not start.
+void ChooseFolders(const std::string& executable) {
+  const std::optional<VtGameFolders> folders =
+      vt_folders_Find(executable, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!folders) {
+    const std::vector<std::string> looked = vt_folders_DataCandidates(executable);
+    std::fprintf(stderr, "brakkel: no game data found in %s or %s\n", looked[0].c_str(), looked[1].c_str());
+    vtExitProcess(vt_cli_NoData);
+  }
+  vt_folders_Use(*folders);
+}
+
+}  // namespace
+
 int VtVantelGame::Main(int argc, char** argv) {
+  const VtCommandLine options = vt_cli_Parse(argc, argv);
+  const std::string executable = vt_folders_Executable();
+  AnswerCommandLine(options, vt_folders_DataCandidates(executable)[1]);
+  ChooseFolders(executable);
   // The audio device opens beside the window; the game's audio device takes it.
   vt_audio_BeginOpeningDevice();
   static VtGlfwWindowSystem windows;
@@ -16,6 +60,7 @@ int VtVantelGame::Main(int argc, char** argv) {
   VtVantelGame* game = new VtVantelGame(&windows);
   VtGame::_game = game;
   VtGlfwGame::_glfwGame = game;
+  game->StartFullScreen(options.fullScreen);
   try {
     vt_std_main(argc, argv);
   } catch (ThrowableObject* error) {

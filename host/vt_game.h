@@ -119,7 +119,14 @@ class VtGlfwGame : public VtGame {
   virtual unsigned char* LoadAudioData(const String& path, int& length, int& channels, int& format, int& hertz);
   virtual void SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
                              bool fullscreen);
+  // The full-screen window at the desktop's size and colour depth.
+  void OpenFullScreenWindow();
   virtual void Run();
+
+  // Whether Run opens the first window full screen instead of the 640 by
+  // 480 window (the --fullscreen option).
+  void StartFullScreen(bool fullScreen) { fullScreenAtStart = fullScreen; }
+  bool StartsFullScreen() const { return fullScreenAtStart; }
 
   VtGlfwVideoMode* GetGlfwDesktopMode();
   Array<VtGlfwVideoMode*> GetGlfwVideoModes();
@@ -151,12 +158,15 @@ class VtGlfwGame : public VtGame {
   // Runs up to 4 updates; returns false when the schedule is still behind.
   bool RunUpdateBatch();
   void ReleaseHeldKeys();
+  // The game's icon at each size the data folder holds, for every window.
+  void LoadWindowIcon();
 
   VtWindowSystem* windows;
   WindowEvents windowEvents{this};
   bool iconified = false;
   double nextUpdate = 0;
   double updatePeriod = 0;
+  bool fullScreenAtStart = false;
 };
 
 class VtVantelGame : public VtGlfwGame {

@@ -13,6 +13,12 @@ struct VtDisplayMode {
 
 // Receiver of window events. Key identifiers and actions are GLFW 3's
 // (GLFW_KEY_..., GLFW_PRESS, GLFW_RELEASE, GLFW_REPEAT).
+// One size of the window's icon: straight RGBA rows, top to bottom.
+struct VtWindowIcon {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgba;
+};
+
 class VtWindowEvents {
  public:
   virtual ~VtWindowEvents() = default;
@@ -49,6 +55,9 @@ class VtWindowSystem {
   // Whether the key with this GLFW 3 identifier is held in the current window.
   virtual bool KeyPressed(int glfwKey) = 0;
   virtual void CursorPos(double& x, double& y) = 0;
+
+  // The icon of this and every later window; scripted windows ignore it.
+  virtual void SetIcon(const std::vector<VtWindowIcon>& sizes) {}
 
   virtual VtDisplayMode DesktopMode() = 0;
   virtual std::vector<VtDisplayMode> VideoModes(int maxCount) = 0;

@@ -4,12 +4,18 @@
 # and builds in build/. Quick when everything is already in place.
 set -euo pipefail
 
-BRAKKEL_PACKAGES=(
+# What building and running the game needs: run.sh installs only these.
+BRAKKEL_GAME_PACKAGES=(
   build-essential cmake pkg-config ninja-build
-  libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libstb-dev libpng-dev libvorbis-dev libx11-dev
-  libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick x11-utils python3
+  libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libstb-dev libpng-dev libvorbis-dev
 )
+# What the tests, the benchmarks and the asset tools need besides.
+BRAKKEL_TEST_PACKAGES=(
+  libx11-dev libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool imagemagick x11-utils python3
+  desktop-file-utils appstream dpkg-dev file
+)
+BRAKKEL_PACKAGES=("${BRAKKEL_GAME_PACKAGES[@]}" "${BRAKKEL_TEST_PACKAGES[@]}")
 
 brakkel_missing_packages() {
   local missing=() pkg
@@ -34,10 +40,20 @@ brakkel_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
+brakkel_configure() {
+  local root="$1" type="${2:-RelWithDebInfo}" dir="${3:-build}"
+  cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
+}
+
+# Configures once, then builds the given targets (everything when none is
+# given).
 brakkel_build() {
   local root="$1" type="${2:-RelWithDebInfo}" dir="${3:-build}"
+  shift $(($# < 3 ? $# : 3))
   if [ ! -f "$root/$dir/build.ninja" ]; then
-    cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
+    brakkel_configure "$root" "$type" "$dir"
   fi
-  cmake --build "$root/$dir" -j "$(nproc)"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$root/$dir" -j "$(nproc)" "${targets[@]}"
 }

@@ -94,7 +94,8 @@ c_MyApp* c_MyApp::m_new() {
 
 int c_MyApp::p_OnCreate() {
   if (vt_Brakkel_isOuya == 1) vt_Brakkel_overscan = 64;
-  fullScreen = 0;
+  // Matches the window the host opened at start-up.
+  fullScreen = VtGlfwGame::_glfwGame && VtGlfwGame::_glfwGame->StartsFullScreen() ? 1 : 0;
   logoSoundPlayed = 0;
   screen = ScreenMenu;
   vt_app_SetUpdateRate(UpdatesPerSecond);
@@ -364,12 +365,11 @@ int c_MyApp::p_OnResume() {
 int c_MyApp::p_FullscreenFlip() {
   VtGlfwGame* host = VtGlfwGame::_glfwGame;
   if (!host || !host->Windows()) return 0;
-  const VtDisplayMode desktop = host->Windows()->DesktopMode();
   fullScreen = 1 - fullScreen;
   if (fullScreen == 1) {
-    host->SetGlfwWindow(desktop.width, desktop.height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0,
-                        true);
+    host->OpenFullScreenWindow();
   } else {
+    const VtDisplayMode desktop = host->Windows()->DesktopMode();
     host->SetGlfwWindow(640, 480, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
   }
   return 0;

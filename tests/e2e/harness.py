@@ -38,6 +38,17 @@ def check(condition, message):
         raise Failure(message)
 
 
+def run_scenario(scenarios, args):
+    """Runs the scenario args.scenario names; the process's exit status."""
+    try:
+        scenarios[args.scenario](args)
+    except Failure as failure:
+        print("FAILED:", failure)
+        return 1
+    print("passed")
+    return 0
+
+
 def wait_until(what, condition, timeout=WAIT, interval=0.1):
     """Polls condition() until it returns something true; returns that."""
     end = time.monotonic() + timeout
@@ -257,8 +268,12 @@ class StateFile:
 class Game:
     """The game program in a temporary working folder on a private X screen."""
 
-    def __init__(self, program, source, close_request=None, data="link", state=None):
+    def __init__(self, program, source, close_request=None, data="link", state=None, args=(), env=None):
+        """data: "link", "copy" or "empty" makes the game's data/ folder in
+        the working folder; anything else makes none. args and env (a dict)
+        go to the program."""
         self.program, self.close_request = program, close_request
+        self.args, self.extra_env = list(args), dict(env or {})
         self.folder = tempfile.mkdtemp(prefix="brakkel-e2e-")
         self.capture = os.path.join(self.folder, "capture.wav")
         self.output_path = os.path.join(self.folder, "stdout.txt")
@@ -309,9 +324,9 @@ class Game:
 
     # --- the process ---
     def start(self):
-        env = dict(self.x.env, ALSOFT_CONF=self.path("alsoft.conf"))
+        env = dict(self.x.env, ALSOFT_CONF=self.path("alsoft.conf"), **self.extra_env)
         self.out = open(self.output_path, "wb")
-        self.process = subprocess.Popen([self.program], cwd=self.folder, env=env, stdout=self.out,
+        self.process = subprocess.Popen([self.program] + self.args, cwd=self.folder, env=env, stdout=self.out,
                                         stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         self.window = wait_until("the game's window", self.find_window)
         return self

@@ -13,8 +13,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-from harness import (WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Failure, Game, StateFile, check, near,
-                     wait_until)
+from harness import (WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Game, StateFile, check, near,
+                     run_scenario, wait_until)
 
 # --- What proves each screen, in pixels of the 640 by 480 window ---
 
@@ -136,6 +136,18 @@ def ball_moves(game, key, direction):
           "holding %s moved the ball from x %.0f to %.0f" % (key, before, after))
 
 
+def quit_from_pause_menu(game):
+    """During play: Escape, then the pause menu's quit button with the
+    keyboard, through the game-over panel back to the menu."""
+    game.key("Escape")
+    wait_view(game, "the pause menu", lambda v: pause_panel(v) is not None)
+    time.sleep(0.6)  # the panel slides in
+    game.key("Left")
+    game.key("Return")
+    wait_view(game, "the game-over panel", game_over_panel)
+    wait_view(game, "the menu after the game", menu_screen)
+
+
 def last_game_recorded(game, mode, best_before, last_before):
     """The state file holds one more game in the last ten of the mode, and
     its score in the best ten when it ranks, all checksums valid."""
@@ -159,13 +171,7 @@ def play_with_keys(game):
     time.sleep(1.0)
     ball_moves(game, "Right", +1)
     ball_moves(game, "Left", -1)
-    game.key("Escape")
-    wait_view(game, "the pause menu", lambda v: pause_panel(v) is not None)
-    time.sleep(0.6)  # the panel slides in
-    game.key("Left")
-    game.key("Return")
-    wait_view(game, "the game-over panel", game_over_panel)
-    wait_view(game, "the menu after the game", menu_screen)
+    quit_from_pause_menu(game)
 
 
 # --- The scenarios ---
@@ -452,14 +458,7 @@ def main():
     parser.add_argument("--close-request", required=True)
     parser.add_argument("--source", required=True)
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    args = parser.parse_args()
-    try:
-        SCENARIOS[args.scenario](args)
-    except Failure as failure:
-        print("FAILED:", failure)
-        return 1
-    print("passed")
-    return 0
+    return run_scenario(SCENARIOS, parser.parse_args())
 
 
 if __name__ == "__main__":

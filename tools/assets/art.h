@@ -43,5 +43,7 @@ void paintIcons(Pen& pen, int frame);
 void paintDpad(Pen& pen, int frame);
 void paintBadges(Pen& pen, int frame);
 void paintFont(Pen& pen, int frame);
+// The game's icon in a 32 x 32 design frame.
+void paintAppIcon(Pen& pen);
 
 }  // namespace art

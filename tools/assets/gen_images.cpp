@@ -10,6 +10,7 @@
 #include "assetkit/pixel_font.h"
 #include "game/frontend/asset_table.h"
 #include "generators.h"
+#include "host/window_icon.h"
 
 using namespace assetkit;
 
@@ -22,6 +23,9 @@ bool writeFile(const std::string& filePath, const std::function<bool(const std::
 }
 
 namespace {
+
+// The icon's design frame, in design units.
+constexpr int kIconDesignSize = 32;
 
 bool writeImage(const Canvas& canvas, const std::string& path) {
   return writeFile(path, [&](const std::string& file) { return canvas.writePng(file); });
@@ -45,6 +49,18 @@ bool generateImages(const std::string& out, const std::string& only) {
     }
   }
   if (only.empty()) ok = writeImage(art::renderDefaultFont(), out + "/" + vt_assets_DefaultFontFile) && ok;
+  if (only.empty()) ok = generateIcon(out) && ok;
+  return ok;
+}
+
+bool generateIcon(const std::string& out) {
+  bool ok = true;
+  for (const int size : vt_icon_Sizes) {
+    Canvas canvas(size, size);
+    Pen pen(canvas, size / static_cast<float>(kIconDesignSize));
+    art::paintAppIcon(pen);
+    ok = writeImage(canvas, out + "/" + vt_icon_File(size)) && ok;
+  }
   return ok;
 }
 

@@ -8,6 +8,8 @@
 
 // `only` limits the images to one file base name when it is not empty.
 bool generateImages(const std::string& out, const std::string& only);
+// The game's icon at every size; part of the images.
+bool generateIcon(const std::string& out);
 bool generateSounds(const std::string& out, const std::string& musicFolder);
 bool generateTunes(const std::string& out, const std::string& musicFolder);
 bool writeContactSheet(const std::string& path, const std::string& dataFolder, int factor, const std::string& only);

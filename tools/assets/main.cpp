@@ -1,7 +1,7 @@
 // brakkel-assets: makes every file of the game's data folder.
 //
 //   brakkel-assets --out DIR --music DIR [--only images|sounds|tunes] [--image NAME]
-//       writes the images at every resolution, the default font, the sound
+//       writes the images at every resolution, the default font, the icon, the sound
 //       effects, the instruments, the streamed tune and the tune images.
 //   brakkel-assets --contact-sheet OUT.png [--data DIR] [--factor N] [--image NAME]
 //       lays every frame of the slot images of one resolution on one sheet

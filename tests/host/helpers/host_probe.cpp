@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
       {"close-key", [] { return PressKey(432); }},
       {"back-key", [] { return PressKey(416); }},
   };
-  if (which == "main") return VtVantelGame::Main(argc, argv);
+  if (which == "main") return VtVantelGame::Main(1, argv);  // the case name is no option of the game
   const auto found = cases.find(which);
   if (found == cases.end()) {
     std::fprintf(stderr, "unknown case %s\n", which.c_str());

@@ -1,0 +1,90 @@
+#include "host/game_folders.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+// The state file's folder under the user's data folder, and its name.
+constexpr const char* kUserFolder = "brakkel";
+constexpr const char* kStateFileName = ".vantelstate";
+// Folders the game creates hold the player's progress: private to them.
+constexpr mode_t kPrivateFolderMode = 0700;
+
+VtGameFolders& Current() {
+  static VtGameFolders folders;
+  return folders;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string HomeFromPasswordDatabase() {
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+}  // namespace
+
+const VtGameFolders& vt_folders_InUse() { return Current(); }
+
+void vt_folders_Use(const VtGameFolders& folders) { Current() = folders; }
+
+std::vector<std::string> vt_folders_DataCandidates(const std::string& executable) {
+  const std::filesystem::path installed =
+      std::filesystem::path(executable).parent_path() / BRAKKEL_DATA_FROM_BINARY;
+  return {"./data", installed.lexically_normal().string()};
+}
+
+std::string vt_folders_UserStateFile(const char* xdgDataHome, const char* home) {
+  std::string dataHome;
+  if (xdgDataHome && xdgDataHome[0] == '/') {
+    dataHome = xdgDataHome;
+  } else {
+    const std::string homeFolder = home && home[0] ? home : HomeFromPasswordDatabase();
+    if (homeFolder.empty()) return "";
+    dataHome = homeFolder + "/.local/share";
+  }
+  return dataHome + "/" + kUserFolder + "/" + kStateFileName;
+}
+
+std::optional<VtGameFolders> vt_folders_Find(const std::string& executable, const char* xdgDataHome,
+                                             const char* home) {
+  const std::vector<std::string> candidates = vt_folders_DataCandidates(executable);
+  if (IsFolder(candidates[0])) return VtGameFolders{};
+  if (!IsFolder(candidates[1])) return std::nullopt;
+  return VtGameFolders{candidates[1] + "/", vt_folders_UserStateFile(xdgDataHome, home)};
+}
+
+std::string vt_folders_Executable() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::canonical("/proc/self/exe", error);
+  return error ? "" : path.string();
+}
+
+bool vt_folders_MakeStateFolder(const std::string& stateFile) {
+  if (stateFile.empty()) return false;  // no home folder known: nowhere to save
+  const std::filesystem::path folder = std::filesystem::path(stateFile).parent_path();
+  if (folder.empty() || IsFolder(folder)) return true;
+  std::filesystem::path made;
+  for (const std::filesystem::path& part : folder) {
+    made /= part;
+    if (!IsFolder(made)) ::mkdir(made.c_str(), kPrivateFolderMode);
+  }
+  return IsFolder(folder);
+}
+
+void vt_folders_ReportUnreadable(const std::string& filePath, int error) {
+  static std::set<std::string> reported;
+  if (!reported.insert(filePath).second) return;
+  std::fprintf(stderr, "brakkel: cannot read data file %s: %s\n", filePath.c_str(), std::strerror(error));
+}

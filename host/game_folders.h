@@ -1,0 +1,45 @@
+// Where the game's files are. A working folder that holds data/ is a
+// portable game: the data and the state file are both in it. Otherwise the
+// game is installed: it reads the data installed beside its executable and
+// keeps its progress in the user's data folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct VtGameFolders {
+  std::string data = "./data/";  // ends with a slash
+  std::string stateFile = "./.vantelstate";
+};
+
+// The folders in use: the portable ones until start-up chooses others.
+const VtGameFolders& vt_folders_InUse();
+void vt_folders_Use(const VtGameFolders& folders);
+
+// The data folders looked for, in order: ./data, then the installed one,
+// found relative to the executable's folder.
+std::vector<std::string> vt_folders_DataCandidates(const std::string& executable);
+
+// The state file of an installed game: brakkel/.vantelstate under
+// XDG_DATA_HOME when that is an absolute path, else under
+// $HOME/.local/share; HOME falls back to the user's entry in the password
+// database. Empty when no home folder is known.
+std::string vt_folders_UserStateFile(const char* xdgDataHome, const char* home);
+
+// The folders for a game started from the executable at this path, or none
+// when no data folder exists.
+std::optional<VtGameFolders> vt_folders_Find(const std::string& executable, const char* xdgDataHome,
+                                             const char* home);
+
+// The real path of the running executable.
+std::string vt_folders_Executable();
+
+// Creates the state file's folder and any missing parents, each with mode
+// 0700; false when the folder does not exist afterwards or there is no state
+// file.
+bool vt_folders_MakeStateFolder(const std::string& stateFile);
+
+// Prints one line on standard error about a data file that cannot be read,
+// the first time that file is asked for.
+void vt_folders_ReportUnreadable(const std::string& filePath, int error);
