@@ -1,13 +1,16 @@
 // The host's file services: opening files by data path, whole-file reads,
 // text files, the saved-state file, the date, and opening a web address.
 #include <signal.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 
 #include "host/data_path.h"
@@ -19,9 +22,26 @@ extern char** environ;
 
 namespace {
 
-String DecodeTextStream(FILE* file) {
-  const std::string bytes = vt_files_ReadStream(file);
-  return vt_files_DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+// Whether an open file is small enough to read whole.
+bool WithinDataBound(FILE* file) {
+  struct stat info {};
+  return ::fstat(::fileno(file), &info) == 0 && static_cast<uint64_t>(info.st_size) <= vt_files_MaxDataBytes;
+}
+
+// The whole content of the file at a data path; false when it cannot be
+// opened, is larger than a whole-file read takes in, or memory runs out.
+bool ReadWholeFile(VtGame& host, const String& path, std::string& bytes) {
+  FILE* file = host.OpenFile(path, "rb");
+  if (!file) return false;
+  bool read = false;
+  try {
+    read = WithinDataBound(file);
+    if (read) bytes = vt_files_ReadStream(file);
+  } catch (const std::bad_alloc&) {
+    read = false;
+  }
+  std::fclose(file);
+  return read;
 }
 
 }  // namespace
@@ -29,25 +49,26 @@ String DecodeTextStream(FILE* file) {
 FILE* VtGame::OpenFile(const String& path, const String& mode) {
   const String filePath = PathToFilePath(path);
   if (filePath.IsEmpty()) return nullptr;
-  FILE* file = std::fopen(filePath.ToUtf8().c_str(), mode.ToLatin1().c_str());
-  if (!file && path.StartsWith(vt_data_Url)) vt_folders_ReportUnreadable(filePath.ToUtf8(), errno);
+  const std::string name = filePath.ToUtf8(), how = mode.ToLatin1();
+  // Reading takes regular files only: a FIFO or a device in a data file's
+  // place would block or never end.
+  const bool reading = how.find_first_of("wa+") == std::string::npos;
+  FILE* file = reading ? vt_files_OpenRegular(name) : std::fopen(name.c_str(), how.c_str());
+  if (!file && path.StartsWith(vt_data_Url)) vt_folders_ReportUnreadable(name, errno);
   return file;
 }
 
 String VtGame::LoadString(const String& path) {
-  FILE* file = OpenFile(path, "rb");
-  if (!file) return String();
-  String text = DecodeTextStream(file);
-  std::fclose(file);
-  return text;
+  std::string bytes;
+  if (!ReadWholeFile(*this, path, bytes)) return String();
+  return vt_files_DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 unsigned char* VtGame::LoadData(const String& path, int& length) {
-  FILE* file = OpenFile(path, "rb");
-  if (!file) return nullptr;
-  const std::string bytes = vt_files_ReadStream(file);
-  std::fclose(file);
-  auto* data = new unsigned char[bytes.size()];
+  std::string bytes;
+  if (!ReadWholeFile(*this, path, bytes)) return nullptr;
+  auto* data = new (std::nothrow) unsigned char[bytes.size()];
+  if (!data) return nullptr;
   std::memcpy(data, bytes.data(), bytes.size());
   length = static_cast<int>(bytes.size());
   return data;

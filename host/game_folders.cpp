@@ -86,5 +86,6 @@ bool vt_folders_MakeStateFolder(const std::string& stateFile) {
 void vt_folders_ReportUnreadable(const std::string& filePath, int error) {
   static std::set<std::string> reported;
   if (!reported.insert(filePath).second) return;
-  std::fprintf(stderr, "brakkel: cannot read data file %s: %s\n", filePath.c_str(), std::strerror(error));
+  const char* reason = error == EINVAL ? "not a regular file" : std::strerror(error);
+  std::fprintf(stderr, "brakkel: cannot read data file %s: %s\n", filePath.c_str(), reason);
 }

@@ -41,5 +41,6 @@ std::string vt_folders_Executable();
 bool vt_folders_MakeStateFolder(const std::string& stateFile);
 
 // Prints one line on standard error about a data file that cannot be read,
-// the first time that file is asked for.
+// the first time that file is asked for; EINVAL stands for a file that is
+// not a regular file.
 void vt_folders_ReportUnreadable(const std::string& filePath, int error);

@@ -20,13 +20,41 @@ std::string vt_files_ReadStream(FILE* file) {
   }
 }
 
-std::string vt_files_ReadSmallFile(const std::string& path, size_t maxBytes) {
-  // Non-blocking, so that a FIFO in the file's place cannot stall the open.
+namespace {
+
+// A descriptor of the regular file at path, opened for reading, with its
+// status; -1 for anything else, with errno set. Opened non-blocking so that
+// a FIFO in the file's place cannot stall the open.
+int OpenRegularFd(const std::string& path, struct stat& info) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+FILE* vt_files_OpenRegular(const std::string& path) {
+  struct stat info {};
+  const int fd = OpenRegularFd(path, info);
+  if (fd < 0) return nullptr;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = ::fdopen(fd, "rb");
+  if (!file) ::close(fd);
+  return file;
+}
+
+std::string vt_files_ReadSmallFile(const std::string& path, size_t maxBytes) {
+  struct stat info {};
+  const int fd = OpenRegularFd(path, info);
   if (fd < 0) return std::string();
   std::string bytes;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) <= maxBytes) {
+  if (static_cast<uint64_t>(info.st_size) <= maxBytes) {
     // One byte more than allowed shows a file that grew past the bound.
     bytes.resize(maxBytes + 1);
     size_t done = 0;

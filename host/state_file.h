@@ -13,6 +13,15 @@
 // comes back short.
 std::string vt_files_ReadStream(FILE* file);
 
+// The most a whole-file read of a data file takes in; a longer file reads
+// as none.
+inline constexpr size_t vt_files_MaxDataBytes = size_t{64} << 20;
+
+// Opens a file for reading only when it is a regular file; null for
+// anything else (missing, unreadable, a folder, a FIFO, a device) with errno
+// saying why, EINVAL for a file that is not regular. Never blocks on a FIFO.
+FILE* vt_files_OpenRegular(const std::string& path);
+
 // The most a state file may hold: a real one is a few hundred bytes, and
 // anything longer is damage, read as no saved state.
 inline constexpr size_t vt_files_MaxStateBytes = 64 * 1024;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "files/temp_folder.h"
 #include "host/data_path.h"
+#include "host/state_file.h"
 #include "host/vt_game.h"
 
 namespace {
@@ -107,6 +110,32 @@ TEST_F(FileServices, ReadsFilesLongerThanOneBlockWhole) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(data), static_cast<size_t>(length)), bytes);
   delete[] data;
   EXPECT_EQ(host.LoadData("missing", length), nullptr);
+}
+
+// A data file that is not a regular file, or is larger than a whole-file
+// read takes in, opens as nothing at once: nothing blocks, nothing grows.
+TEST_F(FileServices, DataFilesThatAreNotRegularOrTooLargeReadAsNone) {
+  std::filesystem::create_directories("data/folder");
+  ASSERT_EQ(::mkfifo("data/fifo", 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", "data/zero");
+  {
+    std::ofstream huge("data/huge", std::ios::binary);  // sparse: no disk used
+    huge.seekp(static_cast<std::streamoff>(vt_files_MaxDataBytes));
+    huge.put('x');
+  }
+  const struct {
+    const char* name;
+    bool opens;
+  } cases[] = {{"folder", false}, {"fifo", false}, {"zero", false}, {"huge", true}};
+  for (const auto& c : cases) {
+    const String url = vt_data_FixDataPath(c.name);
+    FILE* file = host.OpenFile(url, "rb");
+    EXPECT_EQ(file != nullptr, c.opens) << c.name;
+    if (file) std::fclose(file);
+    int length = -1;
+    EXPECT_EQ(host.LoadData(url, length), nullptr) << c.name;
+    EXPECT_EQ(host.LoadString(url).Length(), 0) << c.name;
+  }
 }
 
 TEST_F(FileServices, SavesStateAsBareUtf8AndLoadsItBack) {
