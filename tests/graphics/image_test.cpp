@@ -140,6 +140,18 @@ class ImageDrawTest : public ImageTest {
     vt_graphics_EndRender();
     device.EndRender();
   }
+  // Frame 3 of a 32 x 16 grid of 16 x 8 frames ("grid.png"), which is at
+  // (16, 8) with its handle at (8, 4), drawn at (100, 50): the pixels that
+  // differ from the file's.
+  static int WrongPixelsOfGridFrame3() {
+    int wrong = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const std::vector<int> want = Cells(16 + x, 8 + y);
+        wrong += !(PixelAt(92 + x, 46 + y) == Rgb{want[0], want[1], want[2]});
+      }
+    return wrong;
+  }
 
   GlWindow window;
 };
@@ -149,13 +161,7 @@ TEST_F(ImageDrawTest, FrameShowsItsOwnPixelsAtTheHandle) {
   BeginFrame();
   vt_graphics_DrawImage(image.get(), 100, 50, 3);  // frame 3 is at (16, 8); handle (8, 4)
   EndFrame();
-  int wrong = 0;
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 16; ++x) {
-      const std::vector<int> want = Cells(16 + x, 8 + y);
-      wrong += !(PixelAt(92 + x, 46 + y) == Rgb{want[0], want[1], want[2]});
-    }
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(WrongPixelsOfGridFrame3(), 0);
   EXPECT_EQ(PixelAt(91, 46), (Rgb{0, 0, 0}));
   EXPECT_EQ(PixelAt(108, 46), (Rgb{0, 0, 0}));
 }
@@ -174,13 +180,7 @@ TEST_F(ImageDrawTest, TextureOnDrawIsMadeFromTheFileAtTheFirstDraw) {
   EndFrame();
   EXPECT_EQ(image->surface->ContextSeq(), glfwGraphicsSeq);
   EXPECT_FALSE(image->surface->HoldsPixels());
-  int wrong = 0;
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 16; ++x) {
-      const std::vector<int> want = Cells(16 + x, 8 + y);
-      wrong += !(PixelAt(92 + x, 46 + y) == Rgb{want[0], want[1], want[2]});
-    }
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(WrongPixelsOfGridFrame3(), 0);
 }
 
 TEST_F(ImageDrawTest, TranslucentTexelsBlendPremultiplied) {
