@@ -1,11 +1,15 @@
 #include "audio/audio_device.h"
 
+#define AL_ALEXT_PROTOTYPES  // alBufferSubDataSOFT, which OpenAL Soft exports
+#include <AL/alext.h>
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "audio/device_opening.h"
+#include "audio/sample_readers.h"
 #include "host/errors.h"
 #include "host/vt_game.h"
 
@@ -34,6 +38,49 @@ ALenum BufferFormat(int channels, int format) {
   if (format == 2 && channels == 1) return AL_FORMAT_MONO16;
   if (format == 2 && channels == 2) return AL_FORMAT_STEREO16;
   return 0;  // refused by OpenAL: the sample plays nothing
+}
+
+// Ogg Vorbis samples decoded straight into an OpenAL buffer: its storage is
+// made at the length the stream claims and filled a piece at a time, so the
+// whole sound is never held twice. Refuses a stream that claims no length
+// or a format OpenAL has no name for.
+class BufferSink : public OggSink {
+ public:
+  explicit BufferSink(ALuint buffer) : buffer(buffer) {}
+  bool Begin(int channels, int hertz, size_t claimedBytes) override {
+    format = BufferFormat(channels, 2);
+    claimed = claimedBytes;
+    if (!format || claimed == 0 || claimed > static_cast<size_t>(INT32_MAX)) return false;
+    alGetError();
+    alBufferData(buffer, format, nullptr, static_cast<ALsizei>(claimed), hertz);
+    return alGetError() == AL_NO_ERROR;
+  }
+  bool Put(const unsigned char* bytes, size_t count) override {
+    if (count > claimed - written) return false;
+    alBufferSubDataSOFT(buffer, format, bytes, static_cast<ALsizei>(written), static_cast<ALsizei>(count));
+    written += count;
+    return true;
+  }
+  // Whether the buffer holds exactly the stream, as the claim promised.
+  bool Filled() const { return written == claimed && alGetError() == AL_NO_ERROR; }
+
+ private:
+  ALuint buffer;
+  ALenum format = 0;
+  size_t claimed = 0;
+  size_t written = 0;
+};
+
+// Decodes an Ogg Vorbis file into the buffer through BufferSink; false when
+// the buffer does not hold exactly what the whole-file decoding would give.
+bool StreamOggInto(VtGlfwGame& host, const String& path, ALuint buffer) {
+  FILE* file = host.OpenFile(path, "rb");
+  if (!file) return false;
+  BufferSink sink(buffer);
+  OggStreamInfo stream;
+  const bool streamed = DecodeOGG(file, sink, stream) && sink.Filled();
+  std::fclose(file);
+  return streamed;
 }
 
 }  // namespace
@@ -113,16 +160,24 @@ int gxtkAudio::Resume() {
 gxtkSample* gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, const String& path) {
   VtGlfwGame* host = VtGlfwGame::_glfwGame;
   if (!host) return nullptr;
-  int length = 0, sampleChannels = 0, format = 0, hertz = 0;
   ++decodeCount;
-  unsigned char* data = host->LoadAudioData(path, length, sampleChannels, format, hertz);
-  if (!data) return nullptr;
-
-  const size_t bytes = static_cast<size_t>(length) * static_cast<size_t>(sampleChannels) * static_cast<size_t>(format);
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
-  alBufferData(buffer, BufferFormat(sampleChannels, format), data, static_cast<ALsizei>(bytes), hertz);
-  std::free(data);
+  // A tune is decoded straight into its buffer when it can be; any stream
+  // that does not fit that way (a damaged one, an odd format, no OpenAL)
+  // is decoded whole and copied in, as every WAVE file is.
+  if (!buffer || !vt_audio_IsOggFile(path) || !StreamOggInto(*host, path, buffer)) {
+    int length = 0, sampleChannels = 0, format = 0, hertz = 0;
+    unsigned char* data = host->LoadAudioData(path, length, sampleChannels, format, hertz);
+    if (!data) {
+      if (buffer) alDeleteBuffers(1, &buffer);
+      return nullptr;
+    }
+    const size_t bytes =
+        static_cast<size_t>(length) * static_cast<size_t>(sampleChannels) * static_cast<size_t>(format);
+    alBufferData(buffer, BufferFormat(sampleChannels, format), data, static_cast<ALsizei>(bytes), hertz);
+    std::free(data);
+  }
   sample->Discard();
   sample->buffer = buffer;
   return sample;

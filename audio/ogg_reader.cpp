@@ -3,12 +3,16 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "audio/sample_readers.h"
 
 namespace {
 
 constexpr int kBytesPerSample = 2;  // signed 16-bit little-endian, as OpenAL takes it
+
+// Decoded samples reach the sink in pieces of about this size.
+constexpr size_t kPieceBytes = 64 * 1024;
 
 // The decoder reads the caller's open file through these and never closes it.
 size_t ReadFile(void* buffer, size_t size, size_t count, void* file) {
@@ -20,91 +24,106 @@ int SeekFile(void* file, ogg_int64_t offset, int whence) {
 long TellFile(void* file) { return static_cast<long>(ftello(static_cast<FILE*>(file))); }
 const ov_callbacks kFileCallbacks = {ReadFile, SeekFile, nullptr, TellFile};
 
-// A growing block of whole sample frames, never larger than MaxSampleBytes.
-class SampleBlock {
+// A growing block of whole sample frames, sized from the claimed length.
+class BlockSink : public OggSink {
  public:
-  explicit SampleBlock(size_t frameBytes) : frameBytes(frameBytes), limit(MaxSampleBytes / frameBytes * frameBytes) {}
-  ~SampleBlock() { std::free(data); }
-  SampleBlock(const SampleBlock&) = delete;
-  SampleBlock& operator=(const SampleBlock&) = delete;
+  ~BlockSink() override { std::free(data); }
 
-  // Makes room for at least one more frame; false when the block is at its
-  // limit or memory runs out.
-  bool Grow(size_t wanted) {
-    if (used < capacity) return true;
-    size_t next = capacity ? capacity * 2 : wanted;
-    if (next < wanted) next = wanted;
-    next = next / frameBytes * frameBytes;
-    if (next > limit) next = limit;
-    if (next <= capacity) return false;
-    auto* grown = static_cast<unsigned char*>(std::realloc(data, next));
-    if (!grown) return false;
-    data = grown;
-    capacity = next;
+  bool Begin(int channels, int, size_t claimedBytes) override {
+    frameBytes = static_cast<size_t>(channels) * kBytesPerSample;
+    return Reserve(claimedBytes ? claimedBytes : frameBytes * 4096);
+  }
+  bool Put(const unsigned char* bytes, size_t count) override {
+    if (used + count > capacity && !Reserve(capacity * 2 > used + count ? capacity * 2 : used + count)) return false;
+    std::memcpy(data + used, bytes, count);
+    used += count;
     return true;
   }
-  unsigned char* Free() { return data + used; }
-  size_t Room() const { return capacity - used; }
   unsigned char* Take() {
     unsigned char* taken = data;
     data = nullptr;
     return taken;
   }
 
-  const size_t frameBytes;
-  const size_t limit;
+  size_t frameBytes = 0;
+  size_t used = 0;
+
+ private:
+  bool Reserve(size_t bytes) {
+    if (bytes > MaxSampleBytes) bytes = MaxSampleBytes;
+    if (bytes <= capacity) return false;
+    auto* grown = static_cast<unsigned char*>(std::realloc(data, bytes));
+    if (!grown) return false;
+    data = grown;
+    capacity = bytes;
+    return true;
+  }
+
   unsigned char* data = nullptr;
   size_t capacity = 0;
-  size_t used = 0;
 };
-
-// Decodes every frame of the stream into the block; false when the stream
-// holds more than the block may take, or memory runs out. A chained stream
-// whose later part changes the channel count or rate ends there.
-bool DecodeAll(OggVorbis_File& vorbis, int firstChannels, long firstRate, SampleBlock& block, size_t expectedBytes) {
-  for (;;) {
-    if (!block.Grow(expectedBytes)) {
-      // At the limit: the stream is too long only if it has more to give.
-      char probe[64];
-      int link = 0;
-      return block.Room() == 0 && ov_read(&vorbis, probe, sizeof probe, 0, kBytesPerSample, 1, &link) <= 0;
-    }
-    int link = 0;
-    const int room = static_cast<int>(block.Room() < (1u << 20) ? block.Room() : (1u << 20));
-    const long got = ov_read(&vorbis, reinterpret_cast<char*>(block.Free()), room, 0, kBytesPerSample, 1, &link);
-    if (got == OV_HOLE) continue;  // damaged pages skipped; decoding goes on after them
-    if (got <= 0) return true;     // the end, or damage the decoder cannot pass
-    const vorbis_info* now = ov_info(&vorbis, link);
-    if (!now || now->channels != firstChannels || now->rate != firstRate) return true;
-    block.used += static_cast<size_t>(got);
-  }
-}
 
 }  // namespace
 
-unsigned char* LoadOGG(FILE* file, int& length, int& channels, int& format, int& hertz) {
+bool DecodeOGG(FILE* file, OggSink& sink, OggStreamInfo& stream) {
   OggVorbis_File vorbis;
-  if (ov_open_callbacks(file, &vorbis, nullptr, 0, kFileCallbacks) != 0) return nullptr;
+  if (ov_open_callbacks(file, &vorbis, nullptr, 0, kFileCallbacks) != 0) return false;
+  bool decoded = false;
   const vorbis_info* info = ov_info(&vorbis, -1);
-  unsigned char* data = nullptr;
   if (info && info->channels > 0) {
-    const int firstChannels = info->channels;
-    const long firstRate = info->rate;
-    SampleBlock block(static_cast<size_t>(firstChannels) * kBytesPerSample);
+    stream.channels = info->channels;
+    stream.hertz = static_cast<int>(info->rate);
+    const size_t frameBytes = static_cast<size_t>(stream.channels) * kBytesPerSample;
+    const size_t limit = MaxSampleBytes / frameBytes * frameBytes;
     // The length the last page claims, when the stream is seekable: enough
-    // to refuse an oversized tune before decoding, and to size the block.
+    // to refuse an oversized tune before decoding, and to size the sink.
     const ogg_int64_t claimedFrames = ov_pcm_total(&vorbis, -1);
-    const bool tooLong = claimedFrames > 0 && static_cast<uint64_t>(claimedFrames) > block.limit / block.frameBytes;
-    const size_t expectedBytes = claimedFrames > 0 && !tooLong ? static_cast<size_t>(claimedFrames) * block.frameBytes
-                                                               : block.frameBytes * 4096;
-    if (!tooLong && DecodeAll(vorbis, firstChannels, firstRate, block, expectedBytes) && block.used > 0) {
-      length = static_cast<int>(block.used / block.frameBytes);
-      channels = firstChannels;
-      format = kBytesPerSample;
-      hertz = static_cast<int>(firstRate);
-      data = block.Take();
+    const bool tooLong = claimedFrames > 0 && static_cast<uint64_t>(claimedFrames) > limit / frameBytes;
+    const size_t claimedBytes = claimedFrames > 0 && !tooLong ? static_cast<size_t>(claimedFrames) * frameBytes : 0;
+    if (!tooLong && sink.Begin(stream.channels, stream.hertz, claimedBytes)) {
+      static thread_local char piece[kPieceBytes];
+      size_t filled = 0;
+      decoded = true;
+      for (;;) {
+        int link = 0;
+        const long got = ov_read(&vorbis, piece + filled, static_cast<int>(kPieceBytes - filled), 0, kBytesPerSample,
+                                 1, &link);
+        if (got == OV_HOLE) continue;  // damaged pages skipped; decoding goes on after them
+        // The end, damage the decoder cannot pass, or a chained part that
+        // changes the channel count or rate: the stream ends there.
+        const vorbis_info* now = got > 0 ? ov_info(&vorbis, link) : nullptr;
+        const bool ended = !now || now->channels != stream.channels || now->rate != info->rate;
+        if (!ended) {
+          if (stream.bytes + filled + static_cast<size_t>(got) > limit) {
+            decoded = false;  // more than one sound may hold
+            break;
+          }
+          filled += static_cast<size_t>(got);
+        }
+        if (filled > 0 && (ended || kPieceBytes - filled < 4096)) {
+          if (!sink.Put(reinterpret_cast<unsigned char*>(piece), filled)) {
+            decoded = false;
+            break;
+          }
+          stream.bytes += filled;
+          filled = 0;
+        }
+        if (ended) break;
+      }
+      decoded = decoded && stream.bytes > 0;
     }
   }
   ov_clear(&vorbis);
-  return data;
+  return decoded;
+}
+
+unsigned char* LoadOGG(FILE* file, int& length, int& channels, int& format, int& hertz) {
+  BlockSink block;
+  OggStreamInfo stream;
+  if (!DecodeOGG(file, block, stream)) return nullptr;
+  length = static_cast<int>(stream.bytes / block.frameBytes);
+  channels = stream.channels;
+  format = kBytesPerSample;
+  hertz = stream.hertz;
+  return block.Take();
 }

@@ -23,3 +23,31 @@ unsigned char* LoadWAV(FILE* file, int& length, int& channels, int& format, int&
 // pages are skipped; a stream cut short gives what it holds. The file stays
 // open.
 unsigned char* LoadOGG(FILE* file, int& length, int& channels, int& format, int& hertz);
+
+// Takes an Ogg Vorbis stream's samples as they are decoded: Begin once the
+// format is known, with the byte count the stream claims (0 when it claims
+// none), then Put with every piece in order. Either refuses with false,
+// which ends the decoding as failed.
+class OggSink {
+ public:
+  virtual ~OggSink() = default;
+  virtual bool Begin(int channels, int hertz, size_t claimedBytes) = 0;
+  virtual bool Put(const unsigned char* bytes, size_t count) = 0;
+};
+
+// What DecodeOGG read: bytes is what the sink received, in 16-bit samples.
+struct OggStreamInfo {
+  int channels = 0;
+  int hertz = 0;
+  size_t bytes = 0;
+};
+
+// Decodes the stream as LoadOGG does, into the sink a piece at a time, so
+// that no copy of the whole sound is made on the way. False when LoadOGG
+// would give null or the sink refused.
+bool DecodeOGG(FILE* file, OggSink& sink, OggStreamInfo& stream);
+
+class String;
+// Whether the host's LoadAudioData reads the file as Ogg Vorbis: its name
+// ends in ".ogg", in any letter case.
+bool vt_audio_IsOggFile(const String& path);

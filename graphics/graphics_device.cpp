@@ -92,10 +92,12 @@ void gxtkGraphics::EndRender() {
 
 void gxtkGraphics::DiscardGraphics() {}
 
-gxtkSurface* gxtkGraphics::LoadSurface(const String& path) {
+gxtkSurface* gxtkGraphics::LoadSurface(const String& path, bool textureOnFirstDraw) {
   auto* surface = new gxtkSurface();
   // The window's device uploads at once; other devices upload on first draw.
-  if (!surface->Load(path, hostDriven)) {
+  using LoadInto = gxtkSurface::LoadInto;
+  const LoadInto into = textureOnFirstDraw ? LoadInto::Nothing : hostDriven ? LoadInto::Texture : LoadInto::Pixels;
+  if (!surface->Load(path, into)) {
     delete surface;
     return nullptr;
   }
@@ -103,7 +105,7 @@ gxtkSurface* gxtkGraphics::LoadSurface(const String& path) {
 }
 
 gxtkSurface* gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path) {
-  return surface->Load(path, false) ? surface : nullptr;
+  return surface->Load(path, gxtkSurface::LoadInto::Pixels) ? surface : nullptr;
 }
 
 gxtkSurface* gxtkGraphics::CreateSurface(int width, int height) {

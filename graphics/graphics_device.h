@@ -47,8 +47,11 @@ class gxtkGraphics : public Object {
   virtual void DiscardGraphics();
 
   // Surfaces; the caller owns the result (null when the file cannot be
-  // opened or decoded).
-  virtual gxtkSurface* LoadSurface(const String& path);
+  // opened or decoded). With textureOnFirstDraw the file is read through
+  // but nothing of it is kept: its texture is decoded from the file when the
+  // surface is first drawn, so an image that may never be drawn costs no
+  // memory.
+  virtual gxtkSurface* LoadSurface(const String& path, bool textureOnFirstDraw = false);
   virtual gxtkSurface* LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path);
   virtual gxtkSurface* CreateSurface(int width, int height);
 

@@ -68,9 +68,9 @@ c_Image* c_Image::p_Init2(gxtkSurface* surface, int x, int y, int frameWidth, in
 
 namespace {
 
-gxtkSurface* LoadDataSurface(const String& path) {
+gxtkSurface* LoadDataSurface(const String& path, int flags) {
   if (!vt_graphics_device) return nullptr;
-  return vt_graphics_device->LoadSurface(vt_data_FixDataPath(path));
+  return vt_graphics_device->LoadSurface(vt_data_FixDataPath(path), (flags & c_Image::ImageTextureOnDraw) != 0);
 }
 
 // Draws a frame with its top-left corner at (left, top) under the device's
@@ -87,13 +87,13 @@ void DrawFrame(const c_Image& image, float left, float top, int frame) {
 }  // namespace
 
 c_Image* vt_graphics_LoadImage(const String& path, int frameCount, int flags) {
-  gxtkSurface* surface = LoadDataSurface(path);
+  gxtkSurface* surface = LoadDataSurface(path, flags);
   if (!surface) return nullptr;
   return (new c_Image)->m_new()->p_Init(surface, frameCount, flags);
 }
 
 c_Image* vt_graphics_LoadImage2(const String& path, int frameWidth, int frameHeight, int frameCount, int flags) {
-  gxtkSurface* surface = LoadDataSurface(path);
+  gxtkSurface* surface = LoadDataSurface(path, flags);
   if (!surface) return nullptr;
   return (new c_Image)
       ->m_new()

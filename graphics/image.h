@@ -27,6 +27,10 @@ class c_Image : public Object {
   // Set by the loader: one frame covering the whole surface, drawn with the
   // device's whole-surface operation.
   static constexpr int ImageWholeSurface = 65536;
+  // Given by callers: the texture is made when the image is first drawn,
+  // from its file, instead of at load (for images that are seldom or never
+  // drawn). The file is still read through at load.
+  static constexpr int ImageTextureOnDraw = 131072;
 
   // Not consulted by the loaders; callers always pass their flags.
   static int m_DefaultFlags;

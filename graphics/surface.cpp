@@ -103,7 +103,7 @@ int gxtkSurface::OnUnsafeLoadComplete() {
   return 1;
 }
 
-bool gxtkSurface::Load(const String& path, bool upload) {
+bool gxtkSurface::Load(const String& path, LoadInto into) {
   Discard();
   ImageFile image(path);
   gxtkPngDecoder& decoder = image.decoder;
@@ -114,7 +114,9 @@ bool gxtkSurface::Load(const String& path, bool upload) {
   pixelFormat = GlFormatFor(bytesPerPixel);
   sourcePath = path;
   bool loaded;
-  if (upload && glfwGraphicsSeq != 0) {
+  if (into == LoadInto::Nothing) {
+    loaded = UploadRowsFrom(decoder, false);
+  } else if (into == LoadInto::Texture && glfwGraphicsSeq != 0) {
     NewTexture();
     loaded = UploadRowsFrom(decoder);
   } else {
@@ -204,14 +206,15 @@ void gxtkSurface::NewTexture() {
   AllocateTexture();
 }
 
-bool gxtkSurface::UploadRowsFrom(gxtkPngDecoder& decoder) {
+bool gxtkSurface::UploadRowsFrom(gxtkPngDecoder& decoder, bool upload) {
   const int stripRows = std::min(StripRows(decoder), height);
   PixelBuffer strip = AllocatePixels(decoder.RowBytes() * static_cast<size_t>(stripRows), false);
   if (!strip) return false;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (upload) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   for (int y = 0; y < height; y += stripRows) {
     const int rows = std::min(stripRows, height - y);
     if (!decoder.ReadRows(strip.get(), rows)) return false;
+    if (!upload) continue;
     vt_graphics_Premultiply(strip.get(), width * rows, bytesPerPixel);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, rows, pixelFormat, GL_UNSIGNED_BYTE, strip.get());
   }

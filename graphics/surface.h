@@ -44,11 +44,17 @@ class gxtkSurface : public Object {
   // Creates the texture in the current context if it has none there yet, so
   // that its texture-coordinate scales are known. Binds nothing otherwise.
   void PrepareTexture();
-  // Fills the surface from a PNG file. With upload set and a context current
-  // the file is decoded straight into a new texture, a strip at a time;
-  // otherwise into pixel bytes that the first Bind uploads. False, with the
-  // surface emptied, when the file cannot be opened or decoded.
-  bool Load(const String& path, bool upload);
+  // How Load keeps what it decodes.
+  enum class LoadInto {
+    Texture,  // a new texture when a context is current, otherwise pixel bytes
+    Pixels,   // pixel bytes, which the first Bind uploads
+    Nothing,  // the file is only checked: the first Bind decodes it again
+  };
+  // Fills the surface from a PNG file, decoding every row: into a new
+  // texture a strip at a time, into pixel bytes, or nowhere (see LoadInto).
+  // False, with the surface emptied, when the file cannot be opened or
+  // decoded.
+  bool Load(const String& path, LoadInto into);
   // Adopts pixels (rows top to bottom, packed, allocated with malloc) of 1
   // (luminance), 2 (luminance, alpha), 3 (RGB) or 4 (RGBA) bytes per pixel
   // and premultiplies them. Nothing is uploaded here.
@@ -96,9 +102,10 @@ class gxtkSurface : public Object {
   bool Holds(const gxtkPngDecoder& decoder) const;
   // Decodes the rest of the image into pixelData, premultiplied.
   bool ReadPixelsFrom(gxtkPngDecoder& decoder);
-  // Decodes the rest of the image into the bound texture, a strip at a
-  // time; false when the data is damaged (rows not reached stay unset).
-  bool UploadRowsFrom(gxtkPngDecoder& decoder);
+  // Decodes the rest of the image a strip at a time, into the bound texture
+  // when upload is set; false when the data is damaged (rows not reached
+  // stay unset).
+  bool UploadRowsFrom(gxtkPngDecoder& decoder, bool upload = true);
   void ClearTexture();
   // Decodes pixelData from the surface's file again.
   bool RestorePixels();

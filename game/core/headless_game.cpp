@@ -30,9 +30,9 @@ int c_HeadlessGraphics::BeginRender() {
 
 void c_HeadlessGraphics::EndRender() { ++frames; }
 
-gxtkSurface* c_HeadlessGraphics::LoadSurface(const String& path) {
+gxtkSurface* c_HeadlessGraphics::LoadSurface(const String& path, bool textureOnFirstDraw) {
   loadedPaths.push_back(path.ToUtf8());
-  return gxtkGraphics::LoadSurface(path);
+  return gxtkGraphics::LoadSurface(path, textureOnFirstDraw);
 }
 
 int c_HeadlessGraphics::Cls(float r, float g, float b) {

@@ -73,7 +73,7 @@ class c_HeadlessGraphics : public gxtkGraphics {
   int Height() override { return windows.height; }
   int BeginRender() override;
   void EndRender() override;
-  gxtkSurface* LoadSurface(const String& path) override;
+  gxtkSurface* LoadSurface(const String& path, bool textureOnFirstDraw = false) override;
   int Cls(float r, float g, float b) override;
   int SetAlpha(float alpha) override;
   int SetColor(float r, float g, float b) override;

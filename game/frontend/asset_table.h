@@ -29,6 +29,10 @@ struct AssetSoundSlot {
 
 // Every image is loaded with the centre handle.
 inline constexpr int vt_assets_CentreHandleFlag = 1;
+// The badge sheet, which no game of Brakkel draws, also gets its texture only
+// when first drawn (the image flag ImageTextureOnDraw): its file is read at
+// its loader step like every other, but no texture is held for it.
+inline constexpr int vt_assets_TextureOnDrawFlag = 131072;
 
 // The image slots, by what they hold.
 inline constexpr int vt_assets_TilesSlot = 1;  // the ball and the tower's cells
@@ -45,7 +49,7 @@ inline constexpr int vt_assets_BackdropSlot = 99;
 
 inline constexpr AssetImageSlot vt_assets_ImageSlots[] = {
     {vt_assets_TilesSlot, "gfx", 32, 32, 64, 15, vt_assets_CentreHandleFlag},
-    {vt_assets_BadgesSlot, "BadgesA", 64, 64, 64, 14, vt_assets_CentreHandleFlag},
+    {vt_assets_BadgesSlot, "BadgesA", 64, 64, 64, 14, vt_assets_CentreHandleFlag | vt_assets_TextureOnDrawFlag},
     {vt_assets_FontSlot, "fonts/editundo", 16, 16, 128, 6, vt_assets_CentreHandleFlag},
     {vt_assets_TestCardSlot, "common/Testcard_Circle", 256, 256, 1, 5, vt_assets_CentreHandleFlag},
     {vt_assets_MakerLogoSlot, "common/DorvLogo", 256, 256, 1, 4, vt_assets_CentreHandleFlag},

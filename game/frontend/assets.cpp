@@ -14,6 +14,9 @@
 #include "host/app.h"
 #include "music/zelk_player.h"
 
+static_assert(vt_assets_CentreHandleFlag == c_Image::ImageCentreHandle);
+static_assert(vt_assets_TextureOnDrawFlag == c_Image::ImageTextureOnDraw);
+
 namespace {
 
 // The maker's logo, drawn on the loading screen; loading it plays the jingle once.

@@ -14,6 +14,8 @@
 #include "audio/sound.h"
 #include "audio/sound_files.h"
 #include "game/core/headless_game.h"
+#include "game/frontend/asset_table.h"
+#include "graphics/image.h"
 #include "game_test_support.h"
 
 namespace {
@@ -58,6 +60,12 @@ TEST_F(LoaderTest, LoadingTakesTwentyOneUpdates) {
   EXPECT_EQ((std::vector<int>{app.imageInfo[3], app.imageInfo[4], app.imageInfo[5]}),
             (std::vector<int>{64, 64, 64}));  // "-hd" frames at 640 x 480
   EXPECT_EQ(app.logoSoundPlayed, 1);
+  // The badge sheet, never drawn, is read but keeps nothing; every other
+  // image keeps its pixels (this device has no window to upload them to).
+  for (const AssetImageSlot& image : vt_assets_ImageSlots) {
+    ASSERT_NE(app.images[image.slot], nullptr) << image.name;
+    EXPECT_EQ(app.images[image.slot]->surface->HoldsPixels(), image.slot != vt_assets_BadgesSlot) << image.name;
+  }
 }
 
 TEST_F(LoaderTest, TheWindowSizeChoosesTheImageFiles) {

@@ -64,9 +64,15 @@ TEST_F(ImageTest, MissingOrCorruptFilesGiveNoImage) {
   FILE* out = std::fopen(corrupt.c_str(), "wb");
   std::fputs("\x89PNG\r\n\x1a\n but nothing after the signature", out);
   std::fclose(out);
-  for (const std::string& path : {dir.File("missing.png"), corrupt}) {
-    EXPECT_EQ(vt_graphics_LoadImage(path.c_str(), 1, 0), nullptr) << path;
-    EXPECT_EQ(vt_graphics_LoadImage2(path.c_str(), 8, 8, 1, 1), nullptr) << path;
+  // Rows cut off: only decoding the whole file finds out.
+  const std::string whole = Png("whole.png", 64, 64);
+  std::filesystem::copy_file(whole, dir.File("cut.png"));
+  std::filesystem::resize_file(dir.File("cut.png"), std::filesystem::file_size(whole) / 2);
+  for (const std::string& path : {dir.File("missing.png"), corrupt, dir.File("cut.png")}) {
+    for (int flags : {0, c_Image::ImageTextureOnDraw}) {
+      EXPECT_EQ(vt_graphics_LoadImage(path.c_str(), 1, flags), nullptr) << path << " flags " << flags;
+      EXPECT_EQ(vt_graphics_LoadImage2(path.c_str(), 8, 8, 1, flags | 1), nullptr) << path << " flags " << flags;
+    }
   }
 }
 
@@ -134,6 +140,18 @@ class ImageDrawTest : public ImageTest {
     vt_graphics_EndRender();
     device.EndRender();
   }
+  // Frame 3 of a 32 x 16 grid of 16 x 8 frames ("grid.png"), which is at
+  // (16, 8) with its handle at (8, 4), drawn at (100, 50): the pixels that
+  // differ from the file's.
+  static int WrongPixelsOfGridFrame3() {
+    int wrong = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const std::vector<int> want = Cells(16 + x, 8 + y);
+        wrong += !(PixelAt(92 + x, 46 + y) == Rgb{want[0], want[1], want[2]});
+      }
+    return wrong;
+  }
 
   GlWindow window;
 };
@@ -143,15 +161,26 @@ TEST_F(ImageDrawTest, FrameShowsItsOwnPixelsAtTheHandle) {
   BeginFrame();
   vt_graphics_DrawImage(image.get(), 100, 50, 3);  // frame 3 is at (16, 8); handle (8, 4)
   EndFrame();
-  int wrong = 0;
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 16; ++x) {
-      const std::vector<int> want = Cells(16 + x, 8 + y);
-      wrong += !(PixelAt(92 + x, 46 + y) == Rgb{want[0], want[1], want[2]});
-    }
-  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(WrongPixelsOfGridFrame3(), 0);
   EXPECT_EQ(PixelAt(91, 46), (Rgb{0, 0, 0}));
   EXPECT_EQ(PixelAt(108, 46), (Rgb{0, 0, 0}));
+}
+
+// An image loaded with ImageTextureOnDraw holds neither a texture nor pixels
+// until it is drawn; then it draws exactly what the file holds.
+TEST_F(ImageDrawTest, TextureOnDrawIsMadeFromTheFileAtTheFirstDraw) {
+  std::unique_ptr<c_Image> image(
+      vt_graphics_LoadImage2(Png("grid.png", 32, 16).c_str(), 16, 8, 4, 1 | c_Image::ImageTextureOnDraw));
+  ASSERT_TRUE(image);
+  EXPECT_EQ((std::pair{image->surface->Width(), image->surface->Height()}), (std::pair{32, 16}));
+  EXPECT_FALSE(image->surface->HoldsPixels());
+  EXPECT_EQ(image->surface->ContextSeq(), -1);
+  BeginFrame();
+  vt_graphics_DrawImage(image.get(), 100, 50, 3);
+  EndFrame();
+  EXPECT_EQ(image->surface->ContextSeq(), glfwGraphicsSeq);
+  EXPECT_FALSE(image->surface->HoldsPixels());
+  EXPECT_EQ(WrongPixelsOfGridFrame3(), 0);
 }
 
 TEST_F(ImageDrawTest, TranslucentTexelsBlendPremultiplied) {

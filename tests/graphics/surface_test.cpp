@@ -145,7 +145,7 @@ TEST_F(SurfaceTest, PixelsLetGoAreReadBackFromTheFileAndKeptOnceWritten) {
   const std::string path = dir.File("pattern.png");
   ASSERT_TRUE(WritePng(path, 8, 8, 4, MakeRgba(8, 8, Pattern)));
   std::unique_ptr<gxtkSurface> surface(new gxtkSurface);
-  ASSERT_TRUE(surface->Load(path.c_str(), true));
+  ASSERT_TRUE(surface->Load(path.c_str(), gxtkSurface::LoadInto::Texture));
   EXPECT_FALSE(surface->HoldsPixels()) << "decoded straight into the texture";
   EXPECT_EQ(surface->ContextSeq(), glfwGraphicsSeq);
   const unsigned char* pixels = surface->PixelData();
@@ -174,7 +174,7 @@ TEST_F(SurfaceTest, ImagesDecodedIntoTheTextureLandExactly) {
   ASSERT_EQ(std::system(("convert " + tall + " -interlace PNG PNG32:" + interlaced).c_str()), 0);
   for (const std::string& path : {tall, interlaced}) {
     std::unique_ptr<gxtkSurface> surface(new gxtkSurface);
-    ASSERT_TRUE(surface->Load(path.c_str(), true)) << path;
+    ASSERT_TRUE(surface->Load(path.c_str(), gxtkSurface::LoadInto::Texture)) << path;
     EXPECT_FALSE(surface->HoldsPixels());
     const std::vector<unsigned char> screen = DrawOverBlack(surface.get());
     int wrong = 0;
