@@ -122,9 +122,9 @@ class gxtkAudio : public Object {
   // Channel records, for inspection; null for a number outside 0..32.
   gxtkChannel* Channel(int channel);
 
-  ALCdevice* alcDevice = nullptr;
-  ALCcontext* alcContext = nullptr;
-  gxtkChannel channels[ChannelCount];
+  // The OpenAL device and context; null when opening them failed.
+  ALCdevice* AlcDevice() const { return alcDevice; }
+  ALCcontext* AlcContext() const { return alcContext; }
 
  private:
   // What identifies a music file's content without reading it.
@@ -136,6 +136,9 @@ class gxtkAudio : public Object {
   };
   static bool IdentifyMusicFile(const String& path, MusicFileId& id);
 
+  ALCdevice* alcDevice = nullptr;
+  ALCcontext* alcContext = nullptr;
+  gxtkChannel channels[ChannelCount];
   std::vector<ALuint> discarded;
   int decodeCount = 0;
   gxtkSample* music = nullptr;  // the last music file loaded, held

@@ -16,7 +16,6 @@ namespace {
 
 // The most updates run before one render when the loop has fallen behind.
 constexpr int kMaxCatchUpUpdates = 4;
-// The close key code delivered for a close request.
 // Video modes asked of the windowing layer at most.
 constexpr int kMaxVideoModes = 1024;
 

@@ -1,7 +1,7 @@
 #include "host/vantel_types.h"
 
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -82,13 +82,6 @@ String String::ToLower() const {
   return String(std::move(out));
 }
 
-String String::ToUpper() const {
-  std::u16string out = chars_;
-  for (char16_t& c : out)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-  return String(std::move(out));
-}
-
 int String::ToInt() const {
   size_t i = 0;
   while (i < chars_.size() && (chars_[i] == u' ' || chars_[i] == u'\t')) ++i;
@@ -98,8 +91,6 @@ int String::ToInt() const {
   for (; i < chars_.size() && chars_[i] >= u'0' && chars_[i] <= u'9'; ++i) value = value * 10u + (chars_[i] - u'0');
   return static_cast<int>(negative ? 0u - value : value);
 }
-
-float String::ToFloat() const { return std::strtof(ToLatin1().c_str(), nullptr); }
 
 void vtAppendUtf8(std::string& out, const char16_t* chars, size_t count) {
   for (size_t i = 0; i < count; ++i) {

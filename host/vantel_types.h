@@ -52,12 +52,10 @@ class String {
   bool StartsWith(const String& prefix) const;
   bool EndsWith(const String& suffix) const;
   String ToLower() const;
-  String ToUpper() const;
 
   // The integer at the start of the text after optional blanks and a sign;
   // reading stops at the first character that is not a digit ("12abc" is 12).
   int ToInt() const;
-  float ToFloat() const;
 
   // Encodings: UTF-8 by the three-range rule (every character one to three
   // bytes), and the low byte of every character.

@@ -109,8 +109,6 @@ bool VtGlfwJoystickSource::Read(int port, VtJoystickReading& reading) {
   return true;
 }
 
-VtJoystickSource* vt_input_JoystickSource() { return currentSource; }
-
 void vt_input_SetJoystickSource(VtJoystickSource* source) { currentSource = source != nullptr ? source : &glfwSource; }
 
 bool VtGlfwGame::PollJoystick(int port, Array<float>& joyX, Array<float>& joyY, Array<float>& joyZ,

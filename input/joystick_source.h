@@ -42,7 +42,5 @@ class VtGlfwJoystickSource : public VtJoystickSource {
   bool Read(int port, VtJoystickReading& reading) override;
 };
 
-// The source the host polls; the GLFW one unless a test set another.
-VtJoystickSource* vt_input_JoystickSource();
-// Sets the polled source; null restores the GLFW one.
+// Sets the source the host polls; null restores the GLFW one.
 void vt_input_SetJoystickSource(VtJoystickSource* source);

@@ -56,3 +56,40 @@ void vt_ball_KeepInside(float& column, float& offset) {
   }
   if (offset > 0.2f && column == 14) offset = 0.2f;
 }
+
+namespace {
+
+// Pushes the ramp toward -1 while its key is held; once released, a negative
+// ramp relaxes toward 0. RampUp is the mirror image.
+bool RampDown(bool held, float& ramp) {
+  if (held) {
+    ramp -= vt_ball::RampPush;
+    return true;
+  }
+  if (ramp < 0) {
+    ramp = std::min(ramp + vt_ball::RampRelax, 0.0f);
+    return true;
+  }
+  return false;
+}
+
+bool RampUp(bool held, float& ramp) {
+  if (held) {
+    ramp += vt_ball::RampPush;
+    return true;
+  }
+  if (ramp > 0) {
+    ramp = std::max(ramp - vt_ball::RampRelax, 0.0f);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool vt_ball_StepRamp(float& ramp, bool lessHeld, bool moreHeld) {
+  const bool down = RampDown(lessHeld, ramp);
+  const bool up = RampUp(moreHeld, ramp);
+  ramp = std::clamp(ramp, -1.0f, 1.0f);
+  return down || up;
+}

@@ -26,6 +26,12 @@ constexpr float LandingWindow = 0.35f;
 constexpr float SteerRate = 0.25f;
 // A cell touches the ball when both distances are below this, in cells.
 constexpr float ContactReach = 0.8f;
+// A ball above this row has left the tower.
+constexpr float LeftTowerRow = -4.0f;
+// Keyboard steering ramps, per update: a held key pushes the ramp this far,
+// a released one lets it relax this far towards rest.
+constexpr float RampPush = 0.15f;
+constexpr float RampRelax = 0.2f;
 
 }  // namespace vt_ball
 
@@ -43,6 +49,15 @@ bool vt_ball_InLandingWindow(float row, float speed);
 
 // Whether a ball at row with speed lands on ground (a count from vt_ball_Ground).
 bool vt_ball_Lands(float row, float speed, int ground);
+
+// Whether the ball has climbed out of the top of the tower.
+inline bool vt_ball_LeftTower(float row) { return row < vt_ball::LeftTowerRow; }
+
+// One update of a keyboard steering ramp, kept within -1..1: the key for less
+// is applied first, then the key for more, so holding both cancels step by
+// step. Returns whether the ramp decides the steering this update (a key is
+// held or the ramp is still relaxing).
+bool vt_ball_StepRamp(float& ramp, bool lessHeld, bool moreHeld);
 
 // Moves whole columns out of the offset and keeps the ball off the walls:
 // columns 1 and 14 allow at most 0.2 of a cell towards the wall.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/ball.h"
 #include "game/core/my_app.h"
 #include "input/input_device.h"
 
@@ -91,33 +92,6 @@ bool AnyVirtualKeyHeld(const ControlBinding& binding, const Array<int>& virtualK
   return false;
 }
 
-// Moves a keyboard ramp one update: by 0.15 toward -1 while its key is held;
-// once released, a negative ramp relaxes toward 0 by 0.2. Returns whether the
-// ramp decides the steering value this update. RampUp is the mirror image.
-bool RampDown(bool held, float& ramp) {
-  if (held) {
-    ramp -= 0.15f;
-    return true;
-  }
-  if (ramp < 0) {
-    ramp = std::min(ramp + 0.2f, 0.0f);
-    return true;
-  }
-  return false;
-}
-
-bool RampUp(bool held, float& ramp) {
-  if (held) {
-    ramp += 0.15f;
-    return true;
-  }
-  if (ramp > 0) {
-    ramp = std::max(ramp - 0.2f, 0.0f);
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int c_MyApp::p_PlayKey(int action, int mode, int player) {
@@ -196,16 +170,16 @@ int c_MyApp::p_AnalogueControl() {
     steerY = -stickY;
   }
 
-  // Keyboard ramps; left then right, so holding both cancels step by step.
-  if (RampDown(p_PlayKey(0, 0, 0) != 0, rampY)) steerY = rampY;
-  if (RampUp(p_PlayKey(8, 0, 0) != 0, rampY)) steerY = rampY;
-  if (RampDown(p_PlayKey(3, 0, 0) != 0, rampX)) steer = rampX;
-  if (RampUp(p_PlayKey(5, 0, 0) != 0, rampX)) steer = rampX;
+  // Keyboard ramps.
+  const bool upHeld = p_PlayKey(0, 0, 0) != 0;
+  const bool downHeld = p_PlayKey(8, 0, 0) != 0;
+  const bool leftHeld = p_PlayKey(3, 0, 0) != 0;
+  const bool rightHeld = p_PlayKey(5, 0, 0) != 0;
+  if (vt_ball_StepRamp(rampY, upHeld, downHeld)) steerY = rampY;
+  if (vt_ball_StepRamp(rampX, leftHeld, rightHeld)) steer = rampX;
 
   steer = std::clamp(steer, -1.0f, 1.0f);
   steerY = std::clamp(steerY, -1.0f, 1.0f);
-  rampX = std::clamp(rampX, -1.0f, 1.0f);
-  rampY = std::clamp(rampY, -1.0f, 1.0f);
 
   // Debug indicator: where the steering points.
   if (vt_Brakkel_DebugMode == 1 && (std::fabs(steer) > 0.05f || std::fabs(steerY) > 0.05f)) {

@@ -29,7 +29,6 @@ constexpr int MusicBaseChannel = 32;
 constexpr int VirtualBackKey = 19;
 constexpr int VirtualHoldCount = 19;
 constexpr int ActionBack = 99;
-constexpr int Players = 4;
 
 // Truncation toward zero that stays defined for values no int can hold
 // (a scale of 0 before the first render gives infinities).

@@ -1,4 +1,4 @@
-// The game module's globals, their start values and the program's main.
+// The game module's globals and their start values.
 
 #include "game/core/globals.h"
 

@@ -129,7 +129,7 @@ float MoveCamera(c_MyApp& app) {
 // Above the top of the tower the next one is built; the ball waits on its
 // start row until it is seen in the play area again.
 void EnterNextTowerWhenAbove(c_MyApp& app) {
-  if (app.player[vt_ball::Row] >= -4) return;
+  if (!vt_ball_LeftTower(app.player[vt_ball::Row])) return;
   app.level = app.level + 1;
   app.p_BuildLevel();
   app.player[vt_ball::Entering] = 1;

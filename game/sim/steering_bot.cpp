@@ -49,14 +49,9 @@ constexpr double Standing = -50;
 // How much the best next bounce counts beside this one.
 constexpr double FollowUpWeight = 0.8;
 
-// The keyboard ramp: a held key adds 0.15 per update, a released one returns
-// by 0.2 towards rest; the steering is the ramp.
+// The keyboard ramp under the key (-1 left, 1 right, 0 none); the steering is the ramp.
 float RampSteer(float& ramp, int key) {
-  if (key < 0) ramp -= 0.15f;
-  else if (ramp < 0) ramp = std::min(ramp + 0.2f, 0.0f);
-  if (key > 0) ramp += 0.15f;
-  else if (ramp > 0) ramp = std::max(ramp - 0.2f, 0.0f);
-  ramp = std::clamp(ramp, -1.0f, 1.0f);
+  vt_ball_StepRamp(ramp, key < 0, key > 0);
   return ramp;
 }
 
@@ -195,7 +190,7 @@ bool c_SteeringBot::p_Step(const c_MyApp& app, c_BallModel& ball, int key, c_Fli
     end.after = ball;
     return true;
   }
-  if (ball.row < -4) {
+  if (vt_ball_LeftTower(ball.row)) {
     end.kind = c_FlightEnd::LeftTower;
     return true;
   }

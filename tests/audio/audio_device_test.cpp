@@ -148,7 +148,7 @@ TEST_F(AudioChannels, TheSameMusicFileIsDecodedOnce) {
 
   EXPECT_EQ(vt_audio_PrepareMusic(tune), 0);  // ahead of time, while the loader runs
   const int afterPrepare = audio->DecodeCount();
-  EXPECT_EQ(audio->channels[gxtkAudio::MusicChannel].sample, nullptr);  // prepared, not started
+  EXPECT_EQ(audio->Channel(gxtkAudio::MusicChannel)->sample, nullptr);  // prepared, not started
   EXPECT_EQ(vt_audio_PlayMusic(tune, 1), 0);
   EXPECT_EQ(vt_audio_PlayMusic(tune, 1), 0);
   EXPECT_EQ(audio->DecodeCount(), afterPrepare);
@@ -164,7 +164,7 @@ TEST_F(AudioChannels, TheSameMusicFileIsDecodedOnce) {
   EXPECT_EQ(vt_audio_PlayMusic(tune, 1), 0);
   EXPECT_EQ(audio->DecodeCount(), afterPrepare + 3);
   ALint size = 0;
-  alGetBufferi(audio->channels[gxtkAudio::MusicChannel].sample->buffer, AL_SIZE, &size);
+  alGetBufferi(audio->Channel(gxtkAudio::MusicChannel)->sample->buffer, AL_SIZE, &size);
   EXPECT_EQ(size, 11025 * 2 * 2);
 
   std::filesystem::remove(tune.ToUtf8());

@@ -56,7 +56,7 @@ TEST_F(AudioCapture, ADeviceOpenedAheadOnAWorkerThreadPlaysTheSame) {
   audio.reset();
   vt_audio_BeginOpeningDevice();
   audio = std::make_unique<gxtkAudio>();
-  EXPECT_EQ(alcGetCurrentContext(), audio->alcContext);
+  EXPECT_EQ(alcGetCurrentContext(), audio->AlcContext());
   const Heard heard = PlayTone([](gxtkAudio&) {});
   EXPECT_NEAR(heard.left.frequency, 441, 441 * 0.02);
   EXPECT_GT(heard.left.rms, 0.05);

@@ -61,8 +61,8 @@ TEST(AudioWithoutDevice, ReportsTheMissingDeviceAndRunsSilently) {
   vt_audio_BeginOpeningDevice();
   gxtkAudio audio;
   vt_audio_SetAudioDevice(&audio);
-  EXPECT_EQ(audio.alcDevice, nullptr);
-  EXPECT_EQ(audio.alcContext, nullptr);
+  EXPECT_EQ(audio.AlcDevice(), nullptr);
+  EXPECT_EQ(audio.AlcContext(), nullptr);
 
   WriteBytes(folder / "tone.wav", PcmWav(1, 22050, 16, SineTone16(22050, 440, 0.5)));
   c_Sound* sound = vt_audio_LoadSound(String(folder / "tone.wav"));

@@ -6,7 +6,7 @@
 
 #include "game/core/my_app.h"
 #include "host/vt_game.h"
-#include "input/fake_joystick_source.h"
+#include "tests/input/fake_joystick_source.h"
 #include "input/input_device.h"
 #include "input/input_test_hosts.h"
 #include "tests/game/draw_records.h"

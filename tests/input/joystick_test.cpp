@@ -4,7 +4,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "input/fake_joystick_source.h"
+#include "tests/input/fake_joystick_source.h"
 #include "input/input_device.h"
 #include "input/joystick_source.h"
 #include "input_test_hosts.h"

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "audio/audio_device.h"
-#include "input/fake_joystick_source.h"
+#include "tests/input/fake_joystick_source.h"
 #include "input/joystick_source.h"
 #include "menus/menu_fixture.h"
 

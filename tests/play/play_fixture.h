@@ -75,7 +75,7 @@ class PlayTest : public ::testing::Test {
     std::vector<int> slots;
     for (int v = voice; v != app.sfxVoice;) {
       v = (v + 1) % c_MyApp::SfxVoiceCount;
-      gxtkSample* played = vt_audio_device->channels[app.sfxChannels[v]].sample;
+      gxtkSample* played = vt_audio_device->Channel(app.sfxChannels[v])->sample;
       for (int slot = 0; slot < c_MyApp::SoundSlots; ++slot) {
         if (app.sounds[slot] != nullptr && app.sounds[slot]->sample == played) slots.push_back(slot);
       }
