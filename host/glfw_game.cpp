@@ -18,6 +18,8 @@ namespace {
 constexpr int kMaxCatchUpUpdates = 4;
 // Video modes asked of the windowing layer at most.
 constexpr int kMaxVideoModes = 1024;
+// The title of a normal window.
+constexpr const char* kWindowTitle = "Brakkel";
 
 }  // namespace
 
@@ -104,7 +106,17 @@ void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
   // The windowing layer closes the old window with its OpenGL context, opens
   // the new one (centred and titled when it is a normal window) and makes its
   // context current. Failure is noticed by the loop: the window is not open.
-  windows->OpenWindow(width, height, red, green, blue, alpha, depth, stencil, fullscreen, &windowEvents);
+  const VtWindowDesc desc{.width = width,
+                          .height = height,
+                          .redBits = red,
+                          .greenBits = green,
+                          .blueBits = blue,
+                          .alphaBits = alpha,
+                          .depthBits = depth,
+                          .stencilBits = stencil,
+                          .fullscreen = fullscreen,
+                          .title = kWindowTitle};
+  windows->OpenWindow(desc, &windowEvents);
   ++glfwGraphicsSeq;
 }
 

@@ -65,29 +65,28 @@ void VtGlfwWindowSystem::CloseWindow() {
 // GLFW 3 has no single global window: re-opening destroys the window (and its
 // OpenGL context) and creates a new one. Must not be called from inside one of
 // the window's own callbacks; the game re-opens only during an update.
-bool VtGlfwWindowSystem::OpenWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
-                                    int stencil, bool fullscreen, VtWindowEvents* receiver) {
+bool VtGlfwWindowSystem::OpenWindow(const VtWindowDesc& desc, VtWindowEvents* receiver) {
   const VtDisplayMode desktop = DesktopMode();
   CloseWindow();
   events = receiver;
 
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-  glfwWindowHint(GLFW_RED_BITS, red);
-  glfwWindowHint(GLFW_GREEN_BITS, green);
-  glfwWindowHint(GLFW_BLUE_BITS, blue);
-  glfwWindowHint(GLFW_ALPHA_BITS, alpha);
-  glfwWindowHint(GLFW_DEPTH_BITS, depth);
-  glfwWindowHint(GLFW_STENCIL_BITS, stencil);
+  glfwWindowHint(GLFW_RED_BITS, desc.redBits);
+  glfwWindowHint(GLFW_GREEN_BITS, desc.greenBits);
+  glfwWindowHint(GLFW_BLUE_BITS, desc.blueBits);
+  glfwWindowHint(GLFW_ALPHA_BITS, desc.alphaBits);
+  glfwWindowHint(GLFW_DEPTH_BITS, desc.depthBits);
+  glfwWindowHint(GLFW_STENCIL_BITS, desc.stencilBits);
   // A normal window is placed before it is shown, so it never appears elsewhere.
-  if (!fullscreen) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  if (!desc.fullscreen) glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
 
-  GLFWmonitor* monitor = fullscreen ? glfwGetPrimaryMonitor() : nullptr;
-  window = glfwCreateWindow(width, height, "Brakkel", monitor, nullptr);
+  GLFWmonitor* monitor = desc.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+  window = glfwCreateWindow(desc.width, desc.height, desc.title, monitor, nullptr);
   if (!window) return false;
   glfwMakeContextCurrent(window);
-  if (!fullscreen) {
-    glfwSetWindowPos(window, (desktop.width - width) / 2, (desktop.height - height) / 2);
+  if (!desc.fullscreen) {
+    glfwSetWindowPos(window, (desktop.width - desc.width) / 2, (desktop.height - desc.height) / 2);
     glfwShowWindow(window);
   }
   // Without a window manager a full-screen window gets no keyboard focus on

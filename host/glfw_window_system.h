@@ -17,8 +17,7 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   void PollEvents() override;
   void WaitEvents() override;
 
-  bool OpenWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
-                  bool fullscreen, VtWindowEvents* events) override;
+  bool OpenWindow(const VtWindowDesc& desc, VtWindowEvents* events) override;
   bool WindowOpen() override;
   bool Iconified() override;
   bool Focused() override;

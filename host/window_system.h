@@ -11,6 +11,16 @@ struct VtDisplayMode {
   int width = 0, height = 0, redBits = 0, greenBits = 0, blueBits = 0;
 };
 
+// What a window is opened with: its size, the bits of its framebuffer, full
+// screen or a normal window, and the title a normal window shows.
+struct VtWindowDesc {
+  int width = 0, height = 0;
+  int redBits = 0, greenBits = 0, blueBits = 0;
+  int alphaBits = 0, depthBits = 0, stencilBits = 0;
+  bool fullscreen = false;
+  const char* title = "";
+};
+
 // Receiver of window events. Key identifiers and actions are GLFW 3's
 // (GLFW_KEY_..., GLFW_PRESS, GLFW_RELEASE, GLFW_REPEAT).
 // One size of the window's icon: straight RGBA rows, top to bottom.
@@ -40,11 +50,11 @@ class VtWindowSystem {
   virtual void PollEvents() = 0;
   virtual void WaitEvents() = 0;
 
-  // Closes the current window, if any, and opens a new one: full screen at
-  // the given size, or a normal resizable window centred on the desktop and
-  // titled "Brakkel". Events go to the receiver. Returns false on failure.
-  virtual bool OpenWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
-                          bool fullscreen, VtWindowEvents* events) = 0;
+  // Closes the current window, if any, and opens a new one as described:
+  // full screen at the given size, or a normal resizable window centred on
+  // the desktop and showing the title. Events go to the receiver. Returns
+  // false on failure.
+  virtual bool OpenWindow(const VtWindowDesc& desc, VtWindowEvents* events) = 0;
   virtual bool WindowOpen() = 0;
   virtual bool Iconified() = 0;
   virtual bool Focused() = 0;

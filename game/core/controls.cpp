@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/actions.h"
 #include "game/core/ball.h"
 #include "game/core/my_app.h"
 #include "input/input_device.h"
@@ -12,11 +13,8 @@ namespace {
 
 constexpr int kNoKey = 0;
 constexpr int kNoButton = -1;
-constexpr int kBackAction = 99;
-constexpr int kBackKeyVirtual = 19;
 constexpr float kStickPush = 0.4f;
 constexpr float kStickDeadZone = 0.2f;
-constexpr int kJoystickCount = 4;
 
 enum class StickDirection { None, Up, Left, Right, Down };
 
@@ -37,17 +35,17 @@ struct ControlBinding {
 };
 
 constexpr ControlBinding kBindings[] = {
-    {0, {38}, {87}, {9, kNoButton, kNoButton}, StickDirection::Up, {0, -1, -1}},
-    {3, {37}, {65}, {8, kNoButton, kNoButton}, StickDirection::Left, {3, -1, -1}},
-    {5, {39}, {68}, {10, kNoButton, kNoButton}, StickDirection::Right, {5, -1, -1}},
-    {8, {40}, {83}, {11, kNoButton, kNoButton}, StickDirection::Down, {8, -1, -1}},
-    {10, {32, 13}, {90, 74}, {0, kNoButton, kNoButton}, StickDirection::None, {10, -1, -1}},
-    {11, {17}, {88, 75}, {1, kNoButton, kNoButton}, StickDirection::None, {11, -1, -1}},
-    {12, {16}, {67, 76}, {2, kNoButton, kNoButton}, StickDirection::None, {12, -1, -1}},
-    {13, {}, {86, 73}, {3, kNoButton, kNoButton}, StickDirection::None, {13, -1, -1}},
-    {14, {}, {66, 85}, {4, kNoButton, kNoButton}, StickDirection::None, {14, -1, -1}},
-    {15, {}, {78, 79}, {5, kNoButton, kNoButton}, StickDirection::None, {15, -1, -1}},
-    {kBackAction, {27, 46, 8}, {192}, {6, 7, 14}, StickDirection::None, {16, 17, kBackKeyVirtual}},
+    {ActionUp, {38}, {87}, {9, kNoButton, kNoButton}, StickDirection::Up, {0, -1, -1}},
+    {ActionLeft, {37}, {65}, {8, kNoButton, kNoButton}, StickDirection::Left, {3, -1, -1}},
+    {ActionRight, {39}, {68}, {10, kNoButton, kNoButton}, StickDirection::Right, {5, -1, -1}},
+    {ActionDown, {40}, {83}, {11, kNoButton, kNoButton}, StickDirection::Down, {8, -1, -1}},
+    {ActionButtonA, {32, 13}, {90, 74}, {0, kNoButton, kNoButton}, StickDirection::None, {10, -1, -1}},
+    {ActionButtonB, {17}, {88, 75}, {1, kNoButton, kNoButton}, StickDirection::None, {11, -1, -1}},
+    {ActionButtonC, {16}, {67, 76}, {2, kNoButton, kNoButton}, StickDirection::None, {12, -1, -1}},
+    {ActionButtonD, {}, {86, 73}, {3, kNoButton, kNoButton}, StickDirection::None, {13, -1, -1}},
+    {ActionButtonE, {}, {66, 85}, {4, kNoButton, kNoButton}, StickDirection::None, {14, -1, -1}},
+    {ActionButtonF, {}, {78, 79}, {5, kNoButton, kNoButton}, StickDirection::None, {15, -1, -1}},
+    {ActionBack, {27, 46, 8}, {192}, {6, 7, 14}, StickDirection::None, {16, 17, VirtualBackKey}},
 };
 
 const ControlBinding* BindingOf(int action) {
@@ -100,12 +98,12 @@ int c_MyApp::p_PlayKey(int action, int mode, int player) {
   if (binding == nullptr) return 0;
   const bool iCade = vt_Brakkel_iCadeControls == 1;
   // The Ouya's menu button is its only back control.
-  if (action == kBackAction && vt_Brakkel_isOuya == 1 && !iCade) return virtualKeys[kBackKeyVirtual] != 0 ? 1 : 0;
+  if (action == ActionBack && vt_Brakkel_isOuya == 1 && !iCade) return virtualKeys[VirtualBackKey] != 0 ? 1 : 0;
 
   if (AnyVirtualKeyHeld(*binding, virtualKeys)) return 1;
   if (AnyKeyDown(binding->keys, 3)) return 1;
   if (!iCade && AnyKeyDown(binding->keysWithoutICade, 2)) return 1;
-  if (player >= 0 && player < kJoystickCount) {
+  if (player >= 0 && player < Players) {
     if (AnyButtonDown(*binding, player)) return 1;
     if (mode == 1 && !iCade && StickPushed(binding->stick, player)) return 1;
   }
@@ -114,7 +112,7 @@ int c_MyApp::p_PlayKey(int action, int mode, int player) {
 
 int c_MyApp::p_PlayKeyAll(int action, int mode) {
   int held = 0;
-  for (int player = 0; player < kJoystickCount; ++player) held += p_PlayKey(action, mode, player);
+  for (int player = 0; player < Players; ++player) held += p_PlayKey(action, mode, player);
   return held;
 }
 
@@ -171,10 +169,10 @@ int c_MyApp::p_AnalogueControl() {
   }
 
   // Keyboard ramps.
-  const bool upHeld = p_PlayKey(0, 0, 0) != 0;
-  const bool downHeld = p_PlayKey(8, 0, 0) != 0;
-  const bool leftHeld = p_PlayKey(3, 0, 0) != 0;
-  const bool rightHeld = p_PlayKey(5, 0, 0) != 0;
+  const bool upHeld = p_PlayKey(ActionUp, 0, 0) != 0;
+  const bool downHeld = p_PlayKey(ActionDown, 0, 0) != 0;
+  const bool leftHeld = p_PlayKey(ActionLeft, 0, 0) != 0;
+  const bool rightHeld = p_PlayKey(ActionRight, 0, 0) != 0;
   if (vt_ball_StepRamp(rampY, upHeld, downHeld)) steerY = rampY;
   if (vt_ball_StepRamp(rampX, leftHeld, rightHeld)) steer = rampX;
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "audio/sound.h"
+#include "game/core/actions.h"
 #include "game/core/my_app.h"
 #include "game/frontend/asset_table.h"
 #include "graphics/image.h"
@@ -23,12 +24,6 @@ constexpr int UpdatesPerSecond = 60;
 constexpr int SuspendedUpdatesPerSecond = 5;
 // The music player's voices play on the channels just below this one.
 constexpr int MusicBaseChannel = 32;
-
-
-// Index of the back key in virtualKeys; 0..18 are the on-screen and iCade holds.
-constexpr int VirtualBackKey = 19;
-constexpr int VirtualHoldCount = 19;
-constexpr int ActionBack = 99;
 
 // Truncation toward zero that stays defined for values no int can hold
 // (a scale of 0 before the first render gives infinities).

@@ -7,11 +7,10 @@
 #include "graphics/graphics_context.h"
 #include "input/input_device.h"
 
-bool c_ScriptedWindows::OpenWindow(int w, int h, int red, int green, int blue, int alpha, int depth, int stencil,
-                                   bool full, VtWindowEvents* events) {
-  width = w;
-  height = h;
-  fullscreen = full;
+bool c_ScriptedWindows::OpenWindow(const VtWindowDesc& desc, VtWindowEvents* events) {
+  width = desc.width;
+  height = desc.height;
+  fullscreen = desc.fullscreen;
   open = true;
   receiver = events;
   ++opens;

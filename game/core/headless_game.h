@@ -32,8 +32,7 @@ class c_ScriptedWindows : public VtWindowSystem {
   void Sleep(double seconds) override { now += seconds; }
   void PollEvents() override {}
   void WaitEvents() override {}
-  bool OpenWindow(int w, int h, int red, int green, int blue, int alpha, int depth, int stencil, bool full,
-                  VtWindowEvents* events) override;
+  bool OpenWindow(const VtWindowDesc& desc, VtWindowEvents* events) override;
   bool WindowOpen() override { return open; }
   bool Iconified() override { return iconified; }
   bool Focused() override { return focused; }

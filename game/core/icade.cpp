@@ -1,14 +1,13 @@
 // iCade arcade cabinets: the cabinet types one letter when a control is
 // pressed and another when it is released; those letters hold virtual keys.
 
+#include "game/core/actions.h"
 #include "game/core/my_app.h"
 #include "input/input_device.h"
 
 namespace {
 
 constexpr int kICadeHeld = 2;
-// virtualKeys 0..18 are the on-screen and iCade holds; 19 is the back key.
-constexpr int kHoldCount = 19;
 
 struct ICadeLetter {
   char press;
@@ -53,7 +52,7 @@ int c_MyApp::p_iCade(int onOff) {
   } else if (onOff == 0) {
     vt_input_DisableKeyboard();
     vt_Brakkel_iCadeControls = 0;
-    for (int i = 0; i < kHoldCount; ++i) virtualKeys[i] = 0;
+    for (int i = 0; i < VirtualHoldCount; ++i) virtualKeys[i] = 0;
   }
   return 0;
 }

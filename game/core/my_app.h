@@ -3,6 +3,7 @@
 // records to drawList, and a render only replays the latest list.
 #pragma once
 
+#include "game/core/actions.h"
 #include "game/core/globals.h"
 #include "game/frontend/text_buffer.h"
 #include "host/app.h"
@@ -22,7 +23,6 @@ class c_MyApp : public c_App {
   static constexpr int ImageSlots = 100;
   static constexpr int SoundSlots = 100;
   static constexpr int TouchCount = 10;
-  static constexpr int VirtualKeyCount = 20;
   static constexpr int SettingCount = 25;
   static constexpr int ScoreCount = 150;
   static constexpr int BadgeCount = 256;

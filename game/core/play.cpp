@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio/sound.h"
+#include "game/core/actions.h"
 #include "game/core/ball.h"
 #include "game/core/my_app.h"
 #include "game/frontend/asset_table.h"
@@ -345,8 +346,10 @@ int c_MyApp::p_InGame() {
   p_ResetDraw();
   menuSlide = -32;
   bool pauseHeld = false;
-  for (int p = 0; p < 4; ++p) {
-    if (p_PlayKey(99, 1, p) != 0 || (vt_Brakkel_isOuya == 1 && p_PlayKey(13, 1, p) != 0)) pauseHeld = true;
+  for (int p = 0; p < Players; ++p) {
+    if (p_PlayKey(ActionBack, 1, p) != 0 || (vt_Brakkel_isOuya == 1 && p_PlayKey(ActionButtonD, 1, p) != 0)) {
+      pauseHeld = true;
+    }
   }
   if (pauseHeld && paused == 0 && keyLatch == 0) {
     keyLatch = 1;

@@ -54,7 +54,7 @@ void NextSoundMode(c_MyApp& app) {
 void ToggleICade(c_MyApp& app) {
   vt_Brakkel_iCadeControls = 1 - vt_Brakkel_iCadeControls;
   app.p_iCade(vt_Brakkel_iCadeControls);
-  for (int i = 0; i < c_MyApp::VirtualKeyCount; ++i) app.virtualKeys[i] = 0;
+  for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = 0;
 }
 
 // Performs what a line does.

@@ -4,23 +4,11 @@
 
 #include <initializer_list>
 
+#include "game/core/actions.h"
 #include "game/core/my_app.h"
 #include "game/frontend/asset_table.h"
 
 namespace overlay {
-
-// Control actions.
-constexpr int ActionUp = 0;
-constexpr int ActionLeft = 3;
-constexpr int ActionRight = 5;
-constexpr int ActionDown = 8;
-constexpr int ActionButtonA = 10;
-constexpr int ActionButtonB = 11;
-constexpr int ActionButtonC = 12;
-constexpr int ActionButtonD = 13;
-constexpr int ActionButtonE = 14;
-constexpr int ActionButtonF = 15;
-constexpr int ActionBack = 99;
 
 // Sounds: a confirmation, and a cursor move or a box opening or closing.
 constexpr int SoundConfirm = vt_assets_ConfirmSound;

@@ -48,7 +48,7 @@ class OnScreenTest : public GameFixture {
     app.p_OnScreenControls();
   }
   int HeldVirtualKey() {
-    for (int i = 0; i < c_MyApp::VirtualKeyCount; ++i) {
+    for (int i = 0; i < VirtualKeyCount; ++i) {
       if (app.virtualKeys[i] != 0) return i;
     }
     return -1;

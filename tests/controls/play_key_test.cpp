@@ -9,7 +9,7 @@
 
 namespace {
 
-const int kActions[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 99};
+const int kActions[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, ActionBack};
 const int kPlayers[] = {-1, 0, 1, 2, 3};
 
 class PlayKeyTest : public GameFixture {
@@ -43,7 +43,7 @@ const KeyCase kKeyCases[] = {
     {40, 8, true},   {83, 8, false},  {32, 10, true},  {13, 10, true},  {90, 10, false}, {74, 10, false},
     {17, 11, true},  {88, 11, false}, {75, 11, false}, {16, 12, true},  {67, 12, false}, {76, 12, false},
     {86, 13, false}, {73, 13, false}, {66, 14, false}, {85, 14, false}, {78, 15, false}, {79, 15, false},
-    {27, 99, true},  {46, 99, true},  {8, 99, true},   {192, 99, false},
+    {27, ActionBack, true},  {46, ActionBack, true},  {8, ActionBack, true},   {192, ActionBack, false},
 };
 
 TEST_F(PlayKeyTest, EachKeyHoldsItsOneActionForEveryPlayerAndTheKeyboard) {
@@ -69,10 +69,10 @@ TEST_F(PlayKeyTest, EachKeyHoldsItsOneActionForEveryPlayerAndTheKeyboard) {
 TEST_F(PlayKeyTest, PlayersBelowTheKeyboardHoldNothing) {
   Hold(27);
   Hold(38);
-  for (int i = 0; i < c_MyApp::VirtualKeyCount; ++i) app.virtualKeys[i] = 1;
+  for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = 1;
   EXPECT_EQ(HeldActions(1, -2), std::set<int>{});
   EXPECT_EQ(HeldActions(1, -100), std::set<int>{});
-  EXPECT_EQ(HeldActions(1, -1), (std::set<int>{0, 3, 5, 8, 10, 11, 12, 13, 14, 15, 99}));
+  EXPECT_EQ(HeldActions(1, -1), (std::set<int>{0, 3, 5, 8, 10, 11, 12, 13, 14, 15, ActionBack}));
 }
 
 struct ButtonCase {
@@ -81,8 +81,8 @@ struct ButtonCase {
 };
 
 const ButtonCase kButtonCases[] = {
-    {0, 10}, {1, 11}, {2, 12}, {3, 13},  {4, 14}, {5, 15},  {6, 99},  {7, 99},
-    {8, 3},  {9, 0},  {10, 5}, {11, 8}, {12, -1}, {13, -1}, {14, 99},
+    {0, 10}, {1, 11}, {2, 12}, {3, 13},  {4, 14}, {5, 15},  {6, ActionBack},  {7, ActionBack},
+    {8, 3},  {9, 0},  {10, 5}, {11, 8}, {12, -1}, {13, -1}, {14, ActionBack},
 };
 
 TEST_F(PlayKeyTest, JoystickButtonsHoldActionsOnlyForTheirOwnPlayer) {
@@ -141,7 +141,9 @@ TEST_F(PlayKeyTest, RecognisedGamePadConfirmsPausesAndSteers) {
     int glfwButton;
     int action;
   } buttons[] = {
-      {GLFW_GAMEPAD_BUTTON_A, 10},         {GLFW_GAMEPAD_BUTTON_START, 99},     {GLFW_GAMEPAD_BUTTON_BACK, 99},
+      {GLFW_GAMEPAD_BUTTON_A, 10},
+      {GLFW_GAMEPAD_BUTTON_START, ActionBack},
+      {GLFW_GAMEPAD_BUTTON_BACK, ActionBack},
       {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, 3},  {GLFW_GAMEPAD_BUTTON_DPAD_UP, 0},    {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, 5},
       {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, 8},
   };
@@ -183,7 +185,7 @@ TEST_F(PlayKeyTest, VirtualKeysHoldTheirActionsAndTheBackKeys) {
   }
   for (int backKey : {16, 17, 19}) {
     app.virtualKeys[backKey] = 2;
-    for (int player : kPlayers) EXPECT_EQ(HeldActions(0, player), std::set<int>{99}) << backKey;
+    for (int player : kPlayers) EXPECT_EQ(HeldActions(0, player), std::set<int>{ActionBack}) << backKey;
     app.virtualKeys[backKey] = 0;
   }
 }
@@ -191,7 +193,7 @@ TEST_F(PlayKeyTest, VirtualKeysHoldTheirActionsAndTheBackKeys) {
 TEST_F(PlayKeyTest, ActionsOutsideTheTableAreNeverHeld) {
   Hold(27);
   Hold(38);
-  for (int i = 0; i < c_MyApp::VirtualKeyCount; ++i) app.virtualKeys[i] = 2;
+  for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = 2;
   for (int action : {-1, 1, 2, 4, 9, 16, 17, 19, 20, 98, 100, 1000}) {
     for (int player : kPlayers) EXPECT_EQ(app.p_PlayKey(action, 1, player), 0) << action;
   }
@@ -202,12 +204,12 @@ TEST_F(PlayKeyTest, OuyaBackIsTheMenuButtonOnly) {
   vt_Brakkel_isOuya = 1;
   Hold(27);
   app.virtualKeys[16] = 2;
-  EXPECT_EQ(app.p_PlayKey(99, 1, 0), 0);
-  app.virtualKeys[19] = 1;
-  EXPECT_EQ(app.p_PlayKey(99, 1, -1), 1);
-  app.virtualKeys[19] = 0;
+  EXPECT_EQ(app.p_PlayKey(ActionBack, 1, 0), 0);
+  app.virtualKeys[VirtualBackKey] = 1;
+  EXPECT_EQ(app.p_PlayKey(ActionBack, 1, -1), 1);
+  app.virtualKeys[VirtualBackKey] = 0;
   vt_Brakkel_iCadeControls = 1;
-  EXPECT_EQ(app.p_PlayKey(99, 1, 0), 1);
+  EXPECT_EQ(app.p_PlayKey(ActionBack, 1, 0), 1);
 }
 
 // ----- iCade -----
@@ -227,13 +229,13 @@ TEST_F(ICadeTest, PressLetterHoldsUntilItsReleaseLetterArrives) {
   app.p_ReadICade();
   EXPECT_EQ(app.virtualKeys[0], 2);
   for (int update = 0; update < 3; ++update) {
-    EXPECT_EQ(app.p_PlayKey(0, 0, -1), 1) << update;
+    EXPECT_EQ(app.p_PlayKey(ActionUp, 0, -1), 1) << update;
     NextUpdate();
     app.p_ReadICade();
   }
   Type('e');
   app.p_ReadICade();
-  EXPECT_EQ(app.p_PlayKey(0, 0, -1), 0);
+  EXPECT_EQ(app.p_PlayKey(ActionUp, 0, -1), 0);
   EXPECT_EQ(app.lastChar, 0);
 }
 
@@ -263,7 +265,7 @@ TEST_F(ICadeTest, LetterTableUpperAndLowerCase) {
   NextUpdate();
   for (int c : {int{'B'}, int{'s'}, int{'1'}, int{' '}, 65573, -5}) Type(c);
   app.p_ReadICade();
-  for (int i = 0; i < c_MyApp::VirtualKeyCount; ++i) EXPECT_EQ(app.virtualKeys[i], 0) << i;
+  for (int i = 0; i < VirtualKeyCount; ++i) EXPECT_EQ(app.virtualKeys[i], 0) << i;
 }
 
 TEST_F(ICadeTest, DrainingSkipsNegativeCharactersAndStopsAtZero) {
@@ -290,7 +292,7 @@ TEST_F(ICadeTest, ReadingDoesNothingWhileOffAndSwitchingOffReleasesHolds) {
   app.p_ReadICade();
   EXPECT_EQ(app.tiltX, 0);
   EXPECT_EQ(app.tiltSmoothY, 0);
-  app.virtualKeys[19] = 1;
+  app.virtualKeys[VirtualBackKey] = 1;
   app.p_iCade(7);  // neither on nor off: nothing changes
   EXPECT_EQ(vt_Brakkel_iCadeControls, 1);
   EXPECT_EQ(app.virtualKeys[0], 2);
@@ -300,7 +302,7 @@ TEST_F(ICadeTest, ReadingDoesNothingWhileOffAndSwitchingOffReleasesHolds) {
   EXPECT_FALSE(host.KeyboardEnabled());
   EXPECT_EQ(app.virtualKeys[0], 0);
   EXPECT_EQ(app.virtualKeys[16], 0);
-  EXPECT_EQ(app.virtualKeys[19], 1);  // the back key is not an iCade hold
+  EXPECT_EQ(app.virtualKeys[VirtualBackKey], 1);  // the back key is not an iCade hold
 }
 
 }  // namespace

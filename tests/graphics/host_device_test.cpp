@@ -21,7 +21,7 @@ class CountingWindows : public VtWindowSystem {
   void Sleep(double) override {}
   void PollEvents() override {}
   void WaitEvents() override {}
-  bool OpenWindow(int, int, int, int, int, int, int, int, bool, VtWindowEvents*) override { return true; }
+  bool OpenWindow(const VtWindowDesc&, VtWindowEvents*) override { return true; }
   bool WindowOpen() override { return true; }
   bool Iconified() override { return false; }
   bool Focused() override { return true; }

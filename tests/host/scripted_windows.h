@@ -73,13 +73,12 @@ class ScriptedWindows : public VtWindowSystem {
     now = std::max(now, script.front().at);
   }
 
-  bool OpenWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
-                  bool fullscreen, VtWindowEvents* events) override {
+  bool OpenWindow(const VtWindowDesc& desc, VtWindowEvents* events) override {
     ++opens;
     open = true;
     heldKeys.clear();
     receiver = events;
-    log.Add("O " + std::to_string(width) + "x" + std::to_string(height) + (fullscreen ? " full" : ""), now);
+    log.Add("O " + std::to_string(desc.width) + "x" + std::to_string(desc.height) + (desc.fullscreen ? " full" : ""), now);
     return true;
   }
   bool WindowOpen() override { return open; }

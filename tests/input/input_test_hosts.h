@@ -47,7 +47,7 @@ class NoDisplayWindowSystem : public VtWindowSystem {
   void Sleep(double) override {}
   void PollEvents() override {}
   void WaitEvents() override {}
-  bool OpenWindow(int, int, int, int, int, int, int, int, bool, VtWindowEvents*) override { return false; }
+  bool OpenWindow(const VtWindowDesc&, VtWindowEvents*) override { return false; }
   bool WindowOpen() override { return false; }
   bool Iconified() override { return false; }
   bool Focused() override { return false; }
