@@ -16,7 +16,7 @@
 #include "files/limited_child.h"
 #include "files/null_audio.h"
 #include "files/temp_folder.h"
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "host/state_file.h"
 #include "host/vt_game.h"
 

@@ -13,7 +13,7 @@
 
 #include "audio/sound.h"
 #include "audio/sound_files.h"
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "game/frontend/asset_table.h"
 #include "graphics/image.h"
 #include "game_test_support.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "audio/audio_device.h"
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
 #include "game_test_support.h"
 #include "graphics/graphics_context.h"

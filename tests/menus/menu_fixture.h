@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "game/game_test_support.h"
 #include "input/key_codes.h"
 #include "tests/game/draw_records.h"

@@ -15,7 +15,7 @@
 
 #include "audio/sound_files.h"
 #include "game/core/globals.h"
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
 #include "game/frontend/asset_table.h"
 #include "game/sim/bot_at_keyboard.h"

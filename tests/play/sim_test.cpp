@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
 #include "game/core/tower.h"
 #include "game/game_test_support.h"
