@@ -8,7 +8,7 @@
 #include "host/vt_game.h"
 #include "tests/input/fake_joystick_source.h"
 #include "input/input_device.h"
-#include "input/input_test_hosts.h"
+#include "tests/input/input_test_hosts.h"
 #include "tests/game/draw_records.h"
 #include "tests/host/null_window_system.h"
 

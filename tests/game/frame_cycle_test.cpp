@@ -11,7 +11,7 @@
 
 #include "input/key_codes.h"
 #include "game/sim/headless_game.h"
-#include "game_test_support.h"
+#include "tests/game/game_test_support.h"
 #include "graphics/image.h"
 #include "host/app.h"
 

@@ -7,7 +7,7 @@
 #include "tests/input/fake_joystick_source.h"
 #include "input/input_device.h"
 #include "input/joystick_source.h"
-#include "input_test_hosts.h"
+#include "tests/input/input_test_hosts.h"
 #include "tests/host/null_window_system.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/sim/headless_game.h"
-#include "game/game_test_support.h"
+#include "tests/game/game_test_support.h"
 #include "input/key_codes.h"
 #include "tests/game/draw_records.h"
 

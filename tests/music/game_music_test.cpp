@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "audio/sound_files.h"
+#include "tests/audio/sound_files.h"
 #include "game/core/globals.h"
 #include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
@@ -23,7 +23,7 @@
 #include "host/app.h"
 #include "host/glfw_window_system.h"
 #include "input/input_device.h"
-#include "music_fixture.h"
+#include "tests/music/music_fixture.h"
 
 namespace {
 

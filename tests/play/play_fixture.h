@@ -11,7 +11,7 @@
 #include "game/core/ball.h"
 #include "game/sim/headless_game.h"
 #include "game/core/tower.h"
-#include "game/game_test_support.h"
+#include "tests/game/game_test_support.h"
 #include "game/sim/sim_command.h"
 
 class PlayTest : public ::testing::Test {
