@@ -13,7 +13,7 @@
 #include "bench/bench_support.h"
 #include "game/sim/bot_at_keyboard.h"
 #include "game/sim/sim_command.h"
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 
 namespace {
 

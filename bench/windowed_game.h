@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "bench/bench_support.h"
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/glfw_window_system.h"

@@ -7,8 +7,6 @@
 #include "graphics/png_decoder.h"
 #include "host/vt_game.h"
 
-bool gxtkSurface::m_refuseNonPowerOfTwo = false;
-
 namespace {
 
 int GlFormatFor(int bytesPerPixel) {
@@ -23,8 +21,6 @@ int GlFormatFor(int bytesPerPixel) {
       return GL_RGBA;
   }
 }
-
-bool IsPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
 int PowerOfTwoAtLeast(int n) {
   int p = 1;
@@ -233,17 +229,17 @@ void gxtkSurface::ClearTexture() {
                     zeros.get());
 }
 
+bool gxtkSurface::AllocateExactTexture() {
+  glTexImage2D(GL_TEXTURE_2D, 0, pixelFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, nullptr);
+  return glGetError() == GL_NO_ERROR;
+}
+
 void gxtkSurface::AllocateTexture() {
   // Errors left over from earlier calls must not read as a refused size.
   for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
   }
-  bool refused = m_refuseNonPowerOfTwo && !(IsPowerOfTwo(width) && IsPowerOfTwo(height));
-  if (!refused) {
-    glTexImage2D(GL_TEXTURE_2D, 0, pixelFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, nullptr);
-    refused = glGetError() != GL_NO_ERROR;
-  }
   int textureWidth = width, textureHeight = height;
-  if (refused) {
+  if (!AllocateExactTexture()) {
     textureWidth = PowerOfTwoAtLeast(width);
     textureHeight = PowerOfTwoAtLeast(height);
     glTexImage2D(GL_TEXTURE_2D, 0, pixelFormat, textureWidth, textureHeight, 0, pixelFormat, GL_UNSIGNED_BYTE,

@@ -80,10 +80,10 @@ class gxtkSurface : public Object {
   float UScale() const { return uScale; }
   float VScale() const { return vScale; }
 
-  // Makes every texture allocation at an exact size that is not a power of
-  // two fail, as drivers without that support do, so that the fallback can
-  // be exercised on a driver that has it.
-  static bool m_refuseNonPowerOfTwo;
+ protected:
+  // Allocates the bound texture at exactly the image's size; false when the
+  // driver refuses that size, and a power-of-two texture is allocated instead.
+  virtual bool AllocateExactTexture();
 
  private:
   struct FreeBytes {

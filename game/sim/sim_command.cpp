@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/core/ball.h"
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
 #include "game/core/tower.h"
 #include "game/sim/bot_at_keyboard.h"

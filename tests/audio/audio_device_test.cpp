@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "audio/sound.h"
-#include "audio_fixture.h"
-#include "sound_files.h"
+#include "tests/audio/audio_fixture.h"
+#include "tests/audio/sound_files.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "audio/audio_device.h"
-#include "files/temp_folder.h"
+#include "tests/files/temp_folder.h"
 #include "host/vt_game.h"
 
 // OpenAL Soft reads its configuration once, when it is first used, from the

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "audio/device_opening.h"
-#include "audio_fixture.h"
-#include "sound_files.h"
+#include "tests/audio/audio_fixture.h"
+#include "tests/audio/sound_files.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "audio/sample_readers.h"
-#include "files/limited_child.h"
-#include "files/temp_folder.h"
+#include "tests/files/limited_child.h"
+#include "tests/files/temp_folder.h"
 #include "host/vt_game.h"
-#include "sound_files.h"
+#include "tests/audio/sound_files.h"
 
 namespace {
 

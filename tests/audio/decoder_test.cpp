@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "files/temp_folder.h"
+#include "tests/files/temp_folder.h"
 #include "host/vt_game.h"
-#include "sound_files.h"
+#include "tests/audio/sound_files.h"
 
 namespace {
 

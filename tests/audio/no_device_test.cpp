@@ -8,8 +8,8 @@
 
 #include "audio/device_opening.h"
 #include "audio/sound.h"
-#include "audio_fixture.h"
-#include "sound_files.h"
+#include "tests/audio/audio_fixture.h"
+#include "tests/audio/sound_files.h"
 
 namespace {
 

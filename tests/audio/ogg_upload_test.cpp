@@ -6,9 +6,9 @@
 #include <random>
 
 #include "audio/sample_readers.h"
-#include "audio_fixture.h"
-#include "heap_requests.h"
-#include "sound_files.h"
+#include "tests/audio/audio_fixture.h"
+#include "tests/heap_requests.h"
+#include "tests/audio/sound_files.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include "host/vt_game.h"
 #include "tests/input/fake_joystick_source.h"
 #include "input/input_device.h"
-#include "input/input_test_hosts.h"
+#include "tests/input/input_test_hosts.h"
 #include "tests/game/draw_records.h"
+#include "tests/host/null_window_system.h"
 
 class GameFixture : public ::testing::Test {
  protected:
@@ -41,7 +42,7 @@ class GameFixture : public ::testing::Test {
   float RecordAt(int record, int field) const { return DrawRecordAt(app, record, field); }
   int Records() const { return DrawRecordCount(app); }
 
-  NoDisplayWindowSystem windows;
+  NullWindowSystem windows;
   VtGlfwGame host{&windows};
   VtFakeJoystickSource joysticks;
   c_InputDevice device;

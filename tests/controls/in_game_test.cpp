@@ -5,8 +5,8 @@
 #include <GLFW/glfw3.h>
 
 #include "input/key_codes.h"
-#include "game/core/headless_game.h"
-#include "game/game_test_support.h"
+#include "game/sim/headless_game.h"
+#include "tests/game/game_test_support.h"
 #include "tests/input/fake_joystick_source.h"
 #include "input/input_device.h"
 #include "tests/game/draw_records.h"

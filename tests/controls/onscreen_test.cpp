@@ -2,7 +2,7 @@
 // switches (off on the desktop).
 #include <cmath>
 
-#include "game_fixture.h"
+#include "tests/controls/game_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // table, and their draws from the game's random generator.
 #include <cmath>
 
-#include "game_fixture.h"
+#include "tests/controls/game_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "game_fixture.h"
+#include "tests/controls/game_fixture.h"
 
 namespace {
 

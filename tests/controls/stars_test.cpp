@@ -2,7 +2,7 @@
 // with fresh random values, and one draw record per star.
 #include <cmath>
 
-#include "game_fixture.h"
+#include "tests/controls/game_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // ramps, and the rectangle touch test.
 #include <vector>
 
-#include "game_fixture.h"
+#include "tests/controls/game_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "data/data_reading.h"
+#include "tests/data/data_reading.h"
 #include "game/frontend/asset_table.h"
 
 namespace {

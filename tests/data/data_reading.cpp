@@ -1,4 +1,4 @@
-#include "data/data_reading.h"
+#include "tests/data/data_reading.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/data_reading.h"
+#include "tests/data/data_reading.h"
 #include "game/frontend/asset_table.h"
 
 namespace {

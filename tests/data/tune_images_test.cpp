@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "data/data_reading.h"
+#include "tests/data/data_reading.h"
 #include "game/frontend/asset_table.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "files/temp_folder.h"
+#include "tests/files/temp_folder.h"
 #include "host/data_path.h"
 #include "host/state_file.h"
 #include "host/vt_game.h"

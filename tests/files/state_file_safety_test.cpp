@@ -13,10 +13,10 @@
 
 #include <functional>
 
-#include "files/limited_child.h"
-#include "files/null_audio.h"
-#include "files/temp_folder.h"
-#include "game/core/headless_game.h"
+#include "tests/files/limited_child.h"
+#include "tests/files/null_audio.h"
+#include "tests/files/temp_folder.h"
+#include "game/sim/headless_game.h"
 #include "host/state_file.h"
 #include "host/vt_game.h"
 

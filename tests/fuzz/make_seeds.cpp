@@ -2,7 +2,7 @@
 // shape the reader accepts, and short Ogg Vorbis streams.
 #include <fstream>
 
-#include "audio/sound_files.h"
+#include "tests/audio/sound_files.h"
 
 namespace {
 void Put(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "audio/sample_readers.h"
-#include "fuzz_file.h"
+#include "tests/fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* file = FuzzFile(data, size);

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz_file.h"
+#include "tests/fuzz/fuzz_file.h"
 #include "graphics/png_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

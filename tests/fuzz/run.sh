@@ -38,7 +38,7 @@ clang++ "${flags[@]}" "$here/state_fuzz.cpp" -Wl,--start-group "$libs"/lib*.a -W
   $(pkg-config --libs glfw3 openal stb vorbisfile libpng) -lGL -lpthread -o "$build/state_fuzz"
 
 # Seeds: valid files made by the test helpers.
-g++ -std=c++20 -I"$root/tests" "$here/make_seeds.cpp" -o "$build/make_seeds" $(pkg-config --libs vorbisenc vorbis ogg)
+g++ -std=c++20 -I"$root" "$here/make_seeds.cpp" -o "$build/make_seeds" $(pkg-config --libs vorbisenc vorbis ogg)
 mkdir -p "$build/seeds-wav" "$build/seeds-ogg" "$build/seeds-state"
 "$build/make_seeds" "$build/seeds-wav" "$build/seeds-ogg"
 # A fresh save, and one with scores, badges and changed settings.

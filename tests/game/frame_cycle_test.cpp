@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "input/key_codes.h"
-#include "game/core/headless_game.h"
-#include "game_test_support.h"
+#include "game/sim/headless_game.h"
+#include "tests/game/game_test_support.h"
 #include "graphics/image.h"
 #include "host/app.h"
 

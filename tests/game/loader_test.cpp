@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "audio/sound.h"
-#include "audio/sound_files.h"
-#include "game/core/headless_game.h"
+#include "tests/audio/sound_files.h"
+#include "game/sim/headless_game.h"
 #include "game/frontend/asset_table.h"
 #include "graphics/image.h"
-#include "game_test_support.h"
+#include "tests/game/game_test_support.h"
 
 namespace {
 

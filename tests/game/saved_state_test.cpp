@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/core/my_app.h"
-#include "game_test_support.h"
+#include "tests/game/game_test_support.h"
 #include "host/app.h"
 
 namespace {

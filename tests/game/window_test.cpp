@@ -14,13 +14,13 @@
 #include <string>
 
 #include "audio/audio_device.h"
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
-#include "game_test_support.h"
+#include "tests/game/game_test_support.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/glfw_window_system.h"
-#include "host/private_display.h"
+#include "tests/host/private_display.h"
 #include "input/input_device.h"
 
 namespace {

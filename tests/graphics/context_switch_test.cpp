@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
 #include "game/frontend/asset_table.h"
 #include "graphics/image.h"

@@ -9,33 +9,23 @@
 #include "graphics/image.h"
 #include "host/vt_game.h"
 #include "tests/graphics/gl_support.h"
+#include "tests/host/null_window_system.h"
 
 using namespace gfxtest;
 
 namespace {
 
 // A windowing layer of a fixed size that counts buffer swaps.
-class CountingWindows : public VtWindowSystem {
+class CountingWindows : public NullWindowSystem {
  public:
-  double Time() override { return 0; }
-  void Sleep(double) override {}
-  void PollEvents() override {}
-  void WaitEvents() override {}
   bool OpenWindow(const VtWindowDesc&, VtWindowEvents*) override { return true; }
   bool WindowOpen() override { return true; }
-  bool Iconified() override { return false; }
   bool Focused() override { return true; }
   void WindowSize(int& w, int& h) override {
     w = width;
     h = height;
   }
-  void WindowPos(int& x, int& y) override { x = y = 0; }
   void SwapBuffers() override { ++swaps; }
-  void SetCursorVisible(bool) override {}
-  bool KeyPressed(int) override { return false; }
-  void CursorPos(double& x, double& y) override { x = y = 0; }
-  VtDisplayMode DesktopMode() override { return {}; }
-  std::vector<VtDisplayMode> VideoModes(int) override { return {}; }
 
   int width = 640, height = 480, swaps = 0;
 };

@@ -75,10 +75,19 @@ TEST(SurfaceHeadless, MissingOrDamagedFilesGiveNoSurface) {
   EXPECT_EQ(device.LoadSurface(dir.File("missing.png").c_str()), nullptr);
 }
 
+// A surface on a driver that refuses every texture size that is not a power
+// of two, so that the fallback can be exercised on a driver that has them.
+class PowerOfTwoOnlySurface : public gxtkSurface {
+ protected:
+  bool AllocateExactTexture() override {
+    const auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    return powerOfTwo(Width()) && powerOfTwo(Height()) && gxtkSurface::AllocateExactTexture();
+  }
+};
+
 class SurfaceTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(window->Open()); }
-  void TearDown() override { gxtkSurface::m_refuseNonPowerOfTwo = false; }
 
   // Draws the surface at the origin over black and returns the screen.
   std::vector<unsigned char> DrawOverBlack(gxtkSurface* surface) {
@@ -186,12 +195,11 @@ TEST_F(SurfaceTest, ImagesDecodedIntoTheTextureLandExactly) {
 }
 
 TEST_F(SurfaceTest, PowerOfTwoFallbackStillShowsExactlyTheImage) {
-  gxtkSurface::m_refuseNonPowerOfTwo = true;
   const std::string path = dir.File("odd.png");
   const std::vector<unsigned char> image = MakeRgba(100, 60, Pattern);
   ASSERT_TRUE(WritePng(path, 100, 60, 4, image));
-  std::unique_ptr<gxtkSurface> surface(device.LoadSurface(path.c_str()));
-  ASSERT_TRUE(surface);
+  std::unique_ptr<gxtkSurface> surface(new PowerOfTwoOnlySurface);
+  ASSERT_TRUE(surface->Load(path.c_str(), gxtkSurface::LoadInto::Pixels));
 
   const std::vector<unsigned char> screen = DrawOverBlack(surface.get());
   EXPECT_FLOAT_EQ(surface->UScale(), 1.0f / 128);

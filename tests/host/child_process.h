@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "files/null_audio.h"
-#include "files/temp_folder.h"
+#include "tests/files/null_audio.h"
+#include "tests/files/temp_folder.h"
 
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio_device.h"
-#include "child_process.h"
+#include "tests/host/child_process.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "input/input_device.h"
-#include "scripted_windows.h"
+#include "tests/host/scripted_windows.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "host/vt_game.h"
-#include "recording_delegate.h"
-#include "scripted_windows.h"
+#include "tests/host/recording_delegate.h"
+#include "tests/host/scripted_windows.h"
 
 namespace {
 

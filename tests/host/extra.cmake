@@ -4,7 +4,6 @@
 set(host_test_dir ${CMAKE_CURRENT_SOURCE_DIR}/host)
 
 add_executable(host_probe ${host_test_dir}/helpers/host_probe.cpp)
-target_include_directories(host_probe PRIVATE ${host_test_dir})
 target_link_libraries(host_probe PRIVATE vantel_host vantel_input vantel_graphics vantel_audio)
 
 target_compile_definitions(test_host PRIVATE HOST_PROBE_PATH="$<TARGET_FILE:host_probe>")

@@ -3,7 +3,7 @@
 // case runs in a child process.
 #include <gtest/gtest.h>
 
-#include "child_process.h"
+#include "tests/host/child_process.h"
 
 namespace {
 

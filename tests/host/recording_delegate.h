@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/vt_game.h"
-#include "scripted_windows.h"
+#include "tests/host/scripted_windows.h"
 
 class RecordingDelegate : public VtGameDelegate {
  public:

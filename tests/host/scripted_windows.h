@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/window_system.h"
+#include "tests/host/null_window_system.h"
 
 // What happened, in order, with the clock time at which it happened.
 struct EventLog {
@@ -31,7 +31,7 @@ struct EventLog {
   }
 };
 
-class ScriptedWindows : public VtWindowSystem {
+class ScriptedWindows : public NullWindowSystem {
  public:
   explicit ScriptedWindows(EventLog& log) : log(log) {}
 
@@ -85,9 +85,6 @@ class ScriptedWindows : public VtWindowSystem {
   bool Iconified() override { return iconified; }
   bool Focused() override { return focused; }
   void WindowSize(int& width, int& height) override { width = 640, height = 480; }
-  void WindowPos(int& x, int& y) override { x = y = 0; }
-  void SwapBuffers() override {}
-  void SetCursorVisible(bool visible) override {}
   bool KeyPressed(int glfwKey) override { return heldKeys.count(glfwKey) > 0; }
   void CursorPos(double& x, double& y) override { x = 12, y = 34; }
   VtDisplayMode DesktopMode() override { return {1920, 1080, 8, 8, 8}; }

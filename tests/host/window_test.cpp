@@ -6,8 +6,8 @@
 #include <regex>
 #include <thread>
 
-#include "child_process.h"
-#include "host/private_display.h"
+#include "tests/host/child_process.h"
+#include "tests/host/private_display.h"
 
 namespace {
 

@@ -1,7 +1,5 @@
-// Hosts for the input tests: one that records the events the window
-// callbacks send (and can hand them to a real input device, as the delegate
-// does), and a GLFW host on a window system that has no display, for the
-// joystick poll.
+// A host for the input tests that records the events the window callbacks
+// send (and can hand them to a real input device, as the delegate does).
 #pragma once
 
 #include <ostream>
@@ -39,24 +37,4 @@ class RecordingHost : public VtGame {
 
  private:
   c_InputDevice* device;
-};
-
-class NoDisplayWindowSystem : public VtWindowSystem {
- public:
-  double Time() override { return 0; }
-  void Sleep(double) override {}
-  void PollEvents() override {}
-  void WaitEvents() override {}
-  bool OpenWindow(const VtWindowDesc&, VtWindowEvents*) override { return false; }
-  bool WindowOpen() override { return false; }
-  bool Iconified() override { return false; }
-  bool Focused() override { return false; }
-  void WindowSize(int& width, int& height) override { width = height = 0; }
-  void WindowPos(int& x, int& y) override { x = y = 0; }
-  void SwapBuffers() override {}
-  void SetCursorVisible(bool) override {}
-  bool KeyPressed(int) override { return false; }
-  void CursorPos(double& x, double& y) override { x = y = 0; }
-  VtDisplayMode DesktopMode() override { return {}; }
-  std::vector<VtDisplayMode> VideoModes(int) override { return {}; }
 };

@@ -7,7 +7,8 @@
 #include "tests/input/fake_joystick_source.h"
 #include "input/input_device.h"
 #include "input/joystick_source.h"
-#include "input_test_hosts.h"
+#include "tests/input/input_test_hosts.h"
+#include "tests/host/null_window_system.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class JoystickTest : public ::testing::Test {
     return {s->joyX[0], s->joyY[0], s->joyZ[0], s->joyX[1], s->joyY[1], s->joyZ[1]};
   }
 
-  NoDisplayWindowSystem windows;
+  NullWindowSystem windows;
   VtGlfwGame host{&windows};
   VtFakeJoystickSource source;
   c_InputDevice device;

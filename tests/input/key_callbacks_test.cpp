@@ -6,7 +6,7 @@
 #include "input/glfw_callbacks.h"
 #include "input/input_device.h"
 #include "input/key_translation.h"
-#include "input_test_hosts.h"
+#include "tests/input/input_test_hosts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "files/temp_folder.h"
+#include "tests/files/temp_folder.h"
 #include "host/command_line.h"
 #include "host/game_folders.h"
 #include "host/vt_game.h"

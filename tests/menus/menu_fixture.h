@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/headless_game.h"
-#include "game/game_test_support.h"
+#include "game/sim/headless_game.h"
+#include "tests/game/game_test_support.h"
 #include "input/key_codes.h"
 #include "tests/game/draw_records.h"
 

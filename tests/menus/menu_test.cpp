@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "menus/menu_fixture.h"
+#include "tests/menus/menu_fixture.h"
 
 using namespace menutest;
 

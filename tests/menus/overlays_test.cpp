@@ -9,7 +9,7 @@
 #include "audio/audio_device.h"
 #include "tests/input/fake_joystick_source.h"
 #include "input/joystick_source.h"
-#include "menus/menu_fixture.h"
+#include "tests/menus/menu_fixture.h"
 
 using namespace menutest;
 

@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "audio/sound_files.h"
+#include "tests/audio/sound_files.h"
 #include "game/core/globals.h"
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
 #include "game/frontend/asset_table.h"
 #include "game/sim/bot_at_keyboard.h"
@@ -23,7 +23,7 @@
 #include "host/app.h"
 #include "host/glfw_window_system.h"
 #include "input/input_device.h"
-#include "music_fixture.h"
+#include "tests/music/music_fixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <regex>
 
-#include "graphics/gl_support.h"
+#include "tests/graphics/gl_support.h"
 #include "graphics/image.h"
-#include "music_fixture.h"
+#include "tests/music/music_fixture.h"
 
 namespace {
 

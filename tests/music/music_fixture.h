@@ -20,8 +20,8 @@
 
 #include "audio/audio_device.h"
 #include "audio/sound.h"
-#include "audio/audio_fixture.h"
-#include "files/temp_folder.h"
+#include "tests/audio/audio_fixture.h"
+#include "tests/files/temp_folder.h"
 #include "game/core/globals.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"

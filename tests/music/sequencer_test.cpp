@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "music_fixture.h"
+#include "tests/music/music_fixture.h"
 
 namespace {
 

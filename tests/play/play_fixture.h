@@ -9,9 +9,9 @@
 
 #include "audio/sound.h"
 #include "game/core/ball.h"
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "game/core/tower.h"
-#include "game/game_test_support.h"
+#include "tests/game/game_test_support.h"
 #include "game/sim/sim_command.h"
 
 class PlayTest : public ::testing::Test {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
 #include "game/core/tower.h"
-#include "game/game_test_support.h"
+#include "tests/game/game_test_support.h"
 #include "game/sim/sim_command.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "host/app.h"
 #include "host/errors.h"
 #include "host/vt_game.h"
-#include "recording_delegate.h"
-#include "scripted_windows.h"
+#include "tests/host/recording_delegate.h"
+#include "tests/host/scripted_windows.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Runs the game without a window or OpenGL (see headless_game.h).
 
-#include "game/core/headless_game.h"
+#include "game/sim/headless_game.h"
 
 #include "audio/audio_device.h"
 #include "audio/sound.h"
