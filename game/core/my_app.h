@@ -6,6 +6,8 @@
 #include "game/core/actions.h"
 #include "game/core/draw_record.h"
 #include "game/core/globals.h"
+#include "game/core/image_info.h"
+#include "game/core/settings.h"
 #include "game/frontend/text_buffer.h"
 #include "host/app.h"
 #include "host/vantel_types.h"
