@@ -22,7 +22,7 @@ class c_MyApp : public c_App {
   static constexpr int DrawRecordSize = vt_draw_record::Size;
   static constexpr int DrawListSize = 37500;
   // An append is accepted only while drawCount is below this (2499 records).
-  static constexpr int DrawListLimit = 37485;
+  static constexpr int DrawListLimit = DrawListSize - DrawRecordSize;
   static constexpr int ImageSlots = 100;
   static constexpr int SoundSlots = 100;
   static constexpr int TouchCount = 10;
