@@ -12,8 +12,8 @@
 // the same rows.
 #pragma once
 
-#include "game/frontend/asset_table.h"
 #include "host/vantel_types.h"
+#include "music/music_files.h"
 
 class c_Image;
 class c_Sound;
@@ -25,9 +25,9 @@ class c_ZelkPlayer : public Object {
   static constexpr int TrackCells = 512;
   static constexpr int RowCells = 8;
   // Patterns held by tuneData; frames 0 to 62 of a tune image are decoded.
-  static constexpr int PatternCount = vt_assets_TuneFrameCount;
+  static constexpr int PatternCount = vt_music_TuneFrameCount;
   static constexpr int DecodedPatterns = 63;
-  static constexpr int FrameSize = vt_assets_TuneFrameSize;
+  static constexpr int FrameSize = vt_music_TuneFrameSize;
   static constexpr int LoadSteps = 70;
   static constexpr int RowsPerPass = 64;
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "audio/sound.h"
-#include "game/core/globals.h"
 #include "host/app.h"
+#include "host/random.h"
 #include "music/zelk_player.h"
 
 namespace {

@@ -96,8 +96,8 @@ int c_MyApp::p_OnCreate() {
   lastDeviceWidth = vt_graphics_DeviceWidth();
   lastDeviceHeight = vt_graphics_DeviceHeight();
   if (vt_Brakkel_HasMusic == 1) {
-    music->p_Zelk_Init(MusicBaseChannel, vt_assets_DrumKitCount, vt_assets_LeadCount, vt_assets_AccompanyCount,
-                       vt_assets_BassCount);
+    music->p_Zelk_Init(MusicBaseChannel, vt_music_DrumKitCount, vt_music_LeadCount, vt_music_AccompanyCount,
+                       vt_music_BassCount);
   }
   accelZeroX = accelZeroY = 0;
   p_Reload();
