@@ -96,6 +96,19 @@ class c_ZelkPlayer : public Object {
   void LoadInstrument(int step);
   void DecodeFrame(int frame);
 
+  // The steps of p_Zelk_PlayNote, in the order a row's cell is played.
+  // Whether the voice stays silent on this row.
+  int MutedOnThisRow(int voice) const;
+  // The transposition of the chord queue's current key, 1 while stopped.
+  void TakeChordPitch();
+  void StrikeDrum(int voice, int note, int channel);
+  // The volume column sets the voice's level; returns the level it fades from.
+  float ApplyVolumeColumn(int voice, int volume, int channel, int muted);
+  void FadeEnvelope(int voice, int channel, float level);
+  void StartMelodicNote(int voice, int note, int channel);
+  // Effects 1 to 4 bend the pitch of the note still sounding.
+  void BendPitch(int voice, int channel, int effect, int parameter);
+
   Array<int> framePixels{FrameSize * FrameSize};  // read-back buffer of one decoded frame
 };
 
