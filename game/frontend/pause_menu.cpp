@@ -15,6 +15,9 @@ constexpr int CursorQuit = -1;
 constexpr int CursorResume = 0;
 constexpr int CursorOptions = 1;
 constexpr int SlideStep = 24;
+// The panel's bands above and below its body.
+constexpr float PanelBandHeight = 8;
+constexpr float PanelBandGap = 4;
 
 void Resume(c_MyApp& app) {
   app.paused = 1;  // stays paused until the panel has slid out
@@ -140,21 +143,16 @@ void c_MyApp::p_SlidePauseMenu(int y) {
 }
 
 void c_MyApp::p_DrawPausePanel(float cx, float y) {
-  if (landscape == 1) {
-    p_SetCol(255, 255, 10, 0.6f);
-    p_Rect(cx - 128, y - 64, 256, 8);
-    p_SetCol(255, 150, 10, 0.7f);
-    p_Rect(cx - 140, y - 52, 280, 104);
-    p_SetCol(10, 150, 255, 0.6f);
-    p_Rect(cx - 128, y + 56, 256, 8);
-  } else {
-    p_SetCol(255, 255, 10, 0.6f);
-    p_Rect(cx - 96, y - 92, 192, 8);
-    p_SetCol(255, 150, 10, 0.7f);
-    p_Rect(cx - 128, y - 80, 256, 160);
-    p_SetCol(10, 150, 255, 0.6f);
-    p_Rect(cx - 96, y + 84, 192, 8);
-  }
+  const bool wide = landscape == 1;
+  const float bandHalfWidth = wide ? 128 : 96;
+  const float bodyHalfWidth = wide ? 140 : 128;
+  const float bodyHalfHeight = wide ? 52 : 80;
+  p_SetCol(255, 255, 10, 0.6f);
+  p_Rect(cx - bandHalfWidth, y - bodyHalfHeight - PanelBandGap - PanelBandHeight, 2 * bandHalfWidth, PanelBandHeight);
+  p_SetCol(255, 150, 10, 0.7f);
+  p_Rect(cx - bodyHalfWidth, y - bodyHalfHeight, 2 * bodyHalfWidth, 2 * bodyHalfHeight);
+  p_SetCol(10, 150, 255, 0.6f);
+  p_Rect(cx - bandHalfWidth, y + bodyHalfHeight + PanelBandGap, 2 * bandHalfWidth, PanelBandHeight);
 }
 
 void c_MyApp::p_WorkPauseButton(const PauseButton& button) {
