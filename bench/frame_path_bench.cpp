@@ -82,7 +82,7 @@ struct FrameTimes {
 
 class PathRun {
  public:
-  PathRun() : game(640, 480), bot(game.Host()) {}
+  PathRun() : game(vt_window_Width, vt_window_Height), bot(game.Host()) {}
 
   void Run() {
     game.FinishLoading();

@@ -25,7 +25,7 @@ struct Headless {
   Headless() {
     bench::UseNullAudio();
     bench::EnterScratchFolder();
-    game = std::make_unique<c_HeadlessGame>(640, 480);
+    game = std::make_unique<c_HeadlessGame>(vt_window_Width, vt_window_Height);
     game->Render();
     game->FinishLoading();
     bot = std::make_unique<c_BotAtKeyboard>(game->Host());

@@ -38,7 +38,7 @@ struct World {
     bench::UseNullAudio();
     if (!glfwInit()) std::abort();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    GLFWwindow* window = glfwCreateWindow(640, 480, "music bench", nullptr, nullptr);
+    GLFWwindow* window = glfwCreateWindow(vt_window_Width, vt_window_Height, "music bench", nullptr, nullptr);
     if (!window) std::abort();
     glfwMakeContextCurrent(window);
     ++glfwGraphicsSeq;
@@ -63,7 +63,7 @@ struct World {
   }
 
   ClockHost host;
-  gxtkGraphics graphics{640, 480};
+  gxtkGraphics graphics{vt_window_Width, vt_window_Height};
   std::unique_ptr<gxtkAudio> audio;
 };
 

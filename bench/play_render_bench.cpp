@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "bench/windowed_game.h"
 #include "game/sim/bot_at_keyboard.h"
 #include "game/sim/sim_command.h"
+#include "game/core/draw_record.h"
 #include "graphics/image.h"
 
 #ifdef BRAKKEL_BENCH_HAVE_SDL2
@@ -32,6 +34,10 @@
 #endif
 
 namespace {
+
+namespace Field = vt_draw_record;
+// A whole turn in radians, as the game's device divides an ellipse's rim.
+constexpr float FullTurn = 2 * std::numbers::pi_v<float>;
 
 constexpr int PlayMode = 2;
 constexpr int PlayUpdatesBeforeMeasuring = 600;
@@ -120,15 +126,15 @@ class SdlPeer {
     const float offsetX = vt_Brakkel_overscan, offsetY = vt_Brakkel_overscan * height / width;
     for (int start = 0; start < app.drawCount - (c_MyApp::DrawRecordSize - 1); start += c_MyApp::DrawRecordSize) {
       const float* r = app.drawList.Data() + start;
-      const float x = r[1] * app.scaleX + offsetX, y = r[2] * app.scaleY + offsetY;
-      if (r[0] == vt_Brakkel_Missing) {
-        SetColour(r[10], r[11], r[12], r[7]);
-        const SDL_FRect rect{x, y, r[4] * app.scaleX, r[5] * app.scaleY};
+      const float x = r[Field::X] * app.scaleX + offsetX, y = r[Field::Y] * app.scaleY + offsetY;
+      if (r[Field::Kind] == vt_Brakkel_Missing) {
+        SetColour(r[Field::Red], r[Field::Green], r[Field::Blue], r[Field::Alpha]);
+        const SDL_FRect rect{x, y, r[Field::Width] * app.scaleX, r[Field::Height] * app.scaleY};
         SDL_RenderFillRectF(renderer, &rect);
-      } else if (r[0] == vt_Brakkel_EllipseKind) {
-        Ellipse(x, y, r[4] * app.scaleX, r[5] * app.scaleY, r);
-      } else if (r[0] > -1 && r[0] < c_MyApp::ImageSlots) {
-        Image(static_cast<int>(r[0]), x, y, r);
+      } else if (r[Field::Kind] == vt_Brakkel_EllipseKind) {
+        Ellipse(x, y, r[Field::Width] * app.scaleX, r[Field::Height] * app.scaleY, r);
+      } else if (r[Field::Kind] > -1 && r[Field::Kind] < c_MyApp::ImageSlots) {
+        Image(static_cast<int>(r[Field::Kind]), x, y, r);
       }
     }
     SDL_RenderFlush(renderer);
@@ -167,19 +173,21 @@ class SdlPeer {
   void Image(int slot, float x, float y, const float* r) {
     c_Image* image = app.images[slot];
     SDL_Texture* texture = textures[slot];
-    const int frame = static_cast<int>(r[6]);
+    const int frame = static_cast<int>(r[Field::Frame]);
     if (!image || !texture || frame < 0 || frame >= image->p_Frames()) return;
-    const float a = r[7];
-    SDL_SetTextureColorMod(texture, Byte(r[10] * a), Byte(r[11] * a), Byte(r[12] * a));
+    const float a = r[Field::Alpha];
+    SDL_SetTextureColorMod(texture, Byte(r[Field::Red] * a), Byte(r[Field::Green] * a), Byte(r[Field::Blue] * a));
     SDL_SetTextureAlphaMod(texture, Byte(a * 255));
-    const float scaleX = r[4] * app.scaleX * app.imageDrawScale, scaleY = r[5] * app.scaleY * app.imageDrawScale;
+    const float scaleX = r[Field::Width] * app.scaleX * app.imageDrawScale;
+    const float scaleY = r[Field::Height] * app.scaleY * app.imageDrawScale;
     const int flip = (scaleX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scaleY < 0 ? SDL_FLIP_VERTICAL : 0);
     const float sx = std::fabs(scaleX), sy = std::fabs(scaleY);
     const SDL_Rect source{image->frames[frame].x, image->frames[frame].y, image->width, image->height};
     const SDL_FRect target{x - image->handleX * sx, y - image->handleY * sy, image->width * sx, image->height * sy};
     const SDL_FPoint centre{image->handleX * sx, image->handleY * sy};
     // The game turns counter-clockwise on screen, SDL clockwise.
-    SDL_RenderCopyExF(renderer, texture, &source, &target, -r[3], &centre, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer, texture, &source, &target, -r[Field::Rotation], &centre,
+                      static_cast<SDL_RendererFlip>(flip));
   }
 
   // A filled ellipse as triangles around its centre, with as many rim points
@@ -187,12 +195,12 @@ class SdlPeer {
   void Ellipse(float x, float y, float rx, float ry, const float* r) {
     int n = static_cast<int>(std::fabs(std::trunc(rx)) + std::fabs(std::trunc(ry)));
     n = n < 12 ? 12 : n > 1024 ? 1024 : n & ~3;
-    const float a = r[7];
-    const SDL_Color colour{Byte(r[10] * a), Byte(r[11] * a), Byte(r[12] * a), Byte(a * 255)};
+    const float a = r[Field::Alpha];
+    const SDL_Color colour{Byte(r[Field::Red] * a), Byte(r[Field::Green] * a), Byte(r[Field::Blue] * a), Byte(a * 255)};
     vertices.assign(static_cast<size_t>(n) + 1, SDL_Vertex{{x, y}, colour, {0, 0}});
     indices.clear();
     for (int i = 0; i < n; ++i) {
-      const float angle = static_cast<float>(i) * 6.2831855f / static_cast<float>(n);
+      const float angle = static_cast<float>(i) * FullTurn / static_cast<float>(n);
       vertices[static_cast<size_t>(i) + 1].position = {x + std::cos(angle) * rx, y - std::sin(angle) * ry};
       indices.insert(indices.end(), {0, i + 1, (i + 1) % n + 1});
     }
@@ -214,7 +222,7 @@ class SdlPeer {
 
 // The one game of this program, started in a 640 by 480 window.
 bench::WindowedGame& Game() {
-  static bench::WindowedGame game(640, 480);
+  static bench::WindowedGame game(vt_window_Width, vt_window_Height);
   return game;
 }
 
@@ -355,7 +363,7 @@ void BM_PlayFrameRender(benchmark::State& state) {
   state.counters["draw_records"] = app.drawCount / c_MyApp::DrawRecordSize;
   game.Render();  // shown in the window, for a look at the frame measured
 }
-BENCHMARK(BM_PlayFrameRender)->Args({640, 480})->Args({1280, 720})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrameRender)->Args({vt_window_Width, vt_window_Height})->Args({1280, 720})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What the device's BeginRender pays for reading the window's size from the
 // windowing layer, once per frame (with GLFW 3 under X, a round trip to the

@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "host/errors.h"
 #include "host/vt_game.h"
 
 namespace {
+
+// A whole turn in radians, for the rim of an ellipse.
+constexpr float FullTurn = 2 * std::numbers::pi_v<float>;
 
 // Colour bytes are truncated toward zero and kept within 0 to 255, so an
 // alpha slightly outside 0 to 1 cannot wrap around to a wrong colour.
@@ -247,7 +251,7 @@ int gxtkGraphics::DrawOval(float x, float y, float w, float h) {
   const int n = OvalVertexCount(xr, yr);
   gxtkVertex* v = Begin(n, n, nullptr);
   for (int i = 0; i < n; ++i) {
-    const float angle = static_cast<float>(i) * 6.2831855f / static_cast<float>(n);
+    const float angle = static_cast<float>(i) * FullTurn / static_cast<float>(n);
     Put(v[i], cx + std::cos(angle) * xr, cy - std::sin(angle) * yr);
   }
   return 0;

@@ -44,7 +44,8 @@ void VtGlfwGame::Run() {
   if (fullScreenAtStart) {
     OpenFullScreenWindow();
   } else {
-    SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    constexpr int Bits = vt_window_ColourBits;
+    SetGlfwWindow(vt_window_Width, vt_window_Height, Bits, Bits, Bits, 0, 0, 0, false);
   }
   StartGame();
   RenderGame();

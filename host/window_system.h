@@ -21,6 +21,13 @@ struct VtWindowDesc {
   const char* title = "";
 };
 
+// The window the game opens at start and returns to from full screen, in
+// pixels, and the bits per colour channel of the first one. The game's nominal
+// virtual screen has the same size.
+constexpr int vt_window_Width = 640;
+constexpr int vt_window_Height = 480;
+constexpr int vt_window_ColourBits = 8;
+
 // Receiver of window events. Key identifiers and actions are GLFW 3's
 // (GLFW_KEY_..., GLFW_PRESS, GLFW_RELEASE, GLFW_REPEAT).
 // One size of the window's icon: straight RGBA rows, top to bottom.

@@ -2,62 +2,73 @@
 
 #include <GLFW/glfw3.h>
 
+#include "input/key_codes.h"
+
+namespace {
+
+// The character the Delete key types.
+constexpr int DeleteCharacter = 127;
+// Navigation keys type characters above every code point: this plus the key code.
+constexpr int NavigationCharacters = 65536;
+
+}  // namespace
+
 int TransKey(int glfwKey) {
   // Digits, letters and space carry their character code in both schemes.
   if (glfwKey >= GLFW_KEY_0 && glfwKey <= GLFW_KEY_9) return glfwKey;
   if (glfwKey >= GLFW_KEY_A && glfwKey <= GLFW_KEY_Z) return glfwKey;
-  if (glfwKey >= GLFW_KEY_F1 && glfwKey <= GLFW_KEY_F12) return 112 + (glfwKey - GLFW_KEY_F1);
-  if (glfwKey >= GLFW_KEY_KP_0 && glfwKey <= GLFW_KEY_KP_9) return 96 + (glfwKey - GLFW_KEY_KP_0);
+  if (glfwKey >= GLFW_KEY_F1 && glfwKey <= GLFW_KEY_F12) return vt_keys::F1 + (glfwKey - GLFW_KEY_F1);
+  if (glfwKey >= GLFW_KEY_KP_0 && glfwKey <= GLFW_KEY_KP_9) return vt_keys::Keypad0 + (glfwKey - GLFW_KEY_KP_0);
   switch (glfwKey) {
-    case GLFW_KEY_SPACE: return 32;
-    case GLFW_KEY_APOSTROPHE: return 222;
-    case GLFW_KEY_COMMA: return 188;
-    case GLFW_KEY_MINUS: return 189;
-    case GLFW_KEY_PERIOD: return 190;
-    case GLFW_KEY_SLASH: return 191;
-    case GLFW_KEY_SEMICOLON: return 186;
-    case GLFW_KEY_EQUAL: return 187;
-    case GLFW_KEY_LEFT_BRACKET: return 219;
-    case GLFW_KEY_BACKSLASH: return 220;
-    case GLFW_KEY_RIGHT_BRACKET: return 221;
-    case GLFW_KEY_GRAVE_ACCENT: return 192;
-    case GLFW_KEY_ESCAPE: return 27;
-    case GLFW_KEY_UP: return 38;
-    case GLFW_KEY_DOWN: return 40;
-    case GLFW_KEY_LEFT: return 37;
-    case GLFW_KEY_RIGHT: return 39;
+    case GLFW_KEY_SPACE: return vt_keys::Space;
+    case GLFW_KEY_APOSTROPHE: return vt_keys::Apostrophe;
+    case GLFW_KEY_COMMA: return vt_keys::Comma;
+    case GLFW_KEY_MINUS: return vt_keys::Minus;
+    case GLFW_KEY_PERIOD: return vt_keys::Period;
+    case GLFW_KEY_SLASH: return vt_keys::Slash;
+    case GLFW_KEY_SEMICOLON: return vt_keys::Semicolon;
+    case GLFW_KEY_EQUAL: return vt_keys::Equal;
+    case GLFW_KEY_LEFT_BRACKET: return vt_keys::LeftBracket;
+    case GLFW_KEY_BACKSLASH: return vt_keys::Backslash;
+    case GLFW_KEY_RIGHT_BRACKET: return vt_keys::RightBracket;
+    case GLFW_KEY_GRAVE_ACCENT: return vt_keys::Grave;
+    case GLFW_KEY_ESCAPE: return vt_keys::Escape;
+    case GLFW_KEY_UP: return vt_keys::Up;
+    case GLFW_KEY_DOWN: return vt_keys::Down;
+    case GLFW_KEY_LEFT: return vt_keys::Left;
+    case GLFW_KEY_RIGHT: return vt_keys::Right;
     case GLFW_KEY_LEFT_SHIFT:
-    case GLFW_KEY_RIGHT_SHIFT: return 16;
+    case GLFW_KEY_RIGHT_SHIFT: return vt_keys::Shift;
     case GLFW_KEY_LEFT_CONTROL:
-    case GLFW_KEY_RIGHT_CONTROL: return 17;
-    case GLFW_KEY_TAB: return 9;
-    case GLFW_KEY_ENTER: return 13;
-    case GLFW_KEY_BACKSPACE: return 8;
-    case GLFW_KEY_INSERT: return 45;
-    case GLFW_KEY_DELETE: return 46;
-    case GLFW_KEY_PAGE_UP: return 33;
-    case GLFW_KEY_PAGE_DOWN: return 34;
-    case GLFW_KEY_HOME: return 36;
-    case GLFW_KEY_END: return 35;
-    case GLFW_KEY_KP_DIVIDE: return 111;
-    case GLFW_KEY_KP_MULTIPLY: return 106;
-    case GLFW_KEY_KP_SUBTRACT: return 109;
-    case GLFW_KEY_KP_ADD: return 107;
-    case GLFW_KEY_KP_DECIMAL: return 110;
+    case GLFW_KEY_RIGHT_CONTROL: return vt_keys::Control;
+    case GLFW_KEY_TAB: return vt_keys::Tab;
+    case GLFW_KEY_ENTER: return vt_keys::Enter;
+    case GLFW_KEY_BACKSPACE: return vt_keys::Backspace;
+    case GLFW_KEY_INSERT: return vt_keys::Insert;
+    case GLFW_KEY_DELETE: return vt_keys::Delete;
+    case GLFW_KEY_PAGE_UP: return vt_keys::PageUp;
+    case GLFW_KEY_PAGE_DOWN: return vt_keys::PageDown;
+    case GLFW_KEY_HOME: return vt_keys::Home;
+    case GLFW_KEY_END: return vt_keys::End;
+    case GLFW_KEY_KP_DIVIDE: return vt_keys::KeypadDivide;
+    case GLFW_KEY_KP_MULTIPLY: return vt_keys::KeypadMultiply;
+    case GLFW_KEY_KP_SUBTRACT: return vt_keys::KeypadSubtract;
+    case GLFW_KEY_KP_ADD: return vt_keys::KeypadAdd;
+    case GLFW_KEY_KP_DECIMAL: return vt_keys::KeypadDecimal;
     default: return 0;  // Alt, system and lock keys, Pause, keypad Enter and =, F13 and above
   }
 }
 
 int KeyToChar(int code) {
   switch (code) {
-    case 8:
-    case 9:
-    case 13:
-    case 27: return code;
-    case 46: return 127;  // Delete
+    case vt_keys::Backspace:
+    case vt_keys::Tab:
+    case vt_keys::Enter:
+    case vt_keys::Escape: return code;
+    case vt_keys::Delete: return DeleteCharacter;
     default: break;
   }
-  // Page Up to cursor down, and Insert, type 65536 plus their key code.
-  if ((code >= 33 && code <= 40) || code == 45) return 65536 + code;
+  // Page Up to cursor down, and Insert, type NavigationCharacters plus their key code.
+  if ((code >= vt_keys::PageUp && code <= vt_keys::Down) || code == vt_keys::Insert) return NavigationCharacters + code;
   return 0;
 }

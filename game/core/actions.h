@@ -15,7 +15,10 @@ constexpr int ActionButtonE = 14;
 constexpr int ActionButtonF = 15;
 constexpr int ActionBack = 99;
 
-// virtualKeys 0..18 are the on-screen and iCade holds; 19 is the back key.
+// virtualKeys 0..18 are the on-screen and iCade holds, indexed by action;
+// 16 and 17 are two iCade buttons that go back; 19 is the back key.
+constexpr int VirtualICadeBack1 = 16;
+constexpr int VirtualICadeBack2 = 17;
 constexpr int VirtualHoldCount = 19;
 constexpr int VirtualBackKey = 19;
 constexpr int VirtualKeyCount = VirtualBackKey + 1;

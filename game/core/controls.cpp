@@ -8,8 +8,11 @@
 #include "game/core/ball.h"
 #include "game/core/my_app.h"
 #include "input/input_device.h"
+#include "input/key_codes.h"
 
 namespace {
+
+using namespace vt_keys;
 
 constexpr int kNoKey = 0;
 constexpr int kNoButton = -1;
@@ -35,17 +38,21 @@ struct ControlBinding {
 };
 
 constexpr ControlBinding kBindings[] = {
-    {ActionUp, {38}, {87}, {9, kNoButton, kNoButton}, StickDirection::Up, {0, -1, -1}},
-    {ActionLeft, {37}, {65}, {8, kNoButton, kNoButton}, StickDirection::Left, {3, -1, -1}},
-    {ActionRight, {39}, {68}, {10, kNoButton, kNoButton}, StickDirection::Right, {5, -1, -1}},
-    {ActionDown, {40}, {83}, {11, kNoButton, kNoButton}, StickDirection::Down, {8, -1, -1}},
-    {ActionButtonA, {32, 13}, {90, 74}, {0, kNoButton, kNoButton}, StickDirection::None, {10, -1, -1}},
-    {ActionButtonB, {17}, {88, 75}, {1, kNoButton, kNoButton}, StickDirection::None, {11, -1, -1}},
-    {ActionButtonC, {16}, {67, 76}, {2, kNoButton, kNoButton}, StickDirection::None, {12, -1, -1}},
-    {ActionButtonD, {}, {86, 73}, {3, kNoButton, kNoButton}, StickDirection::None, {13, -1, -1}},
-    {ActionButtonE, {}, {66, 85}, {4, kNoButton, kNoButton}, StickDirection::None, {14, -1, -1}},
-    {ActionButtonF, {}, {78, 79}, {5, kNoButton, kNoButton}, StickDirection::None, {15, -1, -1}},
-    {ActionBack, {27, 46, 8}, {192}, {6, 7, 14}, StickDirection::None, {16, 17, VirtualBackKey}},
+    {ActionUp, {Up}, {LetterW}, {9, kNoButton, kNoButton}, StickDirection::Up, {ActionUp, -1, -1}},
+    {ActionLeft, {Left}, {LetterA}, {8, kNoButton, kNoButton}, StickDirection::Left, {ActionLeft, -1, -1}},
+    {ActionRight, {Right}, {LetterD}, {10, kNoButton, kNoButton}, StickDirection::Right, {ActionRight, -1, -1}},
+    {ActionDown, {Down}, {LetterS}, {11, kNoButton, kNoButton}, StickDirection::Down, {ActionDown, -1, -1}},
+    {ActionButtonA, {Space, Enter}, {LetterZ, LetterJ}, {0, kNoButton, kNoButton}, StickDirection::None,
+     {ActionButtonA, -1, -1}},
+    {ActionButtonB, {Control}, {LetterX, LetterK}, {1, kNoButton, kNoButton}, StickDirection::None,
+     {ActionButtonB, -1, -1}},
+    {ActionButtonC, {Shift}, {LetterC, LetterL}, {2, kNoButton, kNoButton}, StickDirection::None,
+     {ActionButtonC, -1, -1}},
+    {ActionButtonD, {}, {LetterV, LetterI}, {3, kNoButton, kNoButton}, StickDirection::None, {ActionButtonD, -1, -1}},
+    {ActionButtonE, {}, {LetterB, LetterU}, {4, kNoButton, kNoButton}, StickDirection::None, {ActionButtonE, -1, -1}},
+    {ActionButtonF, {}, {LetterN, LetterO}, {5, kNoButton, kNoButton}, StickDirection::None, {ActionButtonF, -1, -1}},
+    {ActionBack, {Escape, Delete, Backspace}, {Grave}, {6, 7, 14}, StickDirection::None,
+     {VirtualICadeBack1, VirtualICadeBack2, VirtualBackKey}},
 };
 
 const ControlBinding* BindingOf(int action) {

@@ -9,7 +9,10 @@
 
 #include "audio/sound.h"
 #include "game/core/actions.h"
+#include "game/core/draw_record.h"
+#include "game/core/image_info.h"
 #include "game/core/my_app.h"
+#include "game/core/settings.h"
 #include "game/frontend/asset_table.h"
 #include "graphics/image.h"
 #include "host/app.h"
@@ -55,7 +58,7 @@ float VerticalOverscan() {
 c_MyApp::c_MyApp()
     : drawList(DrawListSize),
       images(ImageSlots),
-      imageInfo(ImageSlots * 3),
+      imageInfo(ImageSlots * vt_image_info::FieldCount),
       touchDown(TouchCount),
       touchX(TouchCount),
       touchY(TouchCount),
@@ -109,7 +112,7 @@ int c_MyApp::p_OnCreate() {
   for (int i = 0; i < VirtualHoldCount; ++i) virtualKeys[i] = 0;
   for (int i = 0; i < SettingCount; ++i) settings[i] = 0;
   for (int i = 0; i < 31; ++i) scores[i] = 0;
-  settings[5] = 1;
+  settings[vt_settings::SoundMode] = vt_settings::EffectsAndMusic;
   p_Load();
   for (int i = 0; i < SfxChannelCount; ++i) sfxChannels[i] = i;
   return 0;
@@ -132,7 +135,7 @@ int c_MyApp::p_OnUpdate() {
   p_ReadFunctionKeys();
   p_StreamFollowsPause();
   p_MeasureRate(lastUpdateMillis, updateFpsNow, updateFps);
-  if (vt_Brakkel_HasMusic == 1) music->p_Zelk_Alive_U(paused, settings[5] == 1 || settings[5] == 3 ? 1 : 0);
+  if (vt_Brakkel_HasMusic == 1) music->p_Zelk_Alive_U(paused, vt_settings_MusicOn(settings[vt_settings::SoundMode]));
   p_ReadPointer();
   p_UpdateLatches();
   if (loaderStep == 0) {
@@ -278,25 +281,39 @@ void c_MyApp::p_ShowDebugLine() {
 int c_MyApp::p_OnRender() {
   if (vt_Brakkel_HasMusic == 1) music->p_Zelk_Alive_R();
   p_MeasureRate(lastRenderMillis, renderFpsNow, renderFps);
-
   const int deviceWidth = vt_graphics_DeviceWidth();
   const int deviceHeight = vt_graphics_DeviceHeight();
+  p_ClearDevice(deviceWidth, deviceHeight);
+  p_ReloadOnResize(deviceWidth, deviceHeight);
+  // A window without area (minimised on some systems) has nothing to fit.
+  if (deviceWidth <= 0 || deviceHeight <= 0) return 0;
+  const float width = static_cast<float>(deviceWidth), height = static_cast<float>(deviceHeight);
+  p_FitVirtualScreen(width, height);
+  p_ReplayDrawList(width, height);
+  vt_graphics_SetAlpha(0.5f);
+  vt_graphics_SetColor(255, 255, 255);
+  return 0;
+}
+
+void c_MyApp::p_ClearDevice(int deviceWidth, int deviceHeight) {
   vt_graphics_SetColor(clsRed, clsGreen, clsBlue);
   vt_graphics_SetAlpha(clsAlpha);
   vt_graphics_DrawRect(-1, -1, static_cast<float>(deviceWidth + 2), static_cast<float>(deviceHeight + 2));
   vt_graphics_SetColor(255, 255, 255);
   vt_graphics_SetAlpha(1);
+}
 
-  if (deviceWidth != lastDeviceWidth || deviceHeight != lastDeviceHeight) {
-    loaderStep = 1;  // reload every image at the resolution that suits the new size
-    lastDeviceWidth = deviceWidth;
-    lastDeviceHeight = deviceHeight;
-  }
-  // A window without area (minimised on some systems) has nothing to fit.
-  if (deviceWidth <= 0 || deviceHeight <= 0) return 0;
+void c_MyApp::p_ReloadOnResize(int deviceWidth, int deviceHeight) {
+  if (deviceWidth == lastDeviceWidth && deviceHeight == lastDeviceHeight) return;
+  loaderStep = 1;  // reload every image at the resolution that suits the new size
+  lastDeviceWidth = deviceWidth;
+  lastDeviceHeight = deviceHeight;
+}
 
+// The larger scale wins, so one side of the virtual screen is the nominal
+// size and the other is shorter.
+void c_MyApp::p_FitVirtualScreen(float width, float height) {
   const float overscan = vt_Brakkel_overscan;
-  const float width = static_cast<float>(deviceWidth), height = static_cast<float>(deviceHeight);
   scaleX = (width - 2 * overscan) / vt_Brakkel_rawscrw;
   scaleY = (height - 2 * overscan) / vt_Brakkel_rawscrh;
   float fit;
@@ -312,34 +329,37 @@ int c_MyApp::p_OnRender() {
   vt_Brakkel_jscrw = width / fit;
   vt_Brakkel_jscrh = height / fit;
   landscape = vt_Brakkel_jscrh > vt_Brakkel_jscrw ? 0 : 1;
+}
 
-  const float offsetX = overscan;
-  const float offsetY = overscan * height / width;
+void c_MyApp::p_ReplayDrawList(float width, float height) {
+  const float offsetX = vt_Brakkel_overscan;
+  const float offsetY = vt_Brakkel_overscan * height / width;
   for (int start = 0; start < drawCount - (DrawRecordSize - 1); start += DrawRecordSize) {
-    const float* record = drawList.Data() + start;
-    vt_graphics_SetAlpha(record[7]);
-    vt_graphics_SetColor(record[10], record[11], record[12]);
-    vt_graphics_SetBlend(0);
-    const float x = record[1] * scaleX + offsetX;
-    const float y = record[2] * scaleY + offsetY;
-    const float kind = record[0];
-    if (kind == vt_Brakkel_Missing) {
-      vt_graphics_DrawRect(x, y, record[4] * scaleX, record[5] * scaleY);
-    } else if (kind == vt_Brakkel_EllipseKind) {
-      vt_graphics_DrawEllipse(x, y, record[4] * scaleX, record[5] * scaleY);
-    } else if (kind > -1 && kind < ImageSlots) {
-      c_Image* image = images[static_cast<int>(kind)];
-      const int frame = TruncToInt(record[6]);
-      // An empty slot, or a frame the image does not have, draws nothing.
-      if (image && frame >= 0 && frame < image->p_Frames()) {
-        vt_graphics_DrawImage2(image, x, y, record[3], record[4] * scaleX * imageDrawScale,
-                               record[5] * scaleY * imageDrawScale, frame);
-      }
+    p_DrawRecord(drawList.Data() + start, offsetX, offsetY);
+  }
+}
+
+void c_MyApp::p_DrawRecord(const float* record, float offsetX, float offsetY) {
+  using namespace vt_draw_record;
+  vt_graphics_SetAlpha(record[Alpha]);
+  vt_graphics_SetColor(record[Red], record[Green], record[Blue]);
+  vt_graphics_SetBlend(0);
+  const float x = record[X] * scaleX + offsetX;
+  const float y = record[Y] * scaleY + offsetY;
+  const float kind = record[Kind];
+  if (kind == vt_Brakkel_Missing) {
+    vt_graphics_DrawRect(x, y, record[Width] * scaleX, record[Height] * scaleY);
+  } else if (kind == vt_Brakkel_EllipseKind) {
+    vt_graphics_DrawEllipse(x, y, record[Width] * scaleX, record[Height] * scaleY);
+  } else if (kind > -1 && kind < ImageSlots) {
+    c_Image* image = images[static_cast<int>(kind)];
+    const int frame = TruncToInt(record[Frame]);
+    // An empty slot, or a frame the image does not have, draws nothing.
+    if (image && frame >= 0 && frame < image->p_Frames()) {
+      vt_graphics_DrawImage2(image, x, y, record[Rotation], record[Width] * scaleX * imageDrawScale,
+                             record[Height] * scaleY * imageDrawScale, frame);
     }
   }
-  vt_graphics_SetAlpha(0.5f);
-  vt_graphics_SetColor(255, 255, 255);
-  return 0;
 }
 
 namespace {
@@ -387,7 +407,8 @@ int c_MyApp::p_FullscreenFlip() {
     host->OpenFullScreenWindow();
   } else {
     const VtDisplayMode desktop = host->Windows()->DesktopMode();
-    host->SetGlfwWindow(640, 480, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
+    host->SetGlfwWindow(vt_window_Width, vt_window_Height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0,
+                        0, false);
   }
   return 0;
 }

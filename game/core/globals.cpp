@@ -4,6 +4,7 @@
 
 #include "game/core/my_app.h"
 #include "host/random.h"
+#include "host/window_system.h"
 
 float vt_Brakkel_rawscrw = 0;
 float vt_Brakkel_rawscrh = 0;
@@ -79,10 +80,10 @@ static Array<String> CreditLines() {
 }
 
 void vt_Brakkel_SetStartValues() {
-  vt_Brakkel_rawscrw = 640;
-  vt_Brakkel_rawscrh = 480;
-  vt_Brakkel_jscrw = 640;
-  vt_Brakkel_jscrh = 480;
+  vt_Brakkel_rawscrw = vt_window_Width;
+  vt_Brakkel_rawscrh = vt_window_Height;
+  vt_Brakkel_jscrw = vt_window_Width;
+  vt_Brakkel_jscrh = vt_window_Height;
   vt_Brakkel_overscan = 0;
   vt_Brakkel_isOuya = 0;
   vt_Brakkel_HasMusic = 0;

@@ -16,8 +16,10 @@ struct ICadeLetter {
 };
 
 constexpr ICadeLetter kLetters[] = {
-    {'W', 'E', 0},  {'X', 'Z', 8},  {'A', 'Q', 3},  {'D', 'C', 5},  {'Y', 'T', 13}, {'U', 'F', 14},
-    {'I', 'M', 15}, {'O', 'G', 16}, {'H', 'R', 10}, {'J', 'N', 11}, {'K', 'P', 12}, {'L', 'V', 17},
+    {'W', 'E', ActionUp},          {'X', 'Z', ActionDown},        {'A', 'Q', ActionLeft},
+    {'D', 'C', ActionRight},       {'Y', 'T', ActionButtonD},     {'U', 'F', ActionButtonE},
+    {'I', 'M', ActionButtonF},     {'O', 'G', VirtualICadeBack1}, {'H', 'R', ActionButtonA},
+    {'J', 'N', ActionButtonB},     {'K', 'P', ActionButtonC},     {'L', 'V', VirtualICadeBack2},
 };
 
 int UpperCase(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "game/core/actions.h"
+#include "game/core/draw_record.h"
 #include "game/core/globals.h"
+#include "game/core/image_info.h"
+#include "game/core/settings.h"
 #include "game/frontend/text_buffer.h"
 #include "host/app.h"
 #include "host/vantel_types.h"
@@ -19,10 +22,10 @@ struct PauseButton;
 class c_MyApp : public c_App {
  public:
   // Sizes of the arrays the object owns; each is created once at full size.
-  static constexpr int DrawRecordSize = 15;
+  static constexpr int DrawRecordSize = vt_draw_record::Size;
   static constexpr int DrawListSize = 37500;
   // An append is accepted only while drawCount is below this (2499 records).
-  static constexpr int DrawListLimit = 37485;
+  static constexpr int DrawListLimit = DrawListSize - DrawRecordSize;
   static constexpr int ImageSlots = 100;
   static constexpr int SoundSlots = 100;
   static constexpr int TouchCount = 10;
@@ -215,6 +218,7 @@ class c_MyApp : public c_App {
   float clsAlpha = 0;
 
   // ===== Drawing state and draw list =====
+  // Records of DrawRecordSize floats (game/core/draw_record.h).
   Array<float> drawList;
   int drawCount = 0;
   float sizeX = 0;
@@ -226,8 +230,7 @@ class c_MyApp : public c_App {
   float alpha = 0;
   int blend = 0;
   Array<c_Image*> images;
-  // Per image slot n: frame width at 3n, frame height at 3n+1, frame count at
-  // 3n+2 (for a font: advance, line height, 128).
+  // Three fields per image slot (game/core/image_info.h).
   Array<int> imageInfo;
   int hdFactor = 0;
   float imageDrawScale = 0;
@@ -281,7 +284,7 @@ class c_MyApp : public c_App {
   c_ZelkPlayer* music = nullptr;
 
   // ===== Saved progress =====
-  // Index 5: sound mode (0 off, 1 effects and music, 2 effects only, 3 music only).
+  // Indices and sound modes in game/core/settings.h.
   Array<int> settings;
   // Best ten of mode g at (g-1)*10, last ten at 30+(g-1)*10.
   Array<int> scores;
@@ -343,6 +346,22 @@ class c_MyApp : public c_App {
  private:
   int p_MeasureRate(int& lastMillis, int& fpsNow, int& fps);
 
+  // Steps of p_OnRender (frame_cycle.cpp).
+  // Fills the whole device with the clear colour.
+  void p_ClearDevice(int deviceWidth, int deviceHeight);
+  // A new device size starts the loader, which reloads the images to suit it.
+  void p_ReloadOnResize(int deviceWidth, int deviceHeight);
+  // Scales and the virtual screen size for a device of this size.
+  void p_FitVirtualScreen(float width, float height);
+  // Draws the records of the latest update in order, offset by the overscan.
+  void p_ReplayDrawList(float width, float height);
+  void p_DrawRecord(const float* record, float offsetX, float offsetY);
+
+  // Steps of p_OnScreenControls (onscreen_controls.cpp).
+  void p_PlacePad();
+  void p_PressPadArms();
+  void p_MoveAndResizePad();
+  void p_PressPadButtons();
   // The steps of p_OnUpdate (frame_cycle.cpp), in the order it runs them.
   void p_ReadBackKey();
   void p_ReadFunctionKeys();

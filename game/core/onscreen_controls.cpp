@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/actions.h"
 #include "game/core/my_app.h"
+#include "game/core/settings.h"
 #include "game/frontend/asset_table.h"
 #include "input/input_device.h"
 
@@ -17,10 +19,21 @@ constexpr int kOnScreenHeld = 1;
 constexpr int kPadCentreFrame = 5;
 constexpr int kPadButtonFrame = 0;
 constexpr int kCalibrateFrame = 7;
-// Settings that place the pad: x from the left, y from the bottom, size in tenths.
-constexpr int kPadXSetting = 10;
-constexpr int kPadYSetting = 11;
-constexpr int kPadSizeSetting = 12;
+// The pad's centre stays this far inside the virtual screen.
+constexpr int PadMargin = 32;
+// The pad's size in tenths is kept within these.
+constexpr int PadSizeSmallest = 8;
+constexpr int PadSizeLargest = 25;
+constexpr float TenthsPerUnit = 10;
+constexpr float PadAlpha = 0.6f;
+// Distance of an arm from the pad's centre, and of a button from the mirrored centre, at size 1.
+constexpr float ArmReach = 32;
+constexpr float ButtonReach = 24;
+constexpr float ButtonSize = 1.5f;
+// While paused the centre is a large handle, and spreading two fingers by
+// this many units adds a tenth to the size.
+constexpr float DragHandleSize = 3;
+constexpr int PinchUnitsPerTenth = 16;
 
 // Eases a smoothed tilt value a quarter of the way to its target and snaps
 // it there once it is close.
@@ -33,67 +46,80 @@ float Smoothed(float smooth, float target) {
 
 int c_MyApp::p_OnScreenControls() {
   if (vt_Brakkel_OnScreenControls != 1 || screen <= 5 || vt_Brakkel_iCadeControls == 1) return 0;
+  p_PlacePad();
+  p_PressPadArms();
+  if (paused > 0) p_MoveAndResizePad();
+  p_PressPadButtons();
+  return 0;
+}
 
-  settings[kPadXSetting] = std::clamp(settings[kPadXSetting], 32, static_cast<int>(vt_Brakkel_jscrw - 32));
-  settings[kPadYSetting] = std::clamp(settings[kPadYSetting], 32, static_cast<int>(vt_Brakkel_jscrh - 32));
-  if (settings[kPadSizeSetting] <= 7) settings[kPadSizeSetting] = 8;
-  if (settings[kPadSizeSetting] > 25) settings[kPadSizeSetting] = 25;
-  padX = settings[kPadXSetting];
-  padY = static_cast<int>(vt_Brakkel_jscrh - settings[kPadYSetting]);
-  padScale = settings[kPadSizeSetting] / 10.0f;
+// Keeps the pad's settings in range and places the pad by them.
+void c_MyApp::p_PlacePad() {
+  using namespace vt_settings;
+  settings[PadX] = std::clamp(settings[PadX], PadMargin, static_cast<int>(vt_Brakkel_jscrw - PadMargin));
+  settings[PadY] = std::clamp(settings[PadY], PadMargin, static_cast<int>(vt_Brakkel_jscrh - PadMargin));
+  if (settings[PadSize] < PadSizeSmallest) settings[PadSize] = PadSizeSmallest;
+  if (settings[PadSize] > PadSizeLargest) settings[PadSize] = PadSizeLargest;
+  padX = settings[PadX];
+  padY = static_cast<int>(vt_Brakkel_jscrh - settings[PadY]);
+  padScale = settings[PadSize] / TenthsPerUnit;
+}
 
-  // The d-pad: its four arms hold the directions while play runs.
+// The d-pad: its four arms hold the directions while play runs.
+void c_MyApp::p_PressPadArms() {
   p_SetRot(0);
-  p_SetCol(255, 255, 255, 0.6f);
+  p_SetCol(255, 255, 255, PadAlpha);
   p_SetSize(padScale);
-  const float arm = 32 * padScale;
+  const float arm = ArmReach * padScale;
   struct Arm {
     float x, y;
     int frame;
     int action;
   };
   const Arm arms[] = {
-      {padX - arm, static_cast<float>(padY), 4, 3},
-      {static_cast<float>(padX), padY - arm, 1, 0},
-      {static_cast<float>(padX), padY + arm, 9, 8},
-      {padX + arm, static_cast<float>(padY), 6, 5},
+      {padX - arm, static_cast<float>(padY), 4, ActionLeft},
+      {static_cast<float>(padX), padY - arm, 1, ActionUp},
+      {static_cast<float>(padX), padY + arm, 9, ActionDown},
+      {padX + arm, static_cast<float>(padY), 6, ActionRight},
   };
   for (const Arm& a : arms) {
     if (p_Button(kPadSheet, a.x, a.y, a.frame) != 0 && paused == 0) virtualKeys[a.action] = kOnScreenHeld;
   }
   p_DrawImg(kPadSheet, padX, padY, kPadCentreFrame);
+}
 
-  // While paused the pad can be dragged by its centre with one finger and
-  // resized by spreading two: one tenth per 16 units.
-  if (paused > 0) {
-    p_SetSize(3);
-    const bool secondTouchUp = touchDown[1] == 0;
-    if (p_Button0(kPadSheet, padX, padY, kPadButtonFrame) != 0 && secondTouchUp) {
-      settings[kPadXSetting] = touchX[0];
-      settings[kPadYSetting] = static_cast<int>(vt_Brakkel_jscrh - touchY[0]);
-    }
-    if (secondTouchUp) {
-      pinchActive = 0;
-      pinchLast = 0;
-    }
-    if (touchDown[0] != 0 && touchDown[1] != 0) {
-      const int spread = -std::abs(touchX[0] - touchX[1]) / 16;
-      if (pinchActive == 1) settings[kPadSizeSetting] += pinchLast - spread;
-      pinchLast = spread;
-      pinchActive = 1;
-    }
+// While paused the pad can be dragged by its centre with one finger and
+// resized by spreading two.
+void c_MyApp::p_MoveAndResizePad() {
+  using namespace vt_settings;
+  p_SetSize(DragHandleSize);
+  const bool secondTouchUp = touchDown[1] == 0;
+  if (p_Button0(kPadSheet, padX, padY, kPadButtonFrame) != 0 && secondTouchUp) {
+    settings[PadX] = touchX[0];
+    settings[PadY] = static_cast<int>(vt_Brakkel_jscrh - touchY[0]);
   }
+  if (secondTouchUp) {
+    pinchActive = 0;
+    pinchLast = 0;
+  }
+  if (touchDown[0] != 0 && touchDown[1] != 0) {
+    const int spread = -std::abs(touchX[0] - touchX[1]) / PinchUnitsPerTenth;
+    if (pinchActive == 1) settings[PadSize] += pinchLast - spread;
+    pinchLast = spread;
+    pinchActive = 1;
+  }
+}
 
-  // Two buttons mirror the pad on the right-hand side; they work while paused too.
-  p_SetSize(1.5f * padScale);
-  const float offset = 24 * padScale;
+// Two buttons mirror the pad on the right-hand side; they work while paused too.
+void c_MyApp::p_PressPadButtons() {
+  p_SetSize(ButtonSize * padScale);
+  const float offset = ButtonReach * padScale;
   if (p_Button(kPadSheet, vt_Brakkel_jscrw - (padX - offset), padY - offset, kPadButtonFrame) != 0) {
-    virtualKeys[10] = kOnScreenHeld;
+    virtualKeys[ActionButtonA] = kOnScreenHeld;
   }
   if (p_Button(kPadSheet, vt_Brakkel_jscrw - (padX + offset), padY + offset, kPadButtonFrame) != 0) {
-    virtualKeys[11] = kOnScreenHeld;
+    virtualKeys[ActionButtonB] = kOnScreenHeld;
   }
-  return 0;
 }
 
 // Tilt is measured and shown, not applied: play steers only by `steer`.

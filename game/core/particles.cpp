@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "game/core/angles.h"
 #include "game/core/effect_sprites.h"
 #include "game/core/my_app.h"
 #include "host/random.h"
@@ -43,8 +43,6 @@ constexpr InkFactors kGrey = {0.3f, 0.3f, 0.3f};
 
 float Channel(float factor, int brightness) { return std::clamp(factor * brightness * 255, 0.0f, 255.0f); }
 
-double Radians(double degrees) { return degrees * std::numbers::pi / 180; }
-
 }  // namespace
 
 int c_MyApp::p_Ink(int colour, int brightness) {
@@ -76,8 +74,8 @@ int c_MyApp::p_ThrowParticle(float x, float y, int kind, int colour, float angle
   p[kX] = x;
   p[kY] = y;
   // Angle 0 is straight up, 90 to the right.
-  p[kVelocityX] = static_cast<float>(speed * std::sin(Radians(angle)));
-  p[kVelocityY] = static_cast<float>(-speed * std::cos(Radians(angle)));
+  p[kVelocityX] = static_cast<float>(speed * std::sin(vt_angles_Radians(angle)));
+  p[kVelocityY] = static_cast<float>(-speed * std::cos(vt_angles_Radians(angle)));
   p[kRotation] = static_cast<float>(vt_random_Rnd2(0, 360));
   p[kRotationSpeed] = static_cast<float>(vt_random_Rnd2(-8, 8));
   p[kLife] = static_cast<float>(vt_random_Rnd2(0.7f, 1.3f));

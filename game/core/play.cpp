@@ -6,6 +6,7 @@
 
 #include "audio/sound.h"
 #include "game/core/actions.h"
+#include "game/core/angles.h"
 #include "game/core/ball.h"
 #include "game/core/my_app.h"
 #include "game/frontend/asset_table.h"
@@ -196,7 +197,7 @@ void DrawTower(c_MyApp& app, const PlayStep& step) {
       float x = worldX - app.cameraX, y = worldY - app.cameraY;
       if (r == BottomRow || !(y > -2 * cell && y < vt_Brakkel_jscrh + 2 * cell) || !(v > 0)) continue;
       if (v == Gem) {
-        double angle = (17.0 * r + 12.0 * c + app.gemPhase) * M_PI / 180.0;
+        double angle = vt_angles_Radians(17.0 * r + 12.0 * c + app.gemPhase);
         app.p_SetSize(static_cast<float>(std::fabs(std::sin(angle))) * tile, tile);
       }
       app.p_DrawImg(TileImage, x, y, v - 1);

@@ -8,7 +8,10 @@
 #include <cmath>
 
 #include "audio/sound.h"
+#include "game/core/angles.h"
+#include "game/core/image_info.h"
 #include "game/core/my_app.h"
+#include "game/core/settings.h"
 #include "game/frontend/asset_table.h"
 #include "graphics/image.h"
 #include "host/app.h"
@@ -37,8 +40,6 @@ constexpr int TuneTempo = 100;
 constexpr int ScoresPerList = 10;
 constexpr int LastTenOffset = 30;
 
-constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
-
 constexpr int LastLoaderStep() {
   int last = 0;
   for (const AssetImageSlot& image : vt_assets_ImageSlots) last = std::max(last, image.loaderStep);
@@ -46,14 +47,12 @@ constexpr int LastLoaderStep() {
   return last;
 }
 
-bool EffectsOn(int soundMode) { return soundMode == 1 || soundMode == 2; }
-bool MusicOn(int soundMode) { return soundMode == 1 || soundMode == 3; }
-
 // The streamed tune is the game's music unless the procedural player is
 // switched on, which then makes the music instead: one switch changes the
 // game's music without playing both at once.
 bool StreamedTunePlays(const c_MyApp& app) {
-  return vt_Brakkel_HasMusicStream == 1 && vt_Brakkel_HasMusic == 0 && MusicOn(app.settings[5]);
+  return vt_Brakkel_HasMusicStream == 1 && vt_Brakkel_HasMusic == 0 &&
+         vt_settings_MusicOn(app.settings[vt_settings::SoundMode]);
 }
 
 }  // namespace
@@ -81,9 +80,9 @@ int c_MyApp::p_LoadImg(int slot, const String& name, int frameWidth, int frameHe
   const String file = name + vt_assets_ResolutionSuffix(hdFactor) + ".png";
   images[slot] = vt_graphics_LoadImage2(file, frameWidth * hdFactor, frameHeight * hdFactor, frameCount, flags);
   // The sizes are recorded even when the file is missing, so buttons keep their hit boxes.
-  imageInfo[slot * 3] = frameWidth * hdFactor;
-  imageInfo[slot * 3 + 1] = frameHeight * hdFactor;
-  imageInfo[slot * 3 + 2] = frameCount;
+  imageInfo[vt_image_info::Index(slot, vt_image_info::FrameWidth)] = frameWidth * hdFactor;
+  imageInfo[vt_image_info::Index(slot, vt_image_info::FrameHeight)] = frameHeight * hdFactor;
+  imageInfo[vt_image_info::Index(slot, vt_image_info::FrameCount)] = frameCount;
   return 0;
 }
 
@@ -93,9 +92,9 @@ int c_MyApp::p_LoadFont(int slot, const String& name, int advance, int lineHeigh
   const int cell = entry ? entry->frameWidth : 16;
   p_LoadImg(slot, name, cell, cell, vt_assets_FontFrameCount, vt_assets_CentreHandleFlag);
   // A font slot records its advance and line height in virtual pixels instead.
-  imageInfo[slot * 3] = advance;
-  imageInfo[slot * 3 + 1] = lineHeight;
-  imageInfo[slot * 3 + 2] = vt_assets_FontFrameCount;
+  imageInfo[vt_image_info::Index(slot, vt_image_info::GlyphAdvance)] = advance;
+  imageInfo[vt_image_info::Index(slot, vt_image_info::LineHeight)] = lineHeight;
+  imageInfo[vt_image_info::Index(slot, vt_image_info::FrameCount)] = vt_assets_FontFrameCount;
   fontSlot = slot;
   return 0;
 }
@@ -163,7 +162,7 @@ int c_MyApp::p_WaitStart(int style) {
   // Two rings of eleven dots, opposite each other, fading in along their length.
   auto ring = [&](float grey, int startAngle) {
     for (int j = 0; j <= 10; ++j) {
-      const double phi = (angle + startAngle + 16 * j) * DegreesToRadians;
+      const double phi = (angle + startAngle + 16 * j) * vt_angles_DegreesToRadians;
       p_SetCol(grey, grey, grey, static_cast<float>(j) / 10);
       p_Oval(static_cast<float>(w / 2 + std::sin(phi) * m * 0.25), static_cast<float>(h / 2 - std::cos(phi) * m * 0.25),
              8, 8);
@@ -182,7 +181,7 @@ int c_MyApp::p_WaitStart(int style) {
 }
 
 int c_MyApp::p_PlaySFX(int slot, float rate, float volume, float pan) {
-  if (!EffectsOn(settings[5])) return 0;
+  if (!vt_settings_EffectsOn(settings[vt_settings::SoundMode])) return 0;
   sfxVoice = (sfxVoice + 1) % SfxVoiceCount;
   if (sfxVoice < 0 || sfxVoice > 31) sfxVoice = 0;
   const int channel = sfxChannels[sfxVoice];

@@ -1,5 +1,7 @@
 // Drawing helpers that append records to the draw list, and pointer hit tests.
 
+#include "game/core/draw_record.h"
+#include "game/core/image_info.h"
 #include "game/core/my_app.h"
 
 namespace {
@@ -8,19 +10,20 @@ bool Given(float value) { return value > vt_Brakkel_Missing; }
 
 void c_MyApp::p_AppendRecord(float kind, float x, float y, float w, float h, float frame) {
   if (drawCount >= DrawListLimit) return;
+  using namespace vt_draw_record;
   float* record = drawList.Data() + drawCount;
-  record[0] = kind;
-  record[1] = x;
-  record[2] = y;
-  record[3] = rotation;
-  record[4] = w;
-  record[5] = h;
-  record[6] = frame;
-  record[7] = alpha;
-  record[10] = colR;
-  record[11] = colG;
-  record[12] = colB;
-  record[13] = static_cast<float>(blend);
+  record[Kind] = kind;
+  record[X] = x;
+  record[Y] = y;
+  record[Rotation] = rotation;
+  record[Width] = w;
+  record[Height] = h;
+  record[Frame] = frame;
+  record[Alpha] = alpha;
+  record[Red] = colR;
+  record[Green] = colG;
+  record[Blue] = colB;
+  record[Blend] = static_cast<float>(blend);
   drawCount += DrawRecordSize;
 }
 
@@ -89,12 +92,17 @@ namespace {
 bool Inside(int px, int py, float x, float y, float halfWidth, float halfHeight) {
   return px > x - halfWidth && px < x + halfWidth && py > y - halfHeight && py < y + halfHeight;
 }
+
+// Half a frame's width or height of an image slot in virtual pixels, at the draw scale and size.
+float HalfExtent(const Array<int>& imageInfo, int slot, int field, float drawScale, float size) {
+  return imageInfo[vt_image_info::Index(slot, field)] * drawScale * size * 0.5f;
+}
 }  // namespace
 
 int c_MyApp::p_Button(int slot, float x, float y, int frame) {
   p_DrawImg(slot, x, y, static_cast<float>(frame));
-  const float halfWidth = imageInfo[slot * 3] * imageDrawScale * sizeX * 0.5f;
-  const float halfHeight = imageInfo[slot * 3 + 1] * imageDrawScale * sizeY * 0.5f;
+  const float halfWidth = HalfExtent(imageInfo, slot, vt_image_info::FrameWidth, imageDrawScale, sizeX);
+  const float halfHeight = HalfExtent(imageInfo, slot, vt_image_info::FrameHeight, imageDrawScale, sizeY);
   int hit = 0;
   for (int i = 0; i < TouchCount; ++i) {
     if (pointerDown > 0 && Inside(touchX[i], touchY[i], x, y, halfWidth, halfHeight)) hit = 1;
@@ -105,8 +113,8 @@ int c_MyApp::p_Button(int slot, float x, float y, int frame) {
 
 int c_MyApp::p_Button0(int slot, float x, float y, int frame) {
   p_DrawImg(slot, x, y, static_cast<float>(frame));
-  const float halfWidth = imageInfo[slot * 3] * imageDrawScale * sizeX * 0.5f;
-  const float halfHeight = imageInfo[slot * 3 + 1] * imageDrawScale * sizeY * 0.5f;
+  const float halfWidth = HalfExtent(imageInfo, slot, vt_image_info::FrameWidth, imageDrawScale, sizeX);
+  const float halfHeight = HalfExtent(imageInfo, slot, vt_image_info::FrameHeight, imageDrawScale, sizeY);
   return pointerDown > 0 && Inside(touchX[0], touchY[0], x, y, halfWidth, halfHeight) ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/image_info.h"
 #include "game/frontend/overlay_parts.h"
 #include "host/errors.h"
 
@@ -20,6 +21,8 @@ constexpr float ListSize = 1.5f;
 constexpr int MaxRows = 10;
 // Pixels per update that push a carousel dragged past either end back.
 constexpr float EndPushBack = 8;
+// Items away from the centre fade: alpha 1 - distance / FadeDistance, at least 0.5.
+constexpr float FadeDistance = 480;
 
 bool AnyBoxOpen(const c_MyApp& app) { return app.creditsOpen == 1 || app.optionsOpen == 1 || app.badgesOpen == 1; }
 
@@ -52,7 +55,7 @@ void ChooseItem(c_MyApp& app, int item) {
 
 // Rows of the score lists that fit the screen's height, 1..10.
 int ScoreRows(const c_MyApp& app, float height) {
-  const int lineHeight = app.imageInfo[app.fontSlot * 3 + 1];
+  const int lineHeight = app.imageInfo[vt_image_info::Index(app.fontSlot, vt_image_info::LineHeight)];
   const int rowHeight = std::max(1, static_cast<int>(static_cast<float>(lineHeight) * ListSize));
   const int rows = static_cast<int>((height - 90) - 0.5f * height) / rowHeight;
   return std::clamp(rows, 1, MaxRows);
@@ -133,7 +136,7 @@ void Carousel(c_MyApp& app, float width, float height, float slide) {
       nearestDistance = static_cast<int>(distance);
       nearestItem = k;
     }
-    const float fade = distance / 480;
+    const float fade = distance / FadeDistance;
     app.p_Alpha(k == app.menuItem ? 1.0f : (fade <= 0.5f ? 1 - fade : 0.5f));
 
     const int hit = k == OptionsItem ? CogButton(app, static_cast<float>(x), static_cast<float>(y))

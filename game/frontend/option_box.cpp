@@ -3,6 +3,7 @@
 // menu, and a back cog. It keeps its own key and pointer latches so that a
 // press carried over from the screen beneath does not act in it.
 
+#include "game/core/settings.h"
 #include "game/frontend/overlay_parts.h"
 
 using namespace overlay;
@@ -30,8 +31,9 @@ void CloseBox(c_MyApp& app) {
 
 const char* SoundLabel(c_MyApp& app) {
   static const char* const labels[] = {"Sound : Off", "Sound : SFX + Music", "Sound : SFX", "Sound : Music"};
-  if (app.settings[5] < 0 || app.settings[5] > 3) app.settings[5] = 0;
-  return labels[app.settings[5]];
+  int& mode = app.settings[vt_settings::SoundMode];
+  if (mode < 0 || mode >= vt_settings::SoundModeCount) mode = vt_settings::SoundOff;
+  return labels[mode];
 }
 
 const char* LineLabel(c_MyApp& app, int line) {
@@ -44,10 +46,11 @@ const char* LineLabel(c_MyApp& app, int line) {
 }
 
 void NextSoundMode(c_MyApp& app) {
-  app.settings[5] = (app.settings[5] + 1) % 4;
+  int& mode = app.settings[vt_settings::SoundMode];
+  mode = (mode + 1) % vt_settings::SoundModeCount;
   // Music stops at once when it is switched off; switching it on prepares
   // the tune here and leaves starting it to the next game.
-  if (app.settings[5] == 0 || app.settings[5] == 2) app.p_StopTune();
+  if (mode == vt_settings::SoundOff || mode == vt_settings::EffectsOnly) app.p_StopTune();
   app.p_PrepareTune();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/my_app.h"
+#include "game/core/settings.h"
 #include "host/app.h"
 #include "host/errors.h"
 
@@ -134,17 +135,17 @@ int c_MyApp::p_LoadSettings(const FieldReader& fields) {
   } else {
     vtPrint("Settings Checksum Invalid");
     for (int k = 0; k < SettingCount; ++k) settings[k] = 0;
-    settings[5] = 1;
+    settings[vt_settings::SoundMode] = vt_settings::EffectsAndMusic;
   }
   return SettingsFields;
 }
 
 void c_MyApp::p_KeepPadUsable() {
-  if (settings[10] <= 63) settings[10] = 64;
-  if (settings[11] <= 63) settings[11] = 64;
-  if (settings[12] <= 7) settings[12] = 10;
-  if (settings[14] <= 0) settings[14] = 64;
-  settings[14] = 1;
+  if (settings[vt_settings::PadX] <= 63) settings[vt_settings::PadX] = 64;
+  if (settings[vt_settings::PadY] <= 63) settings[vt_settings::PadY] = 64;
+  if (settings[vt_settings::PadSize] <= 7) settings[vt_settings::PadSize] = 10;
+  if (settings[vt_settings::Overscan] <= 0) settings[vt_settings::Overscan] = 64;
+  settings[vt_settings::Overscan] = 1;
   vt_Brakkel_overscan = 0;
 }
 

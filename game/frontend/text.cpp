@@ -7,11 +7,11 @@
 #include <cmath>
 #include <type_traits>
 
+#include "game/core/angles.h"
+#include "game/core/image_info.h"
 #include "game/core/my_app.h"
 
 namespace {
-
-constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
 
 // Change of a character's advance, in font pixels.
 int AdvanceAdjustment(int code) {
@@ -39,16 +39,16 @@ template <class Char>
 static int LayOutText(c_MyApp& app, float x, float y, const Char* chars, int length, float alignX, float alignY) {
   if (length <= 0) return 0;
   const SpacedText<Char> t{chars, length};
-  const int infoIndex = app.fontSlot * 3;
-  const int glyphAdvance = app.imageInfo[infoIndex];
-  const float lineHeight = static_cast<float>(app.imageInfo[infoIndex + 1]) * app.sizeY;
+  const int glyphAdvance = app.imageInfo[vt_image_info::Index(app.fontSlot, vt_image_info::GlyphAdvance)];
+  const int fontLineHeight = app.imageInfo[vt_image_info::Index(app.fontSlot, vt_image_info::LineHeight)];
+  const float lineHeight = static_cast<float>(fontLineHeight) * app.sizeY;
   auto advance = [&](int code) { return static_cast<float>(glyphAdvance + AdvanceAdjustment(code)) * app.sizeX; };
 
   // The width counts every character but the last, truncating as it sums.
   int width = 0;
   for (int i = 0; i + 1 < t.Length(); ++i) width = static_cast<int>(static_cast<float>(width) + advance(t[i]));
 
-  const double theta = app.rotation * DegreesToRadians;
+  const double theta = app.rotation * vt_angles_DegreesToRadians;
   const float ux = static_cast<float>(std::cos(theta)), uy = static_cast<float>(-std::sin(theta));
   const float vx = static_cast<float>(std::sin(theta)), vy = static_cast<float>(std::cos(theta));
   const float along = static_cast<float>(width) * alignX / 2;

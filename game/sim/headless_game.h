@@ -19,7 +19,7 @@
 class c_ScriptedWindows : public VtWindowSystem {
  public:
   double now = 0;
-  int width = 640, height = 480;
+  int width = vt_window_Width, height = vt_window_Height;
   bool open = false;
   bool fullscreen = false;
   bool iconified = false;
@@ -123,7 +123,7 @@ class c_HeadlessGame {
   // Starts the game in a window of the given size: the devices are made and
   // p_OnCreate runs, as the host's first StartGame does. No frame is
   // rendered yet.
-  explicit c_HeadlessGame(int width = 640, int height = 480);
+  explicit c_HeadlessGame(int width = vt_window_Width, int height = vt_window_Height);
   ~c_HeadlessGame();
   c_HeadlessGame(const c_HeadlessGame&) = delete;
   c_HeadlessGame& operator=(const c_HeadlessGame&) = delete;

@@ -111,7 +111,7 @@ void vt_sim_StartGame(c_HeadlessGame& game, int mode, int clock) {
 }
 
 c_PlayResult vt_sim_Play(int mode, int updates, int clock) {
-  c_HeadlessGame game(640, 480);
+  c_HeadlessGame game(vt_window_Width, vt_window_Height);
   game.FinishLoading();
   vt_sim_StartGame(game, mode, clock);
   c_MyApp& app = game.App();

@@ -23,7 +23,7 @@ class InGameTest : public ::testing::Test {
   static int RecordsOfSlot(const c_MyApp& app, int slot) {
     int count = 0;
     for (int r = 0; r < DrawRecordCount(app); ++r) {
-      if (DrawRecordAt(app, r, kRecordKind) == slot) ++count;
+      if (DrawRecordAt(app, r, vt_draw_record::Kind) == slot) ++count;
     }
     return count;
   }

@@ -19,8 +19,8 @@ class OnScreenTest : public GameFixture {
     app.screen = c_MyApp::ScreenPlay;
     app.imageDrawScale = 1;
     for (int slot : {kPadSheet, kIconSheet}) {
-      app.imageInfo[slot * 3] = 32;
-      app.imageInfo[slot * 3 + 1] = 32;
+      app.imageInfo[vt_image_info::Index(slot, vt_image_info::FrameWidth)] = 32;
+      app.imageInfo[vt_image_info::Index(slot, vt_image_info::FrameHeight)] = 32;
     }
     app.p_ResetDraw();
     ReleaseTouches();
@@ -41,7 +41,7 @@ class OnScreenTest : public GameFixture {
   }
   // One update's worth: the holds of the previous update are let go first.
   void RunPad() {
-    for (int i = 0; i < 19; ++i) {
+    for (int i = 0; i < VirtualHoldCount; ++i) {
       if (app.virtualKeys[i] == 1) app.virtualKeys[i] = 0;
     }
     app.drawCount = 0;
@@ -62,7 +62,8 @@ TEST_F(OnScreenTest, PadArmsAndButtonsHoldVirtualKeysForOneUpdate) {
     int x, y;
     int virtualKey;
   } cases[] = {
-      {7, 448, 3}, {32, 423, 0}, {32, 473, 8}, {57, 448, 5}, {627, 429, 10}, {589, 467, 11}, {300, 200, -1},
+      {7, 448, ActionLeft},     {32, 423, ActionUp},      {32, 473, ActionDown}, {57, 448, ActionRight},
+      {627, 429, ActionButtonA}, {589, 467, ActionButtonB}, {300, 200, -1},
   };
   for (const auto& c : cases) {
     Touch(2, c.x, c.y);
@@ -73,46 +74,46 @@ TEST_F(OnScreenTest, PadArmsAndButtonsHoldVirtualKeysForOneUpdate) {
     RunPad();
     EXPECT_EQ(HeldVirtualKey(), -1);
   }
-  EXPECT_EQ(app.settings[10], 32);
-  EXPECT_EQ(app.settings[11], 32);
-  EXPECT_EQ(app.settings[12], 8);
+  EXPECT_EQ(app.settings[vt_settings::PadX], 32);
+  EXPECT_EQ(app.settings[vt_settings::PadY], 32);
+  EXPECT_EQ(app.settings[vt_settings::PadSize], 8);
   EXPECT_EQ(app.padX, 32);
   EXPECT_EQ(app.padY, 448);
 
   // Four arms, the centre and two buttons, half transparent.
   ASSERT_EQ(Records(), 7);
-  EXPECT_EQ(RecordAt(4, kRecordKind), kPadSheet);
-  EXPECT_EQ(RecordAt(4, kRecordFrame), 5);
-  EXPECT_EQ(RecordAt(4, kRecordX), 32);
-  EXPECT_FLOAT_EQ(RecordAt(4, kRecordWidth), 0.8f);
-  EXPECT_FLOAT_EQ(RecordAt(4, kRecordAlpha), 0.6f);
-  EXPECT_FLOAT_EQ(RecordAt(6, kRecordWidth), 1.2f);
+  EXPECT_EQ(RecordAt(4, vt_draw_record::Kind), kPadSheet);
+  EXPECT_EQ(RecordAt(4, vt_draw_record::Frame), 5);
+  EXPECT_EQ(RecordAt(4, vt_draw_record::X), 32);
+  EXPECT_FLOAT_EQ(RecordAt(4, vt_draw_record::Width), 0.8f);
+  EXPECT_FLOAT_EQ(RecordAt(4, vt_draw_record::Alpha), 0.6f);
+  EXPECT_FLOAT_EQ(RecordAt(6, vt_draw_record::Width), 1.2f);
 }
 
 TEST_F(OnScreenTest, WhilePausedTheArmsAreIdleAndThePadMovesAndResizes) {
   app.paused = 1;
   Touch(0, 7, 448);
   RunPad();
-  EXPECT_EQ(app.virtualKeys[3], 0);
-  EXPECT_EQ(app.settings[10], 7);  // the centre button (size 3) caught the touch
-  EXPECT_EQ(app.settings[11], 32);
+  EXPECT_EQ(app.virtualKeys[ActionLeft], 0);
+  EXPECT_EQ(app.settings[vt_settings::PadX], 7);  // the centre button (size 3) caught the touch
+  EXPECT_EQ(app.settings[vt_settings::PadY], 32);
 
   ReleaseTouches();
   Touch(0, 627, 429);
   RunPad();
-  EXPECT_EQ(app.virtualKeys[10], 1);  // the mirrored buttons work while paused
+  EXPECT_EQ(app.virtualKeys[ActionButtonA], 1);  // the mirrored buttons work while paused
 
   // Spreading two fingers by 32 units enlarges the pad by two tenths.
   ReleaseTouches();
-  app.settings[10] = 200;
+  app.settings[vt_settings::PadX] = 200;
   Touch(0, 100, 300);
   Touch(1, 132, 300);
   RunPad();
-  EXPECT_EQ(app.settings[12], 8);
+  EXPECT_EQ(app.settings[vt_settings::PadSize], 8);
   Touch(1, 164, 300);
   RunPad();
-  EXPECT_EQ(app.settings[12], 10);
-  EXPECT_EQ(app.settings[10], 200);  // two fingers never drag
+  EXPECT_EQ(app.settings[vt_settings::PadSize], 10);
+  EXPECT_EQ(app.settings[vt_settings::PadX], 200);  // two fingers never drag
   RunPad();
   EXPECT_FLOAT_EQ(app.padScale, 1.0f);
   ReleaseTouches();
@@ -149,13 +150,13 @@ TEST_F(OnScreenTest, TiltIsSmoothedShownAndCalibrated) {
   app.drawCount = 0;
   app.p_TiltControls();
   ASSERT_EQ(Records(), 2);
-  EXPECT_EQ(RecordAt(0, kRecordKind), kIconSheet);
-  EXPECT_EQ(RecordAt(0, kRecordFrame), 7);
-  EXPECT_EQ(RecordAt(1, kRecordKind), vt_Brakkel_EllipseKind);
-  EXPECT_FLOAT_EQ(RecordAt(1, kRecordX), 24 + 20 * 0.4f);
-  EXPECT_FLOAT_EQ(RecordAt(1, kRecordY), 456 - 20 * 0.2f);
-  EXPECT_EQ(RecordAt(1, kRecordWidth), 4);
-  EXPECT_EQ(RecordAt(1, kRecordGreen), 255);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Kind), kIconSheet);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Frame), 7);
+  EXPECT_EQ(RecordAt(1, vt_draw_record::Kind), vt_Brakkel_EllipseKind);
+  EXPECT_FLOAT_EQ(RecordAt(1, vt_draw_record::X), 24 + 20 * 0.4f);
+  EXPECT_FLOAT_EQ(RecordAt(1, vt_draw_record::Y), 456 - 20 * 0.2f);
+  EXPECT_EQ(RecordAt(1, vt_draw_record::Width), 4);
+  EXPECT_EQ(RecordAt(1, vt_draw_record::Green), 255);
 
   // Pressing the calibration button makes the current reading the rest position.
   Touch(0, 24, 456);

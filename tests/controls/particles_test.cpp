@@ -16,8 +16,8 @@ class ParticlesTest : public GameFixture {
     GameFixture::SetUp();
     app.p_ResetDraw();
     app.fontSlot = kFontSlot;
-    app.imageInfo[kFontSlot * 3] = 7;
-    app.imageInfo[kFontSlot * 3 + 1] = 10;
+    app.imageInfo[vt_image_info::Index(kFontSlot, vt_image_info::GlyphAdvance)] = 7;
+    app.imageInfo[vt_image_info::Index(kFontSlot, vt_image_info::LineHeight)] = 10;
   }
   float* Slot(int index) { return app.particles.Data() + index; }
   void Step() {
@@ -55,14 +55,14 @@ TEST_F(ParticlesTest, AngleZeroIsUpAndNinetyIsRight) {
     }
     // Drawn from the effect sheet in screen coordinates, in green, faded by its life.
     ASSERT_EQ(Records(), 1);
-    EXPECT_EQ(RecordAt(0, kRecordKind), kEffectSheet);
-    EXPECT_EQ(RecordAt(0, kRecordX), Slot(2500)[1] - 100);
-    EXPECT_EQ(RecordAt(0, kRecordY), Slot(2500)[2] - 5000);
-    EXPECT_EQ(RecordAt(0, kRecordFrame), Slot(2500)[9]);
-    EXPECT_EQ(RecordAt(0, kRecordRotation), -Slot(2500)[5]);
-    EXPECT_FLOAT_EQ(RecordAt(0, kRecordAlpha), std::fmin(Slot(2500)[7] + 0.01f, 1));
-    EXPECT_FLOAT_EQ(RecordAt(0, kRecordRed), 0.1f * 255);
-    EXPECT_EQ(RecordAt(0, kRecordGreen), 255);
+    EXPECT_EQ(RecordAt(0, vt_draw_record::Kind), kEffectSheet);
+    EXPECT_EQ(RecordAt(0, vt_draw_record::X), Slot(2500)[1] - 100);
+    EXPECT_EQ(RecordAt(0, vt_draw_record::Y), Slot(2500)[2] - 5000);
+    EXPECT_EQ(RecordAt(0, vt_draw_record::Frame), Slot(2500)[9]);
+    EXPECT_EQ(RecordAt(0, vt_draw_record::Rotation), -Slot(2500)[5]);
+    EXPECT_FLOAT_EQ(RecordAt(0, vt_draw_record::Alpha), std::fmin(Slot(2500)[7] + 0.01f, 1));
+    EXPECT_FLOAT_EQ(RecordAt(0, vt_draw_record::Red), 0.1f * 255);
+    EXPECT_EQ(RecordAt(0, vt_draw_record::Green), 255);
     Slot(2500)[0] = 0;
   }
 }
@@ -126,18 +126,18 @@ TEST_F(ParticlesTest, ScoreNumberRisesInYellowAndLivesAboutAHundredUpdates) {
   Step();
   // "25" at size 2: the "2" centred on the number's position, the "5" one advance right.
   ASSERT_EQ(Records(), 2);
-  EXPECT_EQ(RecordAt(0, kRecordKind), kFontSlot);
-  EXPECT_EQ(RecordAt(0, kRecordFrame), '2' - 32);
-  EXPECT_EQ(RecordAt(1, kRecordFrame), '5' - 32);
-  EXPECT_FLOAT_EQ(RecordAt(0, kRecordX), 300);
-  EXPECT_FLOAT_EQ(RecordAt(1, kRecordX), 314);
-  EXPECT_FLOAT_EQ(RecordAt(0, kRecordY), 99.75f);
-  EXPECT_EQ(RecordAt(0, kRecordWidth), 2);
-  EXPECT_EQ(RecordAt(0, kRecordRotation), 0);
-  EXPECT_EQ(RecordAt(0, kRecordRed), 255);
-  EXPECT_EQ(RecordAt(0, kRecordGreen), 255);
-  EXPECT_FLOAT_EQ(RecordAt(0, kRecordBlue), 25.5f);
-  EXPECT_EQ(RecordAt(0, kRecordAlpha), 1);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Kind), kFontSlot);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Frame), '2' - 32);
+  EXPECT_EQ(RecordAt(1, vt_draw_record::Frame), '5' - 32);
+  EXPECT_FLOAT_EQ(RecordAt(0, vt_draw_record::X), 300);
+  EXPECT_FLOAT_EQ(RecordAt(1, vt_draw_record::X), 314);
+  EXPECT_FLOAT_EQ(RecordAt(0, vt_draw_record::Y), 99.75f);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Width), 2);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Rotation), 0);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Red), 255);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Green), 255);
+  EXPECT_FLOAT_EQ(RecordAt(0, vt_draw_record::Blue), 25.5f);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Alpha), 1);
   EXPECT_EQ(app.sizeX, 1);  // the drawing state is left reset
 
   int updates = 1;
@@ -167,8 +167,8 @@ TEST_F(ParticlesTest, ScoreNumbersAreDrawnAfterAllSprites) {
   // In slot order, and the pool fills from its top: the later particles first.
   const float frames[] = {Slot(2480)[9], Slot(2500)[9], '8' - 32, '7' - 32};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(RecordAt(i, kRecordKind), kinds[i]) << i;
-    EXPECT_EQ(RecordAt(i, kRecordFrame), frames[i]) << i;
+    EXPECT_EQ(RecordAt(i, vt_draw_record::Kind), kinds[i]) << i;
+    EXPECT_EQ(RecordAt(i, vt_draw_record::Frame), frames[i]) << i;
   }
 }
 

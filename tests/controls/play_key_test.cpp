@@ -2,6 +2,7 @@
 // keys and iCade letters, read through the real input device.
 #include <GLFW/glfw3.h>
 
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -9,7 +10,8 @@
 
 namespace {
 
-const int kActions[] = {0, 3, 5, 8, 10, 11, 12, 13, 14, 15, ActionBack};
+const int kActions[] = {ActionUp,      ActionLeft,    ActionRight,   ActionDown,    ActionButtonA, ActionButtonB,
+                        ActionButtonC, ActionButtonD, ActionButtonE, ActionButtonF, ActionBack};
 const int kPlayers[] = {-1, 0, 1, 2, 3};
 
 class PlayKeyTest : public GameFixture {
@@ -39,11 +41,34 @@ struct KeyCase {
 
 // Every key of the control table.
 const KeyCase kKeyCases[] = {
-    {38, 0, true},   {87, 0, false},  {37, 3, true},   {65, 3, false},  {39, 5, true},   {68, 5, false},
-    {40, 8, true},   {83, 8, false},  {32, 10, true},  {13, 10, true},  {90, 10, false}, {74, 10, false},
-    {17, 11, true},  {88, 11, false}, {75, 11, false}, {16, 12, true},  {67, 12, false}, {76, 12, false},
-    {86, 13, false}, {73, 13, false}, {66, 14, false}, {85, 14, false}, {78, 15, false}, {79, 15, false},
-    {27, ActionBack, true},  {46, ActionBack, true},  {8, ActionBack, true},   {192, ActionBack, false},
+    {vt_keys::Up, ActionUp, true},
+    {vt_keys::LetterW, ActionUp, false},
+    {vt_keys::Left, ActionLeft, true},
+    {vt_keys::LetterA, ActionLeft, false},
+    {vt_keys::Right, ActionRight, true},
+    {vt_keys::LetterD, ActionRight, false},
+    {vt_keys::Down, ActionDown, true},
+    {vt_keys::LetterS, ActionDown, false},
+    {vt_keys::Space, ActionButtonA, true},
+    {vt_keys::Enter, ActionButtonA, true},
+    {vt_keys::LetterZ, ActionButtonA, false},
+    {vt_keys::LetterJ, ActionButtonA, false},
+    {vt_keys::Control, ActionButtonB, true},
+    {vt_keys::LetterX, ActionButtonB, false},
+    {vt_keys::LetterK, ActionButtonB, false},
+    {vt_keys::Shift, ActionButtonC, true},
+    {vt_keys::LetterC, ActionButtonC, false},
+    {vt_keys::LetterL, ActionButtonC, false},
+    {vt_keys::LetterV, ActionButtonD, false},
+    {vt_keys::LetterI, ActionButtonD, false},
+    {vt_keys::LetterB, ActionButtonE, false},
+    {vt_keys::LetterU, ActionButtonE, false},
+    {vt_keys::LetterN, ActionButtonF, false},
+    {vt_keys::LetterO, ActionButtonF, false},
+    {vt_keys::Escape, ActionBack, true},
+    {vt_keys::Delete, ActionBack, true},
+    {vt_keys::Backspace, ActionBack, true},
+    {vt_keys::Grave, ActionBack, false},
 };
 
 TEST_F(PlayKeyTest, EachKeyHoldsItsOneActionForEveryPlayerAndTheKeyboard) {
@@ -67,12 +92,12 @@ TEST_F(PlayKeyTest, EachKeyHoldsItsOneActionForEveryPlayerAndTheKeyboard) {
 }
 
 TEST_F(PlayKeyTest, PlayersBelowTheKeyboardHoldNothing) {
-  Hold(27);
-  Hold(38);
+  Hold(vt_keys::Escape);
+  Hold(vt_keys::Up);
   for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = 1;
   EXPECT_EQ(HeldActions(1, -2), std::set<int>{});
   EXPECT_EQ(HeldActions(1, -100), std::set<int>{});
-  EXPECT_EQ(HeldActions(1, -1), (std::set<int>{0, 3, 5, 8, 10, 11, 12, 13, 14, 15, ActionBack}));
+  EXPECT_EQ(HeldActions(1, -1), std::set<int>(std::begin(kActions), std::end(kActions)));
 }
 
 struct ButtonCase {
@@ -81,8 +106,9 @@ struct ButtonCase {
 };
 
 const ButtonCase kButtonCases[] = {
-    {0, 10}, {1, 11}, {2, 12}, {3, 13},  {4, 14}, {5, 15},  {6, ActionBack},  {7, ActionBack},
-    {8, 3},  {9, 0},  {10, 5}, {11, 8}, {12, -1}, {13, -1}, {14, ActionBack},
+    {0, ActionButtonA}, {1, ActionButtonB}, {2, ActionButtonC}, {3, ActionButtonD}, {4, ActionButtonE},
+    {5, ActionButtonF}, {6, ActionBack},    {7, ActionBack},    {8, ActionLeft},    {9, ActionUp},
+    {10, ActionRight},  {11, ActionDown},   {12, -1},           {13, -1},           {14, ActionBack},
 };
 
 TEST_F(PlayKeyTest, JoystickButtonsHoldActionsOnlyForTheirOwnPlayer) {
@@ -111,7 +137,8 @@ struct StickCase {
 
 TEST_F(PlayKeyTest, StickPushedPastPointFourIsADirectionOnlyInModeOne) {
   const StickCase cases[] = {
-      {-0.5f, 0, 3}, {0.5f, 0, 5}, {0, -0.5f, 0}, {0, 0.5f, 8}, {-0.4f, 0, -1}, {0.3f, -0.3f, -1},
+      {-0.5f, 0, ActionLeft}, {0.5f, 0, ActionRight}, {0, -0.5f, ActionUp},
+      {0, 0.5f, ActionDown},  {-0.4f, 0, -1},         {0.3f, -0.3f, -1},
   };
   joysticks.Plug(0, Joystick());
   for (const StickCase& c : cases) {
@@ -141,11 +168,13 @@ TEST_F(PlayKeyTest, RecognisedGamePadConfirmsPausesAndSteers) {
     int glfwButton;
     int action;
   } buttons[] = {
-      {GLFW_GAMEPAD_BUTTON_A, 10},
+      {GLFW_GAMEPAD_BUTTON_A, ActionButtonA},
       {GLFW_GAMEPAD_BUTTON_START, ActionBack},
       {GLFW_GAMEPAD_BUTTON_BACK, ActionBack},
-      {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, 3},  {GLFW_GAMEPAD_BUTTON_DPAD_UP, 0},    {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, 5},
-      {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, 8},
+      {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, ActionLeft},
+      {GLFW_GAMEPAD_BUTTON_DPAD_UP, ActionUp},
+      {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, ActionRight},
+      {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, ActionDown},
   };
   for (const auto& b : buttons) {
     joysticks.Reading(0).padButtons[b.glfwButton] = true;
@@ -166,24 +195,25 @@ TEST_F(PlayKeyTest, RecognisedGamePadConfirmsPausesAndSteers) {
   // GLFW reports a pad's stick pushed up as negative y.
   joysticks.Reading(0).padAxes[GLFW_GAMEPAD_AXIS_LEFT_Y] = -0.8f;
   NextUpdate();
-  EXPECT_EQ(HeldActions(1, 0), std::set<int>{0});
+  EXPECT_EQ(HeldActions(1, 0), std::set<int>{ActionUp});
   joysticks.Reading(0).padAxes[GLFW_GAMEPAD_AXIS_LEFT_Y] = 0;
   joysticks.Reading(0).padAxes[GLFW_GAMEPAD_AXIS_LEFT_X] = 0.6f;
   NextUpdate();
-  EXPECT_EQ(HeldActions(1, 0), std::set<int>{5});
+  EXPECT_EQ(HeldActions(1, 0), std::set<int>{ActionRight});
   app.p_AnalogueControl();
   EXPECT_FLOAT_EQ(app.steer, 0.6f);
 }
 
 TEST_F(PlayKeyTest, VirtualKeysHoldTheirActionsAndTheBackKeys) {
-  for (int action : {0, 3, 5, 8, 10, 11, 12, 13, 14, 15}) {
+  for (int action : {ActionUp, ActionLeft, ActionRight, ActionDown, ActionButtonA, ActionButtonB, ActionButtonC,
+                     ActionButtonD, ActionButtonE, ActionButtonF}) {
     for (int value : {1, 2}) {
       app.virtualKeys[action] = value;
       for (int player : kPlayers) EXPECT_EQ(HeldActions(0, player), std::set<int>{action}) << action;
       app.virtualKeys[action] = 0;
     }
   }
-  for (int backKey : {16, 17, 19}) {
+  for (int backKey : {VirtualICadeBack1, VirtualICadeBack2, VirtualBackKey}) {
     app.virtualKeys[backKey] = 2;
     for (int player : kPlayers) EXPECT_EQ(HeldActions(0, player), std::set<int>{ActionBack}) << backKey;
     app.virtualKeys[backKey] = 0;
@@ -191,8 +221,8 @@ TEST_F(PlayKeyTest, VirtualKeysHoldTheirActionsAndTheBackKeys) {
 }
 
 TEST_F(PlayKeyTest, ActionsOutsideTheTableAreNeverHeld) {
-  Hold(27);
-  Hold(38);
+  Hold(vt_keys::Escape);
+  Hold(vt_keys::Up);
   for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = 2;
   for (int action : {-1, 1, 2, 4, 9, 16, 17, 19, 20, 98, 100, 1000}) {
     for (int player : kPlayers) EXPECT_EQ(app.p_PlayKey(action, 1, player), 0) << action;
@@ -202,8 +232,8 @@ TEST_F(PlayKeyTest, ActionsOutsideTheTableAreNeverHeld) {
 // On the Ouya only the console's menu button (virtual key 19) goes back.
 TEST_F(PlayKeyTest, OuyaBackIsTheMenuButtonOnly) {
   vt_Brakkel_isOuya = 1;
-  Hold(27);
-  app.virtualKeys[16] = 2;
+  Hold(vt_keys::Escape);
+  app.virtualKeys[VirtualICadeBack1] = 2;
   EXPECT_EQ(app.p_PlayKey(ActionBack, 1, 0), 0);
   app.virtualKeys[VirtualBackKey] = 1;
   EXPECT_EQ(app.p_PlayKey(ActionBack, 1, -1), 1);
@@ -222,12 +252,12 @@ TEST_F(ICadeTest, PressLetterHoldsUntilItsReleaseLetterArrives) {
   EXPECT_EQ(vt_Brakkel_iCadeControls, 1);
   EXPECT_TRUE(host.KeyboardEnabled());
   app.p_ReadICade();
-  EXPECT_EQ(app.virtualKeys[8], 0);
+  EXPECT_EQ(app.virtualKeys[ActionDown], 0);
 
   NextUpdate();
   Type('W');
   app.p_ReadICade();
-  EXPECT_EQ(app.virtualKeys[0], 2);
+  EXPECT_EQ(app.virtualKeys[ActionUp], 2);
   for (int update = 0; update < 3; ++update) {
     EXPECT_EQ(app.p_PlayKey(ActionUp, 0, -1), 1) << update;
     NextUpdate();
@@ -244,8 +274,10 @@ TEST_F(ICadeTest, LetterTableUpperAndLowerCase) {
     char press, release;
     int virtualKey;
   } letters[] = {
-      {'W', 'E', 0},  {'X', 'Z', 8},  {'A', 'Q', 3},  {'D', 'C', 5},  {'Y', 'T', 13}, {'U', 'F', 14},
-      {'I', 'M', 15}, {'O', 'G', 16}, {'H', 'R', 10}, {'J', 'N', 11}, {'K', 'P', 12}, {'L', 'V', 17},
+      {'W', 'E', ActionUp},      {'X', 'Z', ActionDown},        {'A', 'Q', ActionLeft},
+      {'D', 'C', ActionRight},   {'Y', 'T', ActionButtonD},     {'U', 'F', ActionButtonE},
+      {'I', 'M', ActionButtonF}, {'O', 'G', VirtualICadeBack1}, {'H', 'R', ActionButtonA},
+      {'J', 'N', ActionButtonB}, {'K', 'P', ActionButtonC},     {'L', 'V', VirtualICadeBack2},
   };
   app.p_iCade(1);
   for (const auto& l : letters) {
@@ -273,15 +305,15 @@ TEST_F(ICadeTest, DrainingSkipsNegativeCharactersAndStopsAtZero) {
   NextUpdate();
   for (int c : {-1, int{'W'}, 0, int{'D'}}) Type(c);
   app.p_ReadICade();
-  EXPECT_EQ(app.virtualKeys[0], 2);
-  EXPECT_EQ(app.virtualKeys[5], 0);
+  EXPECT_EQ(app.virtualKeys[ActionUp], 2);
+  EXPECT_EQ(app.virtualKeys[ActionRight], 0);
   EXPECT_EQ(app.lastChar, 0);
 }
 
 TEST_F(ICadeTest, ReadingDoesNothingWhileOffAndSwitchingOffReleasesHolds) {
   Type('W');
   app.p_ReadICade();
-  EXPECT_EQ(app.virtualKeys[0], 0);
+  EXPECT_EQ(app.virtualKeys[ActionUp], 0);
   EXPECT_EQ(device.p_GetChar(), 'W');  // left in the queue for other readers
 
   app.p_iCade(1);
@@ -295,13 +327,13 @@ TEST_F(ICadeTest, ReadingDoesNothingWhileOffAndSwitchingOffReleasesHolds) {
   app.virtualKeys[VirtualBackKey] = 1;
   app.p_iCade(7);  // neither on nor off: nothing changes
   EXPECT_EQ(vt_Brakkel_iCadeControls, 1);
-  EXPECT_EQ(app.virtualKeys[0], 2);
+  EXPECT_EQ(app.virtualKeys[ActionUp], 2);
 
   app.p_iCade(0);
   EXPECT_EQ(vt_Brakkel_iCadeControls, 0);
   EXPECT_FALSE(host.KeyboardEnabled());
-  EXPECT_EQ(app.virtualKeys[0], 0);
-  EXPECT_EQ(app.virtualKeys[16], 0);
+  EXPECT_EQ(app.virtualKeys[ActionUp], 0);
+  EXPECT_EQ(app.virtualKeys[VirtualICadeBack1], 0);
   EXPECT_EQ(app.virtualKeys[VirtualBackKey], 1);  // the back key is not an iCade hold
 }
 

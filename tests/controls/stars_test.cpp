@@ -133,14 +133,14 @@ TEST_F(StarsTest, StarsDriftByDepthAndAreDrawnWithDepthAsAlpha) {
   ASSERT_EQ(Records(), 101);
   EXPECT_FLOAT_EQ(Star(30)[2], y + 0.25f * depth);
   EXPECT_FLOAT_EQ(Star(30)[5], rotation + Star(30)[6]);
-  EXPECT_EQ(RecordAt(30, kRecordKind), kEffectSheet);
-  EXPECT_EQ(RecordAt(30, kRecordX), Star(30)[1]);
-  EXPECT_EQ(RecordAt(30, kRecordY), Star(30)[2]);
-  EXPECT_EQ(RecordAt(30, kRecordFrame), Star(30)[0]);
-  EXPECT_EQ(RecordAt(30, kRecordAlpha), Star(30)[3]);
-  EXPECT_EQ(RecordAt(30, kRecordRotation), 0);
-  EXPECT_EQ(RecordAt(30, kRecordWidth), 1);
-  EXPECT_EQ(RecordAt(30, kRecordBlue), 255);
+  EXPECT_EQ(RecordAt(30, vt_draw_record::Kind), kEffectSheet);
+  EXPECT_EQ(RecordAt(30, vt_draw_record::X), Star(30)[1]);
+  EXPECT_EQ(RecordAt(30, vt_draw_record::Y), Star(30)[2]);
+  EXPECT_EQ(RecordAt(30, vt_draw_record::Frame), Star(30)[0]);
+  EXPECT_EQ(RecordAt(30, vt_draw_record::Alpha), Star(30)[3]);
+  EXPECT_EQ(RecordAt(30, vt_draw_record::Rotation), 0);
+  EXPECT_EQ(RecordAt(30, vt_draw_record::Width), 1);
+  EXPECT_EQ(RecordAt(30, vt_draw_record::Blue), 255);
   EXPECT_EQ(app.alpha, 1);  // the drawing state is left reset
 }
 

@@ -121,12 +121,12 @@ TEST_F(SteeringTest, StickSteersOutsideItsDeadZone) {
 }
 
 TEST_F(SteeringTest, KeyboardRampReachesFullSteerAndRunsOut) {
-  Hold(37);
+  Hold(vt_keys::Left);
   const std::vector<float> rising = SteerOverUpdates(8);
   const float expectedRise[] = {-0.15f, -0.3f, -0.45f, -0.6f, -0.75f, -0.9f, -1, -1};
   for (int i = 0; i < 8; ++i) EXPECT_NEAR(rising[i], expectedRise[i], 1e-5f) << i;
   EXPECT_EQ(app.rampX, -1);
-  Release(37);
+  Release(vt_keys::Left);
   // Back to rest after five updates, but for single-precision rounding that
   // the sixth update removes.
   const std::vector<float> falling = SteerOverUpdates(6);
@@ -138,16 +138,16 @@ TEST_F(SteeringTest, KeyboardRampReachesFullSteerAndRunsOut) {
 
   // A key overrides the stick.
   StickAt(0.5f, 0);
-  Hold(68);
+  Hold(vt_keys::LetterD);
   app.p_AnalogueControl();
   EXPECT_FLOAT_EQ(app.steer, 0.15f);
 }
 
 TEST_F(SteeringTest, LeftAndRightTogetherCancel) {
-  Hold(37);
-  Hold(39);
+  Hold(vt_keys::Left);
+  Hold(vt_keys::Right);
   for (float steer : SteerOverUpdates(10)) EXPECT_NEAR(steer, 0, 1e-6f);
-  Release(39);
+  Release(vt_keys::Right);
   app.p_AnalogueControl();
   EXPECT_NEAR(app.steer, -0.15f, 1e-6f);
 }
@@ -156,7 +156,7 @@ TEST_F(SteeringTest, DebugIndicatorShowsWhereTheSteeringPoints) {
   vt_Brakkel_jscrw = 640;
   vt_Brakkel_jscrh = 360;
   app.p_ResetDraw();
-  Hold(37);
+  Hold(vt_keys::Left);
   app.p_AnalogueControl();
   EXPECT_EQ(Records(), 0);  // debug overlay off
 
@@ -164,18 +164,18 @@ TEST_F(SteeringTest, DebugIndicatorShowsWhereTheSteeringPoints) {
   app.p_AnalogueControl();
   ASSERT_EQ(Records(), 2);
   for (int r = 0; r < 2; ++r) {
-    EXPECT_EQ(RecordAt(r, kRecordKind), vt_Brakkel_EllipseKind);
-    EXPECT_EQ(RecordAt(r, kRecordRed), 0);
-    EXPECT_EQ(RecordAt(r, kRecordGreen), 180);
-    EXPECT_EQ(RecordAt(r, kRecordBlue), 250);
-    EXPECT_FLOAT_EQ(RecordAt(r, kRecordAlpha), 0.5f);
+    EXPECT_EQ(RecordAt(r, vt_draw_record::Kind), vt_Brakkel_EllipseKind);
+    EXPECT_EQ(RecordAt(r, vt_draw_record::Red), 0);
+    EXPECT_EQ(RecordAt(r, vt_draw_record::Green), 180);
+    EXPECT_EQ(RecordAt(r, vt_draw_record::Blue), 250);
+    EXPECT_FLOAT_EQ(RecordAt(r, vt_draw_record::Alpha), 0.5f);
   }
-  EXPECT_EQ(RecordAt(0, kRecordX), 576);
-  EXPECT_EQ(RecordAt(0, kRecordY), 296);
-  EXPECT_EQ(RecordAt(0, kRecordWidth), 12);
-  EXPECT_FLOAT_EQ(RecordAt(1, kRecordX), 576 - 52 * 0.3f);
-  EXPECT_EQ(RecordAt(1, kRecordY), 296);
-  EXPECT_EQ(RecordAt(1, kRecordHeight), 8);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::X), 576);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Y), 296);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Width), 12);
+  EXPECT_FLOAT_EQ(RecordAt(1, vt_draw_record::X), 576 - 52 * 0.3f);
+  EXPECT_EQ(RecordAt(1, vt_draw_record::Y), 296);
+  EXPECT_EQ(RecordAt(1, vt_draw_record::Height), 8);
 }
 
 TEST_F(SteeringTest, TouchTestIsStrictAndWiderOnTheFarSides) {
@@ -198,9 +198,9 @@ TEST_F(SteeringTest, TouchTestIsStrictAndWiderOnTheFarSides) {
   }
   // Each test draws its rectangle.
   EXPECT_EQ(Records(), 18);
-  EXPECT_EQ(RecordAt(0, kRecordKind), vt_Brakkel_Missing);
-  EXPECT_EQ(RecordAt(0, kRecordX), 100);
-  EXPECT_EQ(RecordAt(0, kRecordWidth), 40);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Kind), vt_Brakkel_Missing);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::X), 100);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Width), 40);
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ struct Expected {
   int blocksValid = 0;  // blocks present with a matching checksum
 
   explicit Expected(const Fields& f) {
-    settings[5] = 1;
+    settings[vt_settings::SoundMode] = 1;
     int p = 0;
     if (f.Count() >= kSettings + 1) {
       uint32_t sum = 0;
@@ -79,10 +79,10 @@ struct Expected {
       }
       p = kSettings + 1;
     }
-    if (settings[10] <= 63) settings[10] = 64;
-    if (settings[11] <= 63) settings[11] = 64;
-    if (settings[12] <= 7) settings[12] = 10;
-    settings[14] = 1;
+    if (settings[vt_settings::PadX] <= 63) settings[vt_settings::PadX] = 64;
+    if (settings[vt_settings::PadY] <= 63) settings[vt_settings::PadY] = 64;
+    if (settings[vt_settings::PadSize] <= 7) settings[vt_settings::PadSize] = 10;
+    settings[vt_settings::Overscan] = 1;
 
     if (p + 8 < f.Count()) {
       uint32_t sum = 0;
@@ -111,7 +111,7 @@ struct Expected {
 // p_OnCreate's defaults before loading.
 void SetDefaults(c_MyApp& app) {
   for (int k = 0; k < kSettings; ++k) app.settings[k] = 0;
-  app.settings[5] = 1;
+  app.settings[vt_settings::SoundMode] = 1;
   for (int i = 0; i < c_MyApp::ScoreCount; ++i) app.scores[i] = 0;
   for (int b = 0; b < kBadges; ++b) app.badgeEarned[b] = 0;
 }

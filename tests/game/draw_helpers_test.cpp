@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "game/core/draw_record.h"
+#include "game/core/image_info.h"
 #include "game/core/my_app.h"
 
 namespace {
@@ -21,16 +23,18 @@ class DrawHelpersTest : public ::testing::Test {
   DrawHelpersTest() {
     app.p_CLS2D();
     app.fontSlot = FontSlot;
-    app.imageInfo[FontSlot * 3] = 7;
-    app.imageInfo[FontSlot * 3 + 1] = 10;
-    app.imageInfo[FontSlot * 3 + 2] = 128;
+    app.imageInfo[vt_image_info::Index(FontSlot, vt_image_info::GlyphAdvance)] = 7;
+    app.imageInfo[vt_image_info::Index(FontSlot, vt_image_info::LineHeight)] = 10;
+    app.imageInfo[vt_image_info::Index(FontSlot, vt_image_info::FrameCount)] = 128;
     app.imageDrawScale = 1;
   }
 
   int Records() const { return app.drawCount / c_MyApp::DrawRecordSize; }
   Record At(int index) const {
+    using namespace vt_draw_record;
     const float* f = app.drawList.Data() + index * c_MyApp::DrawRecordSize;
-    return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[10], f[11], f[12], f[13]};
+    return {f[Kind],  f[X],     f[Y],   f[Rotation], f[Width], f[Height],
+            f[Frame], f[Alpha], f[Red], f[Green],    f[Blue],  f[Blend]};
   }
   // Glyph records of a text: character and centre.
   struct Glyph {
@@ -78,7 +82,7 @@ TEST_F(DrawHelpersTest, EachHelperAppendsItsRecordWithTheCurrentDrawState) {
   EXPECT_EQ((std::vector<float>{image.rotation, image.alpha}), (std::vector<float>{-30, 0.25f}));
   // Indices 8, 9 and 14 are never written.
   for (int i = 0; i < 3; ++i) {
-    const float* f = app.drawList.Data() + i * 15;
+    const float* f = app.drawList.Data() + i * c_MyApp::DrawRecordSize;
     EXPECT_EQ(f[8] + f[9] + f[14], 0);
   }
 
@@ -204,8 +208,8 @@ TEST_F(DrawHelpersTest, NumbersAreRightJustified) {
 
 TEST_F(DrawHelpersTest, ButtonsTestTouchesInsideTheirBox) {
   // Slot 97 frames are 32 x 32 at size 1: the box is x +- 16, y +- 16.
-  app.imageInfo[97 * 3] = 32;
-  app.imageInfo[97 * 3 + 1] = 32;
+  app.imageInfo[vt_image_info::Index(97, vt_image_info::FrameWidth)] = 32;
+  app.imageInfo[vt_image_info::Index(97, vt_image_info::FrameHeight)] = 32;
   for (int i = 0; i < 10; ++i) app.touchX[i] = app.touchY[i] = -3717;
   app.touchDown[3] = 1;
   app.touchX[3] = 110;

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "game/core/draw_record.h"
 #include "input/key_codes.h"
 #include "game/sim/headless_game.h"
 #include "tests/game/game_test_support.h"
@@ -235,13 +236,13 @@ TEST_F(FrameCycleTest, SuspendingDuringPlayResumesPaused) {
   app.screen = c_MyApp::ScreenNewGame;
   game.Update();
   ASSERT_EQ(app.screen, c_MyApp::ScreenPlay);
-  app.virtualKeys[3] = 2;
+  app.virtualKeys[ActionLeft] = 2;
   vt_Brakkel_iCadeControls = 1;
 
   game.Suspend();
   EXPECT_EQ(game.Host().UpdateRate(), 5);
   EXPECT_EQ(app.paused, 1);
-  EXPECT_EQ(app.virtualKeys[3], 0);
+  EXPECT_EQ(app.virtualKeys[ActionLeft], 0);
   EXPECT_EQ(vt_Brakkel_iCadeControls, 0);
   EXPECT_FALSE(folder.Read(".vantelstate").empty());  // progress saved
 
@@ -271,10 +272,10 @@ TEST_F(FrameCycleTest, FunctionKeysToggleOverlayScoreAndFullScreen) {
   EXPECT_EQ(app.hudHidden, 1);
   EXPECT_EQ(vt_Brakkel_DebugMode, 1);
   // The overlay is the last text of the frame, on the bottom line.
-  const float* last = app.drawList.Data() + app.drawCount - 15;
-  EXPECT_EQ(last[0], 90);
-  EXPECT_FLOAT_EQ(last[2], 480 - 16 + 5);
-  EXPECT_EQ(last[6], '0' - 32);  // "...,1.0"
+  const float* last = app.drawList.Data() + app.drawCount - c_MyApp::DrawRecordSize;
+  EXPECT_EQ(last[vt_draw_record::Kind], 90);
+  EXPECT_FLOAT_EQ(last[vt_draw_record::Y], 480 - 16 + 5);
+  EXPECT_EQ(last[vt_draw_record::Frame], '0' - 32);  // "...,1.0"
 
   game.Press(vt_keys::F11);
   game.Update();

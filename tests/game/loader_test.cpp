@@ -55,10 +55,13 @@ TEST_F(LoaderTest, LoadingTakesTwentyOneUpdates) {
   // The context's default font, logo and font at creation, then every slot.
   EXPECT_EQ(game.Graphics().loadedPaths.size(), 1u + 2u + 11u);
   EXPECT_EQ(app.fontSlot, 90);
-  EXPECT_EQ((std::vector<int>{app.imageInfo[270], app.imageInfo[271], app.imageInfo[272]}),
-            (std::vector<int>{7, 10, 128}));
-  EXPECT_EQ((std::vector<int>{app.imageInfo[3], app.imageInfo[4], app.imageInfo[5]}),
-            (std::vector<int>{64, 64, 64}));  // "-hd" frames at 640 x 480
+  const auto info = [&app](int slot) {
+    using namespace vt_image_info;
+    return std::vector<int>{app.imageInfo[Index(slot, FrameWidth)], app.imageInfo[Index(slot, FrameHeight)],
+                            app.imageInfo[Index(slot, FrameCount)]};
+  };
+  EXPECT_EQ(info(90), (std::vector<int>{7, 10, 128}));
+  EXPECT_EQ(info(1), (std::vector<int>{64, 64, 64}));  // "-hd" frames at 640 x 480
   EXPECT_EQ(app.logoSoundPlayed, 1);
   // The badge sheet, never drawn, is read but keeps nothing; every other
   // image keeps its pixels (this device has no window to upload them to).
@@ -92,8 +95,8 @@ TEST_F(LoaderTest, TheWindowSizeChoosesTheImageFiles) {
     EXPECT_FLOAT_EQ(app.imageDrawScale, 1.0f / c.hdFactor);
     EXPECT_TRUE(Loaded(game, c.icons));
     // Frame sizes are recorded in the loaded files' pixels; the font's are not.
-    EXPECT_EQ(app.imageInfo[97 * 3], 32 * c.hdFactor);
-    EXPECT_EQ(app.imageInfo[90 * 3], 7);
+    EXPECT_EQ(app.imageInfo[vt_image_info::Index(97, vt_image_info::FrameWidth)], 32 * c.hdFactor);
+    EXPECT_EQ(app.imageInfo[vt_image_info::Index(90, vt_image_info::FrameWidth)], 7);
   }
 }
 
@@ -166,7 +169,7 @@ TEST_F(LoaderTest, TheSoundModeGatesEffectsAndTune) {
   } cases[] = {{0, false, false}, {1, true, true}, {2, true, false}, {3, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
-    app.settings[5] = c.mode;
+    app.settings[vt_settings::SoundMode] = c.mode;
     const int voice = app.sfxVoice;
     app.p_PlaySFX(98, 1, 1, 0);
     EXPECT_EQ(app.sfxVoice != voice, c.effects);
@@ -176,7 +179,7 @@ TEST_F(LoaderTest, TheSoundModeGatesEffectsAndTune) {
     EXPECT_EQ(app.musicStreamPlaying, 0);
   }
   // With the procedural player switched on, it makes the music instead.
-  app.settings[5] = 1;
+  app.settings[vt_settings::SoundMode] = 1;
   vt_Brakkel_HasMusic = 1;
   app.p_PlayTune("Zirevuvi", 1);
   vt_Brakkel_HasMusic = 0;

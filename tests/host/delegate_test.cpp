@@ -36,7 +36,7 @@ class RecordingApp : public c_App {
   }
   int p_OnUpdate() override {
     calls += "update ";
-    hitsSeen.push_back(vt_input_KeyHit(65));
+    hitsSeen.push_back(vt_input_KeyHit(vt_keys::LetterA));
     return 0;
   }
   int p_OnRender() override {
@@ -78,7 +78,7 @@ TEST_F(GameDelegate, CreatesTheDevicesBeforeTheApplicationAndRegistersThem) {
 
 TEST_F(GameDelegate, HitsReachExactlyOneUpdateAndRendersAreBracketed) {
   host.StartGame();
-  host.KeyEvent(KeyDown, 65);
+  host.KeyEvent(KeyDown, vt_keys::LetterA);
   host.UpdateGame();
   host.UpdateGame();
   host.RenderGame();

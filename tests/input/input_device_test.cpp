@@ -23,43 +23,43 @@ class InputDeviceTest : public ::testing::Test {
 };
 
 TEST_F(InputDeviceTest, PressesBetweenUpdatesAreCountedOnceEach) {
-  Press(65);
-  Release(65);
-  EXPECT_FALSE(vt_input_KeyDown(65));
-  EXPECT_EQ(vt_input_KeyHit(65), 1);
+  Press(vt_keys::LetterA);
+  Release(vt_keys::LetterA);
+  EXPECT_FALSE(vt_input_KeyDown(vt_keys::LetterA));
+  EXPECT_EQ(vt_input_KeyHit(vt_keys::LetterA), 1);
 
-  Press(66);
-  Release(66);
-  Press(66);
-  EXPECT_TRUE(vt_input_KeyDown(66));
-  EXPECT_EQ(vt_input_KeyHit(66), 2);
+  Press(vt_keys::LetterB);
+  Release(vt_keys::LetterB);
+  Press(vt_keys::LetterB);
+  EXPECT_TRUE(vt_input_KeyDown(vt_keys::LetterB));
+  EXPECT_EQ(vt_input_KeyHit(vt_keys::LetterB), 2);
 
   // Auto-repeat of a held key: more presses without a release.
-  Press(67);
-  Press(67);
-  Press(67);
-  EXPECT_EQ(vt_input_KeyHit(67), 1);
+  Press(vt_keys::LetterC);
+  Press(vt_keys::LetterC);
+  Press(vt_keys::LetterC);
+  EXPECT_EQ(vt_input_KeyHit(vt_keys::LetterC), 1);
 
   device.p_EndUpdate();
-  EXPECT_EQ(vt_input_KeyHit(65), 0);
-  EXPECT_EQ(vt_input_KeyHit(66), 0);
-  EXPECT_EQ(vt_input_KeyHit(67), 0);
-  EXPECT_TRUE(vt_input_KeyDown(67));
-  Press(67);
-  EXPECT_EQ(vt_input_KeyHit(67), 0) << "a repeat in a later update is still no hit";
+  EXPECT_EQ(vt_input_KeyHit(vt_keys::LetterA), 0);
+  EXPECT_EQ(vt_input_KeyHit(vt_keys::LetterB), 0);
+  EXPECT_EQ(vt_input_KeyHit(vt_keys::LetterC), 0);
+  EXPECT_TRUE(vt_input_KeyDown(vt_keys::LetterC));
+  Press(vt_keys::LetterC);
+  EXPECT_EQ(vt_input_KeyHit(vt_keys::LetterC), 0) << "a repeat in a later update is still no hit";
 }
 
 TEST_F(InputDeviceTest, LeftMouseButtonAndFirstTouchAreOneInput) {
   device.p_MouseEvent(Ev::MouseDown, 0, 5, 6);
   EXPECT_TRUE(vt_input_MouseDown(0));
-  EXPECT_TRUE(vt_input_KeyDown(1));
+  EXPECT_TRUE(vt_input_KeyDown(vt_keys::MouseLeft));
   EXPECT_TRUE(vt_input_TouchDown(0));
-  EXPECT_TRUE(vt_input_KeyDown(384));
+  EXPECT_TRUE(vt_input_KeyDown(vt_keys::Touches));
   EXPECT_EQ(vt_input_MouseHit(0), 1);
-  EXPECT_EQ(vt_input_KeyHit(384), 1);
+  EXPECT_EQ(vt_input_KeyHit(vt_keys::Touches), 1);
   device.p_MouseEvent(Ev::MouseUp, 0, 5, 6);
-  EXPECT_FALSE(vt_input_KeyDown(1));
-  EXPECT_FALSE(vt_input_KeyDown(384));
+  EXPECT_FALSE(vt_input_KeyDown(vt_keys::MouseLeft));
+  EXPECT_FALSE(vt_input_KeyDown(vt_keys::Touches));
 
   device.p_EndUpdate();
   device.p_TouchEvent(Ev::TouchDown, 0, 7, 8);
@@ -70,8 +70,8 @@ TEST_F(InputDeviceTest, LeftMouseButtonAndFirstTouchAreOneInput) {
   EXPECT_FALSE(vt_input_MouseDown(0));
 
   device.p_MouseEvent(Ev::MouseDown, 1, 5, 6);
-  EXPECT_TRUE(vt_input_KeyDown(2));
-  EXPECT_FALSE(vt_input_KeyDown(385)) << "only the left button is a touch";
+  EXPECT_TRUE(vt_input_KeyDown(vt_keys::MouseLeft + 1));
+  EXPECT_FALSE(vt_input_KeyDown(vt_keys::Touches + 1)) << "only the left button is a touch";
 }
 
 TEST_F(InputDeviceTest, PositionAfterReleaseIsTheLastMove) {
@@ -89,15 +89,16 @@ TEST_F(InputDeviceTest, PositionAfterReleaseIsTheLastMove) {
 }
 
 TEST_F(InputDeviceTest, HitsBeyondTheQueueAreLostButKeysStayHeld) {
-  for (int code = 48; code < 88; ++code) Press(code);
-  for (int code = 48; code < 88; ++code) {
+  constexpr int First = vt_keys::Digit0, Last = vt_keys::LetterW;
+  for (int code = First; code <= Last; ++code) Press(code);
+  for (int code = First; code <= Last; ++code) {
     EXPECT_TRUE(vt_input_KeyDown(code)) << code;
-    EXPECT_EQ(vt_input_KeyHit(code), code < 48 + 33 ? 1 : 0) << code;
+    EXPECT_EQ(vt_input_KeyHit(code), code < First + c_InputDevice::HitQueueLength ? 1 : 0) << code;
   }
   device.p_EndUpdate();
-  Release(87);
-  Press(87);
-  EXPECT_EQ(vt_input_KeyHit(87), 1) << "the queue is empty again after the update";
+  Release(Last);
+  Press(Last);
+  EXPECT_EQ(vt_input_KeyHit(Last), 1) << "the queue is empty again after the update";
 }
 
 TEST_F(InputDeviceTest, CharactersComeOutInOrderAndLastOneUpdate) {
@@ -146,13 +147,13 @@ TEST_F(InputDeviceTest, OutOfRangeQueriesReadFalseOrZero) {
   }
   // Out-of-range events record nothing; touch 32 must not pose as code 416.
   device.p_EndUpdate();
-  Release(416);
+  Release(vt_keys::Back);
   device.p_KeyEvent(Ev::KeyDown, 512);
   device.p_KeyEvent(Ev::KeyDown, -1);
   device.p_TouchEvent(Ev::TouchDown, 32, 2, 2);
   device.p_PutKeyHit(9999);
   EXPECT_EQ(device.keyHitPut, 0);
-  EXPECT_FALSE(vt_input_KeyDown(416));
+  EXPECT_FALSE(vt_input_KeyDown(vt_keys::Back));
 }
 
 TEST_F(InputDeviceTest, KeyboardSwitchReachesTheHost) {

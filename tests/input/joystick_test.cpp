@@ -62,7 +62,7 @@ TEST_F(JoystickTest, ButtonsBecomeKeyCodesWithHits) {
   source.Reading(0).buttons[3] = true;
   device.p_BeginUpdate();
   EXPECT_TRUE(vt_input_JoyDown(3, 0));
-  EXPECT_TRUE(vt_input_KeyDown(256 + 3));
+  EXPECT_TRUE(vt_input_KeyDown(vt_keys::JoystickButtons + 3));
   EXPECT_EQ(vt_input_JoyHit(3, 0), 1);
   device.p_EndUpdate();
   device.p_BeginUpdate();
@@ -99,7 +99,7 @@ TEST_F(JoystickTest, MissingJoystickEndsThePollAndLaterOnesKeepTheirState) {
 }
 
 TEST_F(JoystickTest, KeyCodesPressedWithoutAnyJoystickAreLeftAlone) {
-  device.p_KeyEvent(c_VtGameEvent::KeyDown, 256);
+  device.p_KeyEvent(c_VtGameEvent::KeyDown, vt_keys::JoystickButtons);
   Update();
   EXPECT_TRUE(vt_input_JoyDown(0, 0));
 }

@@ -19,6 +19,8 @@ struct KeyCase {
   Events expected;
 };
 
+// The codes are written as numbers here, and only here: this table holds the
+// names of input/key_codes.h, which the translation returns, to their values.
 TEST(KeyCallbackTest, KeysBecomeKeyCodesAndCharacters) {
   const KeyCase cases[] = {
       {GLFW_KEY_DELETE, GLFW_PRESS, {{Ev::KeyDown, 46}, {Ev::KeyChar, 127}}},
@@ -95,8 +97,8 @@ TEST_F(CallbacksIntoDeviceTest, HeldDeleteRepeatsItsCharacterButNotItsHit) {
   vtGlfwOnKey(&host, GLFW_KEY_DELETE, GLFW_PRESS);
   vtGlfwOnKey(&host, GLFW_KEY_DELETE, GLFW_REPEAT);
   vtGlfwOnKey(&host, GLFW_KEY_DELETE, GLFW_REPEAT);
-  EXPECT_TRUE(device.p_KeyDown(46));
-  EXPECT_EQ(device.p_KeyHit(46), 1);
+  EXPECT_TRUE(device.p_KeyDown(vt_keys::Delete));
+  EXPECT_EQ(device.p_KeyHit(vt_keys::Delete), 1);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(device.p_GetChar(), 127);
   EXPECT_EQ(device.p_GetChar(), 0);
 }
@@ -104,7 +106,9 @@ TEST_F(CallbacksIntoDeviceTest, HeldDeleteRepeatsItsCharacterButNotItsHit) {
 TEST_F(CallbacksIntoDeviceTest, EditingKeysAreHeldHitAndTyped) {
   const struct {
     int glfwKey, code, character;
-  } cases[] = {{GLFW_KEY_BACKSPACE, 8, 8}, {GLFW_KEY_LEFT, 37, 65573}, {GLFW_KEY_DELETE, 46, 127}};
+  } cases[] = {{GLFW_KEY_BACKSPACE, vt_keys::Backspace, 8},
+               {GLFW_KEY_LEFT, vt_keys::Left, 65573},
+               {GLFW_KEY_DELETE, vt_keys::Delete, 127}};
   for (const auto& c : cases) {
     vtGlfwOnKey(&host, c.glfwKey, GLFW_PRESS);
     EXPECT_TRUE(device.p_KeyDown(c.code)) << c.code;
@@ -117,9 +121,9 @@ TEST_F(CallbacksIntoDeviceTest, EditingKeysAreHeldHitAndTyped) {
 TEST_F(CallbacksIntoDeviceTest, BothShiftsShareOneCode) {
   vtGlfwOnKey(&host, GLFW_KEY_LEFT_SHIFT, GLFW_PRESS);
   vtGlfwOnKey(&host, GLFW_KEY_RIGHT_SHIFT, GLFW_PRESS);
-  EXPECT_EQ(device.p_KeyHit(16), 1);
+  EXPECT_EQ(device.p_KeyHit(vt_keys::Shift), 1);
   vtGlfwOnKey(&host, GLFW_KEY_LEFT_SHIFT, GLFW_RELEASE);
-  EXPECT_FALSE(device.p_KeyDown(16)) << "releasing either Shift releases code 16";
+  EXPECT_FALSE(device.p_KeyDown(vt_keys::Shift)) << "releasing either Shift releases its one code";
 }
 
 TEST_F(CallbacksIntoDeviceTest, FourthMouseButtonChangesNothing) {

@@ -29,8 +29,8 @@ constexpr int KeyDown = vt_keys::Down;
 constexpr int KeyN = vt_keys::LetterN;
 
 // Draw record fields.
-constexpr int Kind = kRecordKind, X = kRecordX, Y = kRecordY, Width = kRecordWidth, Height = kRecordHeight,
-              Frame = kRecordFrame, Alpha = kRecordAlpha, Red = kRecordRed, Green = kRecordGreen, Blue = kRecordBlue;
+using vt_draw_record::Kind, vt_draw_record::X, vt_draw_record::Y, vt_draw_record::Width, vt_draw_record::Height,
+    vt_draw_record::Frame, vt_draw_record::Alpha, vt_draw_record::Red, vt_draw_record::Green, vt_draw_record::Blue;
 
 struct TextLine {
   std::string text;
@@ -91,7 +91,7 @@ class MenuGame : public ::testing::Test {
   // form a line, and gaps of whole advances become spaces.
   std::vector<TextLine> Texts() {
     const int font = App().fontSlot;
-    const float advance = static_cast<float>(App().imageInfo[font * 3]);
+    const float advance = static_cast<float>(App().imageInfo[vt_image_info::Index(font, vt_image_info::GlyphAdvance)]);
     std::vector<int> glyphs;
     for (int r = 0; r < Records(); ++r) {
       if (At(r, Kind) == static_cast<float>(font)) glyphs.push_back(r);

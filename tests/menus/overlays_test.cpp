@@ -118,7 +118,7 @@ TEST_F(OverlayTest, TheTuneIsDecodedAheadOnlyInSoundModesThatPlayIt) {
   auto decodesWhileLoading = [&](int mode) {
     game.reset();
     game = std::make_unique<c_HeadlessGame>(640, 480);
-    App().settings[5] = mode;
+    App().settings[vt_settings::SoundMode] = mode;
     game->FinishLoading();
     game->Frames(40);
     return vt_audio_device->DecodeCount();
@@ -132,11 +132,11 @@ TEST_F(OverlayTest, TheTuneIsDecodedAheadOnlyInSoundModesThatPlayIt) {
   OpenOptionsFromMenu();
   Press(KeyDown);
   Press(KeyReturn);
-  ASSERT_EQ(App().settings[5], 3);
+  ASSERT_EQ(App().settings[vt_settings::SoundMode], 3);
   EXPECT_EQ(vt_audio_device->DecodeCount(), withoutTune + 1);
   Press(KeyReturn);
   Press(KeyReturn);
-  ASSERT_EQ(App().settings[5], 1);
+  ASSERT_EQ(App().settings[vt_settings::SoundMode], 1);
   EXPECT_EQ(vt_audio_device->DecodeCount(), withoutTune + 1);  // the decoded tune is kept
   App().p_PlayTune("Zirevuvi", 1);
   EXPECT_EQ(App().musicStreamPlaying, 1);
@@ -235,17 +235,17 @@ TEST_F(OverlayTest, BackAndConfirmInOneUpdateCloseTheBoxAndActOnTheLine) {
   OpenOptionsFromMenu();
   Press(KeyDown);
   ASSERT_EQ(App().optionCursor, 1);
-  ASSERT_EQ(App().settings[5], 1);
+  ASSERT_EQ(App().settings[vt_settings::SoundMode], 1);
   game->KeyDown(KeyEscape);
   game->KeyDown(KeyReturn);
   Frames(1);
   EXPECT_EQ(App().optionsOpen, 0);
-  EXPECT_EQ(App().settings[5], 2) << "sound to effects only";
+  EXPECT_EQ(App().settings[vt_settings::SoundMode], 2) << "sound to effects only";
   Frames(10);
   game->KeyUp(KeyEscape);
   game->KeyUp(KeyReturn);
   Frames(1);
-  EXPECT_EQ(App().settings[5], 2) << "once per press";
+  EXPECT_EQ(App().settings[vt_settings::SoundMode], 2) << "once per press";
   EXPECT_EQ(App().screen, c_MyApp::ScreenMenu);
 }
 

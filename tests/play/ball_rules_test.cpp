@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "input/key_codes.h"
 #include "tests/play/play_fixture.h"
 
 namespace {
@@ -169,9 +170,9 @@ TEST_F(PlayTest, SteeringCarriesTheBallAcrossColumns) {
   ClearTower();
   Ledge(5001, 1, 14);
   PlaceBall(8, 5000);
-  game->KeyDown(39);
+  game->KeyDown(vt_keys::Right);
   Update(12);
-  game->KeyUp(39);
+  game->KeyUp(vt_keys::Right);
   Update(10);
   // Ramp 0.15, 0.3, ... 1.0, then 1.0 for five more updates, then back to
   // rest in 0.8, 0.6, 0.4, 0.2: a quarter cell per update at full steer.

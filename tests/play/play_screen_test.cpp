@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/game/draw_records.h"
+#include "input/key_codes.h"
 #include "tests/play/play_fixture.h"
 
 namespace {
@@ -22,8 +23,9 @@ class PlayScreenTest : public PlayTest {
   int Count(float kind, float red, float green, float blue, float size = -1) {
     int n = 0;
     for (int i = 0; i < Records(); ++i) {
-      if (At(i, kRecordKind) == kind && At(i, kRecordRed) == red && At(i, kRecordGreen) == green &&
-          At(i, kRecordBlue) == blue && (size < 0 || At(i, kRecordWidth) == size)) {
+      using namespace vt_draw_record;
+      if (At(i, Kind) == kind && At(i, Red) == red && At(i, Green) == green && At(i, Blue) == blue &&
+          (size < 0 || At(i, Width) == size)) {
         ++n;
       }
     }
@@ -55,16 +57,16 @@ TEST_F(PlayScreenTest, TheLayoutFitsLandscapeAndPortraitWindows) {
     EXPECT_FLOAT_EQ(app.cameraTargetY, c.cell * 5117 - c.areaHeight * 0.85f) << "best height 85% down the area";
     int tiles = 0;
     for (int i = 0; i < Records(); ++i) {
-      if (At(i, kRecordKind) != kTiles) continue;
+      if (At(i, vt_draw_record::Kind) != kTiles) continue;
       ++tiles;
-      EXPECT_FLOAT_EQ(At(i, kRecordHeight), c.cell / 32);
+      EXPECT_FLOAT_EQ(At(i, vt_draw_record::Height), c.cell / 32);
     }
     EXPECT_GT(tiles, 16) << "the floor, the walls and the ball";
     EXPECT_EQ(Count(kRect, 0, 0, 0), 1);
     for (int i = 0; i < Records(); ++i) {
-      if (At(i, kRecordKind) == kRect && At(i, kRecordRed) == 0) {
-        EXPECT_EQ(At(i, kRecordX), c.panelX);
-        EXPECT_EQ(At(i, kRecordY), c.panelY);
+      if (At(i, vt_draw_record::Kind) == kRect && At(i, vt_draw_record::Red) == 0) {
+        EXPECT_EQ(At(i, vt_draw_record::X), c.panelX);
+        EXPECT_EQ(At(i, vt_draw_record::Y), c.panelY);
       }
     }
     Update(2);
@@ -96,7 +98,7 @@ TEST_F(PlayScreenTest, TheRowsDrawnComeFromTheBallsRowBeforeItMoves) {
     const float y = kCell * static_cast<float>(c.testedRow) - App().cameraY;
     int cells = 0;
     for (int i = 0; i < Records(); ++i) {
-      if (At(i, kRecordKind) == kTiles && std::fabs(At(i, kRecordY) - y) < 0.01f) ++cells;
+      if (At(i, vt_draw_record::Kind) == kTiles && std::fabs(At(i, vt_draw_record::Y) - y) < 0.01f) ++cells;
     }
     EXPECT_EQ(cells, c.drawn ? 2 : 0);
   }
@@ -143,7 +145,7 @@ TEST_F(PlayScreenTest, TheBackKeyOrThePauseButtonPausesAndFreezesTheBall) {
     PlaceBall(6, 5000, vt_ball::TakeOffSpeed);
     Update(3);
     if (how == 0) {
-      game->KeyDown(27);
+      game->KeyDown(vt_keys::Escape);
     } else {
       game->MouseDown(16, 16);
     }
@@ -154,7 +156,7 @@ TEST_F(PlayScreenTest, TheBackKeyOrThePauseButtonPausesAndFreezesTheBall) {
     EXPECT_EQ(app.pauseCursor, 0);
     EXPECT_EQ(how == 0 ? app.keyLatch : app.touchLatch, 1);
     if (how == 0) {
-      game->KeyUp(27);
+      game->KeyUp(vt_keys::Escape);
     } else {
       game->MouseUp(16, 16);
     }
