@@ -12,7 +12,7 @@
 
 namespace {
 
-const String kTune = String(BRAKKEL_SOURCE_DIR) + String("/data/sfx/Zirevuvi.ogg");
+const String Tune = String(BRAKKEL_SOURCE_DIR) + String("/data/sfx/Zirevuvi.ogg");
 
 struct AudioHost {
   AudioHost() {
@@ -36,7 +36,7 @@ void BM_FirstPlayMusicOfTheTune(benchmark::State& state) {
     state.PauseTiming();
     auto fixture = std::make_unique<AudioHost>();
     state.ResumeTiming();
-    if (vt_audio_PlayMusic(kTune, 1) != 0) state.SkipWithError("the tune did not load");
+    if (vt_audio_PlayMusic(Tune, 1) != 0) state.SkipWithError("the tune did not load");
     state.PauseTiming();
     fixture.reset();
     state.ResumeTiming();
@@ -47,9 +47,9 @@ BENCHMARK(BM_FirstPlayMusicOfTheTune)->Unit(benchmark::kMillisecond)->Iterations
 // Every new play and tower starts the same tune again.
 void BM_PlayMusicOfTheSameTuneAgain(benchmark::State& state) {
   AudioHost fixture;
-  if (vt_audio_PlayMusic(kTune, 1) != 0) state.SkipWithError("the tune did not load");
+  if (vt_audio_PlayMusic(Tune, 1) != 0) state.SkipWithError("the tune did not load");
   const int decodes = fixture.audio->DecodeCount();
-  for (auto _ : state) vt_audio_PlayMusic(kTune, 1);
+  for (auto _ : state) vt_audio_PlayMusic(Tune, 1);
   state.counters["decodes"] = fixture.audio->DecodeCount() - decodes;
 }
 BENCHMARK(BM_PlayMusicOfTheSameTuneAgain)->Unit(benchmark::kMicrosecond);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kWidth = vt_window_Width, kHeight = vt_window_Height;
+constexpr int ScreenWidth = vt_window_Width, ScreenHeight = vt_window_Height;
 
 // One draw record as the game keeps them: an image frame or a rectangle.
 struct Record {
@@ -45,7 +45,7 @@ void OpenWindowOnce() {
   if (open) return;
   if (!glfwInit()) std::abort();
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-  GLFWwindow* window = glfwCreateWindow(kWidth, kHeight, "render bench", nullptr, nullptr);
+  GLFWwindow* window = glfwCreateWindow(ScreenWidth, ScreenHeight, "render bench", nullptr, nullptr);
   if (!window) std::abort();
   glfwMakeContextCurrent(window);
   ++glfwGraphicsSeq;
@@ -71,11 +71,11 @@ std::unique_ptr<c_Image> MakeImage(gxtkGraphics& device, int width, int height, 
   return image;
 }
 
-enum { kBackdrop, kTiles, kSprites, kFont };
+enum { Backdrop, Tiles, Sprites, Font };
 
 Scene MakePlayFrame(gxtkGraphics& device) {
   Scene scene;
-  scene.images.push_back(MakeImage(device, kWidth, kHeight, kWidth, kHeight, 1, 0x203050));  // backdrop
+  scene.images.push_back(MakeImage(device, ScreenWidth, ScreenHeight, ScreenWidth, ScreenHeight, 1, 0x203050));  // backdrop
   scene.images.push_back(MakeImage(device, 256, 256, 32, 32, 64, 0x808040));   // tower tiles
   scene.images.push_back(MakeImage(device, 128, 128, 16, 16, 64, 0xF0C080));   // stars, ball, trail, particles
   scene.images.push_back(MakeImage(device, 256, 64, 16, 16, 64, 0xFFFFFF));    // score font
@@ -88,17 +88,17 @@ Scene MakePlayFrame(gxtkGraphics& device) {
   auto add = [&](int image, float x, float y, float rotation, float scale, int frame, float alpha) {
     scene.records.push_back({image, x, y, rotation, scale, scale, frame, alpha, 255, 255, 255, 0, 0});
   };
-  add(kBackdrop, 320, 240, 0, 1, 0, 1);
-  for (int i = 0; i < 100; ++i) add(kSprites, random(kWidth), random(kHeight), 0, 0.5f, 60, 0.3f + random(0.7f));
+  add(Backdrop, 320, 240, 0, 1, 0, 1);
+  for (int i = 0; i < 100; ++i) add(Sprites, random(ScreenWidth), random(ScreenHeight), 0, 0.5f, 60, 0.3f + random(0.7f));
   for (int row = 0; row < 20; ++row)
     for (int column = 0; column < 13; ++column)
-      add(kTiles, 16 + column * 32.0f, 16 + row * 24.0f, 0, 1, static_cast<int>(random(64)), 1);
-  for (int i = 0; i < 19; ++i) add(kSprites, 300 + i * 2.0f, 300 - i * 4.0f, 0, 1 - i * 0.04f, 1, 0.05f * i);
-  add(kSprites, 340, 220, random(360), 1, 0, 1);  // the ball
-  for (int i = 0; i < 250; ++i) add(kSprites, random(kWidth), random(kHeight), random(360), 0.5f + random(1), 2 + i % 8, 0.8f);
+      add(Tiles, 16 + column * 32.0f, 16 + row * 24.0f, 0, 1, static_cast<int>(random(64)), 1);
+  for (int i = 0; i < 19; ++i) add(Sprites, 300 + i * 2.0f, 300 - i * 4.0f, 0, 1 - i * 0.04f, 1, 0.05f * i);
+  add(Sprites, 340, 220, random(360), 1, 0, 1);  // the ball
+  for (int i = 0; i < 250; ++i) add(Sprites, random(ScreenWidth), random(ScreenHeight), random(360), 0.5f + random(1), 2 + i % 8, 0.8f);
   for (int i = 0; i < 4; ++i)
     scene.records.push_back({-1, 8.0f + i * 150, 440, 0, 1, 1, 0, 0.6f, 20, 20, 40, 140, 32});  // the panel
-  for (int i = 0; i < 25; ++i) add(kFont, 24 + i * 16.0f, 456, 0, 1, 16 + i % 10, 1);
+  for (int i = 0; i < 25; ++i) add(Font, 24 + i * 16.0f, 456, 0, 1, 16 + i % 10, 1);
 
   int last = -2;
   for (const Record& record : scene.records) {
@@ -144,10 +144,10 @@ class MinimalBatcher {
 
   int DrawFrame(const Scene& scene) {
     drawCalls_ = 0;
-    glViewport(0, 0, kWidth, kHeight);
+    glViewport(0, 0, ScreenWidth, ScreenHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, kWidth, kHeight, 0, -1, 1);
+    glOrtho(0, ScreenWidth, ScreenHeight, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -228,7 +228,7 @@ class MinimalBatcher {
 };
 
 struct Fixture {
-  Fixture() : device(kWidth, kHeight) {
+  Fixture() : device(ScreenWidth, ScreenHeight) {
     OpenWindowOnce();
     vt_graphics_SetGraphicsDevice(&device);
     scene = MakePlayFrame(device);

@@ -8,8 +8,8 @@
 namespace {
 
 // What the graphics device's BeginRender asks for.
-constexpr int kRenderNothing = 0;
-constexpr int kRenderLoading = 2;
+constexpr int RenderNothing = 0;
+constexpr int RenderLoading = 2;
 
 }  // namespace
 
@@ -46,13 +46,13 @@ void c_GameDelegate::UpdateGame() {
 
 void c_GameDelegate::RenderGame() {
   const int mode = graphics->BeginRender();
-  if (mode != kRenderNothing) vt_graphics_BeginRender();
-  if (mode == kRenderLoading) {
+  if (mode != RenderNothing) vt_graphics_BeginRender();
+  if (mode == RenderLoading) {
     vt_app__app->p_OnLoading();
   } else {
     vt_app__app->p_OnRender();
   }
-  if (mode != kRenderNothing) vt_graphics_EndRender();
+  if (mode != RenderNothing) vt_graphics_EndRender();
   graphics->EndRender();
 }
 

@@ -13,10 +13,10 @@
 namespace {
 
 // The state file's folder under the user's data folder, and its name.
-constexpr const char* kUserFolder = "brakkel";
-constexpr const char* kStateFileName = ".vantelstate";
+constexpr const char* UserFolder = "brakkel";
+constexpr const char* StateFileName = ".vantelstate";
 // Folders the game creates hold the player's progress: private to them.
-constexpr mode_t kPrivateFolderMode = 0700;
+constexpr mode_t PrivateFolderMode = 0700;
 
 VtGameFolders& Current() {
   static VtGameFolders folders;
@@ -54,7 +54,7 @@ std::string vt_folders_UserStateFile(const char* xdgDataHome, const char* home) 
     if (homeFolder.empty()) return "";
     dataHome = homeFolder + "/.local/share";
   }
-  return dataHome + "/" + kUserFolder + "/" + kStateFileName;
+  return dataHome + "/" + UserFolder + "/" + StateFileName;
 }
 
 std::optional<VtGameFolders> vt_folders_Find(const std::string& executable, const char* xdgDataHome,
@@ -78,7 +78,7 @@ bool vt_folders_MakeStateFolder(const std::string& stateFile) {
   std::filesystem::path made;
   for (const std::filesystem::path& part : folder) {
     made /= part;
-    if (!IsFolder(made)) ::mkdir(made.c_str(), kPrivateFolderMode);
+    if (!IsFolder(made)) ::mkdir(made.c_str(), PrivateFolderMode);
   }
   return IsFolder(folder);
 }

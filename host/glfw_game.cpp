@@ -15,11 +15,11 @@
 namespace {
 
 // The most updates run before one render when the loop has fallen behind.
-constexpr int kMaxCatchUpUpdates = 4;
+constexpr int MaxCatchUpUpdates = 4;
 // Video modes asked of the windowing layer at most.
-constexpr int kMaxVideoModes = 1024;
+constexpr int MaxVideoModes = 1024;
 // The title of a normal window.
-constexpr const char* kWindowTitle = "Brakkel";
+constexpr const char* WindowTitle = "Brakkel";
 
 }  // namespace
 
@@ -90,7 +90,7 @@ void VtGlfwGame::FollowWindowState() {
 }
 
 bool VtGlfwGame::RunUpdateBatch() {
-  for (int i = 0; i < kMaxCatchUpUpdates; ++i) {
+  for (int i = 0; i < MaxCatchUpUpdates; ++i) {
     nextUpdate += updatePeriod;
     UpdateGame();
     if (updateRate == 0 || nextUpdate > windows->Time()) {
@@ -116,7 +116,7 @@ void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
                           .depthBits = depth,
                           .stencilBits = stencil,
                           .fullscreen = fullscreen,
-                          .title = kWindowTitle};
+                          .title = WindowTitle};
   windows->OpenWindow(desc, &windowEvents);
   ++glfwGraphicsSeq;
 }
@@ -155,7 +155,7 @@ VtGlfwVideoMode* VtGlfwGame::GetGlfwDesktopMode() {
 }
 
 Array<VtGlfwVideoMode*> VtGlfwGame::GetGlfwVideoModes() {
-  const std::vector<VtDisplayMode> modes = windows->VideoModes(kMaxVideoModes);
+  const std::vector<VtDisplayMode> modes = windows->VideoModes(MaxVideoModes);
   Array<VtGlfwVideoMode*> result(static_cast<int>(modes.size()));
   for (int i = 0; i < result.Length(); ++i) {
     const VtDisplayMode& mode = modes[static_cast<size_t>(i)];

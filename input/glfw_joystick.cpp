@@ -23,7 +23,7 @@ VtJoystickSource* currentSource = &glfwSource;
 // GLFW's game pad buttons in the order of the game's button numbers: A, B,
 // X, Y, shoulders, back, start, d-pad left, up, right, down, stick presses,
 // guide.
-constexpr int kPadButtonForGameButton[VtJoystickReading::GamepadButtons] = {
+constexpr int PadButtonForGameButton[VtJoystickReading::GamepadButtons] = {
     GLFW_GAMEPAD_BUTTON_A,          GLFW_GAMEPAD_BUTTON_B,          GLFW_GAMEPAD_BUTTON_X,
     GLFW_GAMEPAD_BUTTON_Y,          GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER,
     GLFW_GAMEPAD_BUTTON_BACK,       GLFW_GAMEPAD_BUTTON_START,      GLFW_GAMEPAD_BUTTON_DPAD_LEFT,
@@ -45,7 +45,7 @@ void FillFromGamepad(const VtJoystickReading& reading, Array<float>& joyX, Array
   joyX[1] = pad[GLFW_GAMEPAD_AXIS_RIGHT_X];
   joyY[1] = -pad[GLFW_GAMEPAD_AXIS_RIGHT_Y];
   joyZ[1] = TriggerValue(pad[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER]);
-  for (int b = 0; b < VtJoystickReading::GamepadButtons; ++b) buttons[b] = reading.padButtons[kPadButtonForGameButton[b]];
+  for (int b = 0; b < VtJoystickReading::GamepadButtons; ++b) buttons[b] = reading.padButtons[PadButtonForGameButton[b]];
 }
 
 // Raw axes a0..a5 (missing ones 0) arranged by how many the device reports.

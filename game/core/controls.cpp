@@ -14,10 +14,10 @@ namespace {
 
 using namespace vt_keys;
 
-constexpr int kNoKey = 0;
-constexpr int kNoButton = -1;
-constexpr float kStickPush = 0.4f;
-constexpr float kStickDeadZone = 0.2f;
+constexpr int NoKey = 0;
+constexpr int NoButton = -1;
+constexpr float StickPush = 0.4f;
+constexpr float StickDeadZone = 0.2f;
 
 enum class StickDirection { None, Up, Left, Right, Down };
 
@@ -37,26 +37,26 @@ struct ControlBinding {
   int virtualKeys[3];
 };
 
-constexpr ControlBinding kBindings[] = {
-    {ActionUp, {Up}, {LetterW}, {9, kNoButton, kNoButton}, StickDirection::Up, {ActionUp, -1, -1}},
-    {ActionLeft, {Left}, {LetterA}, {8, kNoButton, kNoButton}, StickDirection::Left, {ActionLeft, -1, -1}},
-    {ActionRight, {Right}, {LetterD}, {10, kNoButton, kNoButton}, StickDirection::Right, {ActionRight, -1, -1}},
-    {ActionDown, {Down}, {LetterS}, {11, kNoButton, kNoButton}, StickDirection::Down, {ActionDown, -1, -1}},
-    {ActionButtonA, {Space, Enter}, {LetterZ, LetterJ}, {0, kNoButton, kNoButton}, StickDirection::None,
+constexpr ControlBinding Bindings[] = {
+    {ActionUp, {Up}, {LetterW}, {9, NoButton, NoButton}, StickDirection::Up, {ActionUp, -1, -1}},
+    {ActionLeft, {Left}, {LetterA}, {8, NoButton, NoButton}, StickDirection::Left, {ActionLeft, -1, -1}},
+    {ActionRight, {Right}, {LetterD}, {10, NoButton, NoButton}, StickDirection::Right, {ActionRight, -1, -1}},
+    {ActionDown, {Down}, {LetterS}, {11, NoButton, NoButton}, StickDirection::Down, {ActionDown, -1, -1}},
+    {ActionButtonA, {Space, Enter}, {LetterZ, LetterJ}, {0, NoButton, NoButton}, StickDirection::None,
      {ActionButtonA, -1, -1}},
-    {ActionButtonB, {Control}, {LetterX, LetterK}, {1, kNoButton, kNoButton}, StickDirection::None,
+    {ActionButtonB, {Control}, {LetterX, LetterK}, {1, NoButton, NoButton}, StickDirection::None,
      {ActionButtonB, -1, -1}},
-    {ActionButtonC, {Shift}, {LetterC, LetterL}, {2, kNoButton, kNoButton}, StickDirection::None,
+    {ActionButtonC, {Shift}, {LetterC, LetterL}, {2, NoButton, NoButton}, StickDirection::None,
      {ActionButtonC, -1, -1}},
-    {ActionButtonD, {}, {LetterV, LetterI}, {3, kNoButton, kNoButton}, StickDirection::None, {ActionButtonD, -1, -1}},
-    {ActionButtonE, {}, {LetterB, LetterU}, {4, kNoButton, kNoButton}, StickDirection::None, {ActionButtonE, -1, -1}},
-    {ActionButtonF, {}, {LetterN, LetterO}, {5, kNoButton, kNoButton}, StickDirection::None, {ActionButtonF, -1, -1}},
+    {ActionButtonD, {}, {LetterV, LetterI}, {3, NoButton, NoButton}, StickDirection::None, {ActionButtonD, -1, -1}},
+    {ActionButtonE, {}, {LetterB, LetterU}, {4, NoButton, NoButton}, StickDirection::None, {ActionButtonE, -1, -1}},
+    {ActionButtonF, {}, {LetterN, LetterO}, {5, NoButton, NoButton}, StickDirection::None, {ActionButtonF, -1, -1}},
     {ActionBack, {Escape, Delete, Backspace}, {Grave}, {6, 7, 14}, StickDirection::None,
      {VirtualICadeBack1, VirtualICadeBack2, VirtualBackKey}},
 };
 
 const ControlBinding* BindingOf(int action) {
-  for (const ControlBinding& binding : kBindings) {
+  for (const ControlBinding& binding : Bindings) {
     if (binding.action == action) return &binding;
   }
   return nullptr;
@@ -64,14 +64,14 @@ const ControlBinding* BindingOf(int action) {
 
 bool AnyKeyDown(const int* keys, int count) {
   for (int i = 0; i < count; ++i) {
-    if (keys[i] != kNoKey && vt_input_KeyDown(keys[i])) return true;
+    if (keys[i] != NoKey && vt_input_KeyDown(keys[i])) return true;
   }
   return false;
 }
 
 bool AnyButtonDown(const ControlBinding& binding, int joystick) {
   for (int button : binding.buttons) {
-    if (button != kNoButton && vt_input_JoyDown(button, joystick)) return true;
+    if (button != NoButton && vt_input_JoyDown(button, joystick)) return true;
   }
   return false;
 }
@@ -81,10 +81,10 @@ bool StickPushed(StickDirection direction, int joystick) {
   const float x = vt_input_JoyX(0, joystick);
   const float y = vt_input_JoyY(0, joystick);
   switch (direction) {
-    case StickDirection::Up: return y > kStickPush;
-    case StickDirection::Down: return y < -kStickPush;
-    case StickDirection::Left: return x < -kStickPush;
-    case StickDirection::Right: return x > kStickPush;
+    case StickDirection::Up: return y > StickPush;
+    case StickDirection::Down: return y < -StickPush;
+    case StickDirection::Left: return x < -StickPush;
+    case StickDirection::Right: return x > StickPush;
     case StickDirection::None: return false;
   }
   return false;
@@ -124,7 +124,7 @@ int c_MyApp::p_PlayKeyAll(int action, int mode) {
 }
 
 bool c_MyApp::p_AnyControlHeld() {
-  for (const ControlBinding& binding : kBindings) {
+  for (const ControlBinding& binding : Bindings) {
     if (p_PlayKeyAll(binding.action, 1) != 0) return true;
   }
   return false;
@@ -170,7 +170,7 @@ int c_MyApp::p_AnalogueControl() {
   // The first joystick's main stick, outside its dead zone.
   const float stickX = p_StickX(0, 0);
   const float stickY = p_StickY(0, 0);
-  if (std::fabs(stickX) > kStickDeadZone || std::fabs(stickY) > kStickDeadZone) {
+  if (std::fabs(stickX) > StickDeadZone || std::fabs(stickY) > StickDeadZone) {
     steer = stickX;
     steerY = -stickY;
   }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kICadeHeld = 2;
+constexpr int ICadeHeld = 2;
 
 struct ICadeLetter {
   char press;
@@ -15,7 +15,7 @@ struct ICadeLetter {
   int virtualKey;
 };
 
-constexpr ICadeLetter kLetters[] = {
+constexpr ICadeLetter ICadeLetters[] = {
     {'W', 'E', ActionUp},          {'X', 'Z', ActionDown},        {'A', 'Q', ActionLeft},
     {'D', 'C', ActionRight},       {'Y', 'T', ActionButtonD},     {'U', 'F', ActionButtonE},
     {'I', 'M', ActionButtonF},     {'O', 'G', VirtualICadeBack1}, {'H', 'R', ActionButtonA},
@@ -28,9 +28,9 @@ int UpperCase(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 // release letter lets it go, anything else is ignored.
 void ApplyLetter(int c, Array<int>& virtualKeys) {
   const int letter = UpperCase(c);
-  for (const ICadeLetter& entry : kLetters) {
+  for (const ICadeLetter& entry : ICadeLetters) {
     if (letter == entry.press) {
-      virtualKeys[entry.virtualKey] = kICadeHeld;
+      virtualKeys[entry.virtualKey] = ICadeHeld;
       return;
     }
     if (letter == entry.release) {

@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr int kPadSheet = vt_assets_PadSlot;
-constexpr int kIconSheet = vt_assets_IconsSlot;
-constexpr int kOnScreenHeld = 1;
-constexpr int kPadCentreFrame = 5;
-constexpr int kPadButtonFrame = 0;
-constexpr int kCalibrateFrame = 7;
+constexpr int PadSheet = vt_assets_PadSlot;
+constexpr int IconSheet = vt_assets_IconsSlot;
+constexpr int OnScreenHeld = 1;
+constexpr int PadCentreFrame = 5;
+constexpr int PadButtonFrame = 0;
+constexpr int CalibrateFrame = 7;
 // The pad's centre stays this far inside the virtual screen.
 constexpr int PadMargin = 32;
 // The pad's size in tenths is kept within these.
@@ -83,9 +83,9 @@ void c_MyApp::p_PressPadArms() {
       {padX + arm, static_cast<float>(padY), 6, ActionRight},
   };
   for (const Arm& a : arms) {
-    if (p_Button(kPadSheet, a.x, a.y, a.frame) != 0 && paused == 0) virtualKeys[a.action] = kOnScreenHeld;
+    if (p_Button(PadSheet, a.x, a.y, a.frame) != 0 && paused == 0) virtualKeys[a.action] = OnScreenHeld;
   }
-  p_DrawImg(kPadSheet, padX, padY, kPadCentreFrame);
+  p_DrawImg(PadSheet, padX, padY, PadCentreFrame);
 }
 
 // While paused the pad can be dragged by its centre with one finger and
@@ -94,7 +94,7 @@ void c_MyApp::p_MoveAndResizePad() {
   using namespace vt_settings;
   p_SetSize(DragHandleSize);
   const bool secondTouchUp = touchDown[1] == 0;
-  if (p_Button0(kPadSheet, padX, padY, kPadButtonFrame) != 0 && secondTouchUp) {
+  if (p_Button0(PadSheet, padX, padY, PadButtonFrame) != 0 && secondTouchUp) {
     settings[PadX] = touchX[0];
     settings[PadY] = static_cast<int>(vt_Brakkel_jscrh - touchY[0]);
   }
@@ -114,11 +114,11 @@ void c_MyApp::p_MoveAndResizePad() {
 void c_MyApp::p_PressPadButtons() {
   p_SetSize(ButtonSize * padScale);
   const float offset = ButtonReach * padScale;
-  if (p_Button(kPadSheet, vt_Brakkel_jscrw - (padX - offset), padY - offset, kPadButtonFrame) != 0) {
-    virtualKeys[ActionButtonA] = kOnScreenHeld;
+  if (p_Button(PadSheet, vt_Brakkel_jscrw - (padX - offset), padY - offset, PadButtonFrame) != 0) {
+    virtualKeys[ActionButtonA] = OnScreenHeld;
   }
-  if (p_Button(kPadSheet, vt_Brakkel_jscrw - (padX + offset), padY + offset, kPadButtonFrame) != 0) {
-    virtualKeys[ActionButtonB] = kOnScreenHeld;
+  if (p_Button(PadSheet, vt_Brakkel_jscrw - (padX + offset), padY + offset, PadButtonFrame) != 0) {
+    virtualKeys[ActionButtonB] = OnScreenHeld;
   }
 }
 
@@ -137,7 +137,7 @@ int c_MyApp::p_TiltControls() {
   tiltSmoothY = Smoothed(tiltSmoothY, tiltY);
 
   // Calibration: the current reading becomes the rest position.
-  if (p_Button(kIconSheet, 24, vt_Brakkel_jscrh - 24, kCalibrateFrame) != 0) {
+  if (p_Button(IconSheet, 24, vt_Brakkel_jscrh - 24, CalibrateFrame) != 0) {
     accelZeroX = vt_input_AccelX();
     accelZeroY = vt_input_AccelY();
   }

@@ -10,17 +10,17 @@
 
 namespace {
 
-constexpr int kStarFloats = 10;
-constexpr int kMaxStarCount = 499;
+constexpr int FloatsPerStar = 10;
+constexpr int MaxStarCount = 499;
 
 // Float offsets within a star.
 enum StarField {
-  kFrame = 0,
-  kX = 1,
-  kY = 2,
-  kDepth = 3,
-  kRotation = 5,
-  kRotationSpeed = 6,
+  Frame = 0,
+  X = 1,
+  Y = 2,
+  Depth = 3,
+  Rotation = 5,
+  RotationSpeed = 6,
 };
 
 float RandomDepth() { return static_cast<float>(vt_random_Rnd2(0.2f, 0.8f)); }
@@ -29,23 +29,23 @@ float RandomDepth() { return static_cast<float>(vt_random_Rnd2(0.2f, 0.8f)); }
 // star: at a random position along that edge, with a new depth and frame.
 void Respawn(float* star, int along, float extent) {
   star[along] = static_cast<float>(vt_random_Rnd2(-8, extent + 8));
-  star[kDepth] = RandomDepth();
-  star[kFrame] = vt_effects_RandomFrame();
+  star[Depth] = RandomDepth();
+  star[Frame] = vt_effects_RandomFrame();
 }
 
 }  // namespace
 
 int c_MyApp::p_ResetStars(int n) {
-  if (n >= 1 && n <= kMaxStarCount) starCount = n;
-  const int lastStar = vt_effects_LastRecord(stars, kStarFloats, starCount);
+  if (n >= 1 && n <= MaxStarCount) starCount = n;
+  const int lastStar = vt_effects_LastRecord(stars, FloatsPerStar, starCount);
   for (int i = 0; i <= lastStar; ++i) {
-    float* star = stars.Data() + i * kStarFloats;
-    star[kFrame] = vt_effects_RandomFrame();
-    star[kX] = static_cast<float>(vt_random_Rnd2(-8, vt_Brakkel_jscrw + 8));
-    star[kY] = static_cast<float>(vt_random_Rnd2(-8, vt_Brakkel_jscrh + 8));
-    star[kDepth] = RandomDepth();
-    star[kRotation] = static_cast<float>(vt_random_Rnd2(0, 360));
-    star[kRotationSpeed] = static_cast<float>(vt_random_Rnd2(-0.5f, 0.5f));
+    float* star = stars.Data() + i * FloatsPerStar;
+    star[Frame] = vt_effects_RandomFrame();
+    star[X] = static_cast<float>(vt_random_Rnd2(-8, vt_Brakkel_jscrw + 8));
+    star[Y] = static_cast<float>(vt_random_Rnd2(-8, vt_Brakkel_jscrh + 8));
+    star[Depth] = RandomDepth();
+    star[Rotation] = static_cast<float>(vt_random_Rnd2(0, 360));
+    star[RotationSpeed] = static_cast<float>(vt_random_Rnd2(-0.5f, 0.5f));
   }
   return 0;
 }
@@ -58,30 +58,30 @@ int c_MyApp::p_DoStars(float dx, float dy) {
   const float height = vt_Brakkel_jscrh;
   const float wrapX = 2 * overscan + 32 + width;
   const float wrapY = 2 * overscan + 32 + height;
-  const int lastStar = vt_effects_LastRecord(stars, kStarFloats, starCount);
+  const int lastStar = vt_effects_LastRecord(stars, FloatsPerStar, starCount);
   for (int i = 0; i <= lastStar; ++i) {
-    float* star = stars.Data() + i * kStarFloats;
-    star[kX] += dx * star[kDepth];
-    star[kY] += dy * star[kDepth];
-    if (star[kX] < -margin) {
-      star[kX] += wrapX;
-      Respawn(star, kY, height);
+    float* star = stars.Data() + i * FloatsPerStar;
+    star[X] += dx * star[Depth];
+    star[Y] += dy * star[Depth];
+    if (star[X] < -margin) {
+      star[X] += wrapX;
+      Respawn(star, Y, height);
     }
-    if (star[kX] > width + margin) {
-      star[kX] -= wrapX;
-      Respawn(star, kY, height);
+    if (star[X] > width + margin) {
+      star[X] -= wrapX;
+      Respawn(star, Y, height);
     }
-    if (star[kY] < -margin) {
-      star[kY] += wrapY;
-      Respawn(star, kX, width);
+    if (star[Y] < -margin) {
+      star[Y] += wrapY;
+      Respawn(star, X, width);
     }
-    if (star[kY] > height + margin) {
-      star[kY] -= wrapY;
-      Respawn(star, kX, width);
+    if (star[Y] > height + margin) {
+      star[Y] -= wrapY;
+      Respawn(star, X, width);
     }
-    star[kRotation] += star[kRotationSpeed];
-    alpha = star[kDepth];
-    p_DrawImg(vt_effects_Sheet, star[kX], star[kY], star[kFrame]);
+    star[Rotation] += star[RotationSpeed];
+    alpha = star[Depth];
+    p_DrawImg(vt_effects_Sheet, star[X], star[Y], star[Frame]);
   }
   p_ResetDraw();
   return 0;

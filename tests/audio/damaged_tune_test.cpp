@@ -18,14 +18,14 @@
 
 namespace {
 
-const std::string kSource = BRAKKEL_SOURCE_DIR;
-const std::string kTune = kSource + "/data/sfx/Zirevuvi.ogg";
-const std::string kFindings = kSource + "/tests/fuzz/findings/";
+const std::string Source = BRAKKEL_SOURCE_DIR;
+const std::string Tune = Source + "/data/sfx/Zirevuvi.ogg";
+const std::string Findings = Source + "/tests/fuzz/findings/";
 
 // Well above what the intact tune needs (its samples and the decoder), far
 // below what the damaged headers once made the decoder ask for.
-constexpr size_t kMemoryCap = size_t{160} << 20;
-constexpr auto kTimeLimit = std::chrono::seconds(5);
+constexpr size_t MemoryCap = size_t{160} << 20;
+constexpr auto TimeLimit = std::chrono::seconds(5);
 
 // The exit codes of a load in the child.
 enum Outcome { None = 0, Sound = 1, BadSound = 2 };
@@ -87,9 +87,9 @@ std::vector<DamagedTune> DamagedTunes(const std::string& tune) {
   std::vector<DamagedTune> cases = {
       {"comment header byte 166 set to 0x40", WithByte(tune, 166, 0x40), none},
       {"comment length byte 170 set to 0x6d", WithByte(tune, 170, 0x6d), none},
-      {"crash reproducer", ReadBytes(kFindings + "stb-vorbis-segv-in-vorbis-deinit.ogg"), none},
-      {"slow-open reproducer", ReadBytes(kFindings + "stb-vorbis-slow-open-130-bytes.ogg"), none},
-      {"huge comment reproducer", ReadBytes(kFindings + "stb-vorbis-huge-comment-allocation.ogg"), none},
+      {"crash reproducer", ReadBytes(Findings + "stb-vorbis-segv-in-vorbis-deinit.ogg"), none},
+      {"slow-open reproducer", ReadBytes(Findings + "stb-vorbis-slow-open-130-bytes.ogg"), none},
+      {"huge comment reproducer", ReadBytes(Findings + "stb-vorbis-huge-comment-allocation.ogg"), none},
       {"cut inside the headers", tune.substr(0, HeaderPagesEnd(tune) / 2), none},
       {"cut in half", tune.substr(0, tune.size() / 2), {Sound}},
       {"claims an hour of sound", ClaimingFrames(tune, int64_t{44100} * 3600), none},
@@ -115,10 +115,10 @@ int Frames(VtGlfwGame& host, const std::string& path, int& channels) {
 
 TEST(DamagedTune, LoadsAsNoneOrWhatItCanInBoundedTimeAndMemory) {
   VtGlfwGame host{nullptr};
-  const std::string tune = ReadBytes(kTune);
+  const std::string tune = ReadBytes(Tune);
   ASSERT_FALSE(tune.empty());
   int tuneChannels = 0;
-  const int tuneFrames = Frames(host, kTune, tuneChannels);
+  const int tuneFrames = Frames(host, Tune, tuneChannels);
   ASSERT_GT(tuneFrames, 0);
 
   TempFolder folder;
@@ -133,7 +133,7 @@ TEST(DamagedTune, LoadsAsNoneOrWhatItCanInBoundedTimeAndMemory) {
           if (frames == -1) return None;
           return frames > 0 && frames <= tuneFrames && channels == tuneChannels ? Sound : BadSound;
         },
-        kMemoryCap, kTimeLimit);
+        MemoryCap, TimeLimit);
     ASSERT_TRUE(run.inTime) << "still loading after " << run.seconds << " s";
     ASSERT_EQ(run.signal, 0) << "ended by signal " << run.signal;
     EXPECT_NE(std::find(damaged.allowed.begin(), damaged.allowed.end(), run.exitCode), damaged.allowed.end())
@@ -178,9 +178,9 @@ TEST(DamagedTune, RunningOutOfMemoryWhileDecodingGivesNone) {
   WriteBytes(wave, Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16))) + "data" + Le32(static_cast<uint32_t>(waveBytes)));
   std::filesystem::resize_file(wave, 44 + waveBytes);
   int tuneChannels = 0;
-  ASSERT_GT(Frames(host, kTune, tuneChannels), 0);
+  ASSERT_GT(Frames(host, Tune, tuneChannels), 0);
   const std::string tune = folder / "Zirevuvi.ogg";
-  WriteBytes(tune, ClaimingFrames(ReadBytes(kTune), static_cast<int64_t>(MaxSampleBytes / (2 * tuneChannels)) - 1));
+  WriteBytes(tune, ClaimingFrames(ReadBytes(Tune), static_cast<int64_t>(MaxSampleBytes / (2 * tuneChannels)) - 1));
 
   for (const std::string& path : {wave, tune}) {
     SCOPED_TRACE(path);
@@ -191,7 +191,7 @@ TEST(DamagedTune, RunningOutOfMemoryWhileDecodingGivesNone) {
           int ignored = 0;
           return Frames(host, path, ignored) == -1 ? None : Sound;
         },
-        size_t{4} << 20, kTimeLimit);
+        size_t{4} << 20, TimeLimit);
     ASSERT_TRUE(run.inTime);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitCode, None);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kEffectSheet = 96;
+constexpr int EffectSheet = 96;
 
 class InGameTest : public ::testing::Test {
  protected:
@@ -79,13 +79,13 @@ TEST_F(InGameTest, PlaySteersAndDrawsStarsAndDust) {
   app.screen = c_MyApp::ScreenNewGame;
   game.Frames(2);  // the game is set up, then its first play update runs
   ASSERT_EQ(app.screen, c_MyApp::ScreenPlay);
-  EXPECT_EQ(RecordsOfSlot(app, kEffectSheet), 101);  // the stars, before the ball moves
+  EXPECT_EQ(RecordsOfSlot(app, EffectSheet), 101);  // the stars, before the ball moves
 
   game.Frames(160);  // the intro, then the first bounces on the start line
   int active = 0;
   for (int s = 0; s <= app.particleMax; ++s) active += app.particles[s * 10] > 0 ? 1 : 0;
   EXPECT_GT(active, 0);
-  EXPECT_EQ(RecordsOfSlot(app, kEffectSheet), 101 + active);
+  EXPECT_EQ(RecordsOfSlot(app, EffectSheet), 101 + active);
 
   const float column = app.player[1] + app.player[3];
   game.KeyDown(vt_keys::Left);

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int kPadSheet = 94;
-constexpr int kIconSheet = 97;
+constexpr int PadSheet = 94;
+constexpr int IconSheet = 97;
 
 class OnScreenTest : public GameFixture {
  protected:
@@ -18,7 +18,7 @@ class OnScreenTest : public GameFixture {
     vt_Brakkel_jscrh = 480;
     app.screen = c_MyApp::ScreenPlay;
     app.imageDrawScale = 1;
-    for (int slot : {kPadSheet, kIconSheet}) {
+    for (int slot : {PadSheet, IconSheet}) {
       app.imageInfo[vt_image_info::Index(slot, vt_image_info::FrameWidth)] = 32;
       app.imageInfo[vt_image_info::Index(slot, vt_image_info::FrameHeight)] = 32;
     }
@@ -82,7 +82,7 @@ TEST_F(OnScreenTest, PadArmsAndButtonsHoldVirtualKeysForOneUpdate) {
 
   // Four arms, the centre and two buttons, half transparent.
   ASSERT_EQ(Records(), 7);
-  EXPECT_EQ(RecordAt(4, vt_draw_record::Kind), kPadSheet);
+  EXPECT_EQ(RecordAt(4, vt_draw_record::Kind), PadSheet);
   EXPECT_EQ(RecordAt(4, vt_draw_record::Frame), 5);
   EXPECT_EQ(RecordAt(4, vt_draw_record::X), 32);
   EXPECT_FLOAT_EQ(RecordAt(4, vt_draw_record::Width), 0.8f);
@@ -150,7 +150,7 @@ TEST_F(OnScreenTest, TiltIsSmoothedShownAndCalibrated) {
   app.drawCount = 0;
   app.p_TiltControls();
   ASSERT_EQ(Records(), 2);
-  EXPECT_EQ(RecordAt(0, vt_draw_record::Kind), kIconSheet);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Kind), IconSheet);
   EXPECT_EQ(RecordAt(0, vt_draw_record::Frame), 7);
   EXPECT_EQ(RecordAt(1, vt_draw_record::Kind), vt_Brakkel_EllipseKind);
   EXPECT_FLOAT_EQ(RecordAt(1, vt_draw_record::X), 24 + 20 * 0.4f);

@@ -7,17 +7,17 @@
 
 namespace {
 
-constexpr int kEffectSheet = 96;
-constexpr int kFontSlot = 90;
+constexpr int EffectSheet = 96;
+constexpr int FontSlot = 90;
 
 class ParticlesTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
     app.p_ResetDraw();
-    app.fontSlot = kFontSlot;
-    app.imageInfo[vt_image_info::Index(kFontSlot, vt_image_info::GlyphAdvance)] = 7;
-    app.imageInfo[vt_image_info::Index(kFontSlot, vt_image_info::LineHeight)] = 10;
+    app.fontSlot = FontSlot;
+    app.imageInfo[vt_image_info::Index(FontSlot, vt_image_info::GlyphAdvance)] = 7;
+    app.imageInfo[vt_image_info::Index(FontSlot, vt_image_info::LineHeight)] = 10;
   }
   float* Slot(int index) { return app.particles.Data() + index; }
   void Step() {
@@ -55,7 +55,7 @@ TEST_F(ParticlesTest, AngleZeroIsUpAndNinetyIsRight) {
     }
     // Drawn from the effect sheet in screen coordinates, in green, faded by its life.
     ASSERT_EQ(Records(), 1);
-    EXPECT_EQ(RecordAt(0, vt_draw_record::Kind), kEffectSheet);
+    EXPECT_EQ(RecordAt(0, vt_draw_record::Kind), EffectSheet);
     EXPECT_EQ(RecordAt(0, vt_draw_record::X), Slot(2500)[1] - 100);
     EXPECT_EQ(RecordAt(0, vt_draw_record::Y), Slot(2500)[2] - 5000);
     EXPECT_EQ(RecordAt(0, vt_draw_record::Frame), Slot(2500)[9]);
@@ -126,7 +126,7 @@ TEST_F(ParticlesTest, ScoreNumberRisesInYellowAndLivesAboutAHundredUpdates) {
   Step();
   // "25" at size 2: the "2" centred on the number's position, the "5" one advance right.
   ASSERT_EQ(Records(), 2);
-  EXPECT_EQ(RecordAt(0, vt_draw_record::Kind), kFontSlot);
+  EXPECT_EQ(RecordAt(0, vt_draw_record::Kind), FontSlot);
   EXPECT_EQ(RecordAt(0, vt_draw_record::Frame), '2' - 32);
   EXPECT_EQ(RecordAt(1, vt_draw_record::Frame), '5' - 32);
   EXPECT_FLOAT_EQ(RecordAt(0, vt_draw_record::X), 300);
@@ -163,7 +163,7 @@ TEST_F(ParticlesTest, ScoreNumbersAreDrawnAfterAllSprites) {
   app.p_Gimme(8, 40, 40);
   Step();
   ASSERT_EQ(Records(), 4);
-  const float kinds[] = {kEffectSheet, kEffectSheet, kFontSlot, kFontSlot};
+  const float kinds[] = {EffectSheet, EffectSheet, FontSlot, FontSlot};
   // In slot order, and the pool fills from its top: the later particles first.
   const float frames[] = {Slot(2480)[9], Slot(2500)[9], '8' - 32, '7' - 32};
   for (int i = 0; i < 4; ++i) {

@@ -10,15 +10,15 @@
 
 namespace {
 
-const int kActions[] = {ActionUp,      ActionLeft,    ActionRight,   ActionDown,    ActionButtonA, ActionButtonB,
+const int Actions[] = {ActionUp,      ActionLeft,    ActionRight,   ActionDown,    ActionButtonA, ActionButtonB,
                         ActionButtonC, ActionButtonD, ActionButtonE, ActionButtonF, ActionBack};
-const int kPlayers[] = {-1, 0, 1, 2, 3};
+const int Players[] = {-1, 0, 1, 2, 3};
 
 class PlayKeyTest : public GameFixture {
  protected:
   std::set<int> HeldActions(int mode, int player) {
     std::set<int> held;
-    for (int action : kActions) {
+    for (int action : Actions) {
       if (app.p_PlayKey(action, mode, player) != 0) held.insert(action);
     }
     return held;
@@ -40,7 +40,7 @@ struct KeyCase {
 };
 
 // Every key of the control table.
-const KeyCase kKeyCases[] = {
+const KeyCase KeyCases[] = {
     {vt_keys::Up, ActionUp, true},
     {vt_keys::LetterW, ActionUp, false},
     {vt_keys::Left, ActionLeft, true},
@@ -72,13 +72,13 @@ const KeyCase kKeyCases[] = {
 };
 
 TEST_F(PlayKeyTest, EachKeyHoldsItsOneActionForEveryPlayerAndTheKeyboard) {
-  for (const KeyCase& c : kKeyCases) {
+  for (const KeyCase& c : KeyCases) {
     Hold(c.key);
     for (int iCade : {0, 1}) {
       vt_Brakkel_iCadeControls = iCade;
       const bool held = iCade == 0 || c.withICade;
       const std::set<int> expected = held ? std::set<int>{c.action} : std::set<int>{};
-      for (int player : kPlayers) {
+      for (int player : Players) {
         for (int mode : {0, 1}) {
           EXPECT_EQ(HeldActions(mode, player), expected)
               << "key " << c.key << " iCade " << iCade << " player " << player << " mode " << mode;
@@ -97,7 +97,7 @@ TEST_F(PlayKeyTest, PlayersBelowTheKeyboardHoldNothing) {
   for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = 1;
   EXPECT_EQ(HeldActions(1, -2), std::set<int>{});
   EXPECT_EQ(HeldActions(1, -100), std::set<int>{});
-  EXPECT_EQ(HeldActions(1, -1), std::set<int>(std::begin(kActions), std::end(kActions)));
+  EXPECT_EQ(HeldActions(1, -1), std::set<int>(std::begin(Actions), std::end(Actions)));
 }
 
 struct ButtonCase {
@@ -105,7 +105,7 @@ struct ButtonCase {
   int action;  // -1: none
 };
 
-const ButtonCase kButtonCases[] = {
+const ButtonCase ButtonCases[] = {
     {0, ActionButtonA}, {1, ActionButtonB}, {2, ActionButtonC}, {3, ActionButtonD}, {4, ActionButtonE},
     {5, ActionButtonF}, {6, ActionBack},    {7, ActionBack},    {8, ActionLeft},    {9, ActionUp},
     {10, ActionRight},  {11, ActionDown},   {12, -1},           {13, -1},           {14, ActionBack},
@@ -114,7 +114,7 @@ const ButtonCase kButtonCases[] = {
 TEST_F(PlayKeyTest, JoystickButtonsHoldActionsOnlyForTheirOwnPlayer) {
   joysticks.Plug(0, Joystick());
   joysticks.Plug(1, Joystick());
-  for (const ButtonCase& c : kButtonCases) {
+  for (const ButtonCase& c : ButtonCases) {
     joysticks.Reading(1).buttons[c.button] = true;
     NextUpdate();
     const std::set<int> expected = c.action < 0 ? std::set<int>{} : std::set<int>{c.action};
@@ -209,13 +209,13 @@ TEST_F(PlayKeyTest, VirtualKeysHoldTheirActionsAndTheBackKeys) {
                      ActionButtonD, ActionButtonE, ActionButtonF}) {
     for (int value : {1, 2}) {
       app.virtualKeys[action] = value;
-      for (int player : kPlayers) EXPECT_EQ(HeldActions(0, player), std::set<int>{action}) << action;
+      for (int player : Players) EXPECT_EQ(HeldActions(0, player), std::set<int>{action}) << action;
       app.virtualKeys[action] = 0;
     }
   }
   for (int backKey : {VirtualICadeBack1, VirtualICadeBack2, VirtualBackKey}) {
     app.virtualKeys[backKey] = 2;
-    for (int player : kPlayers) EXPECT_EQ(HeldActions(0, player), std::set<int>{ActionBack}) << backKey;
+    for (int player : Players) EXPECT_EQ(HeldActions(0, player), std::set<int>{ActionBack}) << backKey;
     app.virtualKeys[backKey] = 0;
   }
 }
@@ -225,7 +225,7 @@ TEST_F(PlayKeyTest, ActionsOutsideTheTableAreNeverHeld) {
   Hold(vt_keys::Up);
   for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = 2;
   for (int action : {-1, 1, 2, 4, 9, 16, 17, 19, 20, 98, 100, 1000}) {
-    for (int player : kPlayers) EXPECT_EQ(app.p_PlayKey(action, 1, player), 0) << action;
+    for (int player : Players) EXPECT_EQ(app.p_PlayKey(action, 1, player), 0) << action;
   }
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kEffectSheet = 96;
+constexpr int EffectSheet = 96;
 
 class StarsTest : public GameFixture {
  protected:
@@ -133,7 +133,7 @@ TEST_F(StarsTest, StarsDriftByDepthAndAreDrawnWithDepthAsAlpha) {
   ASSERT_EQ(Records(), 101);
   EXPECT_FLOAT_EQ(Star(30)[2], y + 0.25f * depth);
   EXPECT_FLOAT_EQ(Star(30)[5], rotation + Star(30)[6]);
-  EXPECT_EQ(RecordAt(30, vt_draw_record::Kind), kEffectSheet);
+  EXPECT_EQ(RecordAt(30, vt_draw_record::Kind), EffectSheet);
   EXPECT_EQ(RecordAt(30, vt_draw_record::X), Star(30)[1]);
   EXPECT_EQ(RecordAt(30, vt_draw_record::Y), Star(30)[2]);
   EXPECT_EQ(RecordAt(30, vt_draw_record::Frame), Star(30)[0]);

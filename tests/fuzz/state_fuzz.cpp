@@ -28,8 +28,8 @@ class TextStateHost : public VtGame {
   String stored;
 };
 
-constexpr int kSettings = c_MyApp::SettingCount;
-constexpr int kBadges = c_MyApp::BadgeCount;
+constexpr int Settings = c_MyApp::SettingCount;
+constexpr int Badges = c_MyApp::BadgeCount;
 
 // The text's fields as the format defines them: split at every "|"; a field
 // reads as optional blanks, an optional sign and the digits that follow,
@@ -62,22 +62,22 @@ struct Fields {
 
 // What one load should restore, worked out from the fields alone.
 struct Expected {
-  std::vector<int> settings = std::vector<int>(kSettings, 0);
-  std::vector<int> badges = std::vector<int>(kBadges, 0);
+  std::vector<int> settings = std::vector<int>(Settings, 0);
+  std::vector<int> badges = std::vector<int>(Badges, 0);
   std::vector<int> scores = std::vector<int>(60, 0);
   int blocksValid = 0;  // blocks present with a matching checksum
 
   explicit Expected(const Fields& f) {
     settings[vt_settings::SoundMode] = 1;
     int p = 0;
-    if (f.Count() >= kSettings + 1) {
+    if (f.Count() >= Settings + 1) {
       uint32_t sum = 0;
-      for (int k = 0; k < kSettings; ++k) sum += static_cast<uint32_t>(k) * f.values[k];
-      if (sum == f.values[kSettings]) {
+      for (int k = 0; k < Settings; ++k) sum += static_cast<uint32_t>(k) * f.values[k];
+      if (sum == f.values[Settings]) {
         ++blocksValid;
-        for (int k = 0; k < kSettings; ++k) settings[k] = static_cast<int>(f.values[k]);
+        for (int k = 0; k < Settings; ++k) settings[k] = static_cast<int>(f.values[k]);
       }
-      p = kSettings + 1;
+      p = Settings + 1;
     }
     if (settings[vt_settings::PadX] <= 63) settings[vt_settings::PadX] = 64;
     if (settings[vt_settings::PadY] <= 63) settings[vt_settings::PadY] = 64;
@@ -89,7 +89,7 @@ struct Expected {
       for (int l = 0; l < 8; ++l) sum += f.values[p + l];
       if (sum == f.values[p + 8]) {
         ++blocksValid;
-        for (int b = 0; b < kBadges; ++b) badges[b] = (f.values[p + b / 32] >> (b % 32)) & 1u;
+        for (int b = 0; b < Badges; ++b) badges[b] = (f.values[p + b / 32] >> (b % 32)) & 1u;
       }
       p += 9;
     }
@@ -110,10 +110,10 @@ struct Expected {
 
 // p_OnCreate's defaults before loading.
 void SetDefaults(c_MyApp& app) {
-  for (int k = 0; k < kSettings; ++k) app.settings[k] = 0;
+  for (int k = 0; k < Settings; ++k) app.settings[k] = 0;
   app.settings[vt_settings::SoundMode] = 1;
   for (int i = 0; i < c_MyApp::ScoreCount; ++i) app.scores[i] = 0;
-  for (int b = 0; b < kBadges; ++b) app.badgeEarned[b] = 0;
+  for (int b = 0; b < Badges; ++b) app.badgeEarned[b] = 0;
 }
 
 void Check(bool ok, const char* what) {
@@ -123,9 +123,9 @@ void Check(bool ok, const char* what) {
 }
 
 bool SameArrays(const c_MyApp& a, const c_MyApp& b) {
-  for (int k = 0; k < kSettings; ++k) if (a.settings[k] != b.settings[k]) return false;
+  for (int k = 0; k < Settings; ++k) if (a.settings[k] != b.settings[k]) return false;
   for (int i = 0; i < 60; ++i) if (a.scores[i] != b.scores[i]) return false;
-  for (int i = 0; i < kBadges; ++i) if (a.badgeEarned[i] != b.badgeEarned[i]) return false;
+  for (int i = 0; i < Badges; ++i) if (a.badgeEarned[i] != b.badgeEarned[i]) return false;
   return true;
 }
 
@@ -153,8 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetDefaults(*first);
   first->p_Load();
 
-  for (int k = 0; k < kSettings; ++k) Check(first->settings[k] == expected.settings[k], "settings");
-  for (int b = 0; b < kBadges; ++b) Check(first->badgeEarned[b] == expected.badges[b], "badge flags");
+  for (int k = 0; k < Settings; ++k) Check(first->settings[k] == expected.settings[k], "settings");
+  for (int b = 0; b < Badges; ++b) Check(first->badgeEarned[b] == expected.badges[b], "badge flags");
   for (int i = 0; i < 60; ++i) Check(first->scores[i] == expected.scores[i], "scores");
   for (int i = 60; i < c_MyApp::ScoreCount; ++i) Check(first->scores[i] == 0, "unsaved scores");
   Check(vt_Brakkel_overscan == 0, "overscan");

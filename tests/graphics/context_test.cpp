@@ -32,7 +32,7 @@ class ContextTest : public ::testing::Test {
   }
 
   GlWindow window;
-  gxtkGraphics device{kWidth, kHeight};
+  gxtkGraphics device{ScreenWidth, ScreenHeight};
 };
 
 using Point = std::pair<float, float>;
@@ -146,7 +146,7 @@ TEST_F(ContextTest, EllipseScissorAndReadPixelsArgumentsReachTheDevice) {
   GLint box[4];
   glGetIntegerv(GL_SCISSOR_BOX, box);
   EXPECT_EQ((std::vector<GLint>{box[0], box[1], box[2], box[3]}), (std::vector<GLint>{10, 410, 100, 50}));
-  vt_graphics_SetScissor(0, 0, kWidth, kHeight);
+  vt_graphics_SetScissor(0, 0, ScreenWidth, ScreenHeight);
 
   vt_graphics_Cls(0, 0, 0);
   vt_graphics_SetColor(0, 0, 255);

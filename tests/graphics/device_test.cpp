@@ -24,10 +24,10 @@ class DeviceTest : public ::testing::Test {
   }
 
   GlWindow window;
-  gxtkGraphics device{kWidth, kHeight};
+  gxtkGraphics device{ScreenWidth, ScreenHeight};
 };
 
-const Rgb kBlack{0, 0, 0}, kWhite{255, 255, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0};
+const Rgb Black{0, 0, 0}, White{255, 255, 255}, Red{255, 0, 0}, Green{0, 255, 0};
 
 TEST_F(DeviceTest, RectangleAndOvalCoverExactlyTheirPixels) {
   Paint(255, 0, 0, 1);
@@ -36,26 +36,26 @@ TEST_F(DeviceTest, RectangleAndOvalCoverExactlyTheirPixels) {
   device.DrawOval(100, 100, 200, 100);  // centre (200, 150), radii 100 and 50
   device.EndRender();
 
-  EXPECT_EQ(PixelAt(10, 20), kRed);
-  EXPECT_EQ(PixelAt(39, 59), kRed);
-  for (auto [x, y] : {std::pair{9, 20}, {40, 20}, {10, 19}, {10, 60}}) EXPECT_EQ(PixelAt(x, y), kBlack) << x << "," << y;
+  EXPECT_EQ(PixelAt(10, 20), Red);
+  EXPECT_EQ(PixelAt(39, 59), Red);
+  for (auto [x, y] : {std::pair{9, 20}, {40, 20}, {10, 19}, {10, 60}}) EXPECT_EQ(PixelAt(x, y), Black) << x << "," << y;
 
   for (auto [x, y] : {std::pair{200, 150}, {103, 150}, {296, 150}, {200, 103}, {200, 196}})
-    EXPECT_EQ(PixelAt(x, y), kGreen) << x << "," << y;
+    EXPECT_EQ(PixelAt(x, y), Green) << x << "," << y;
   for (auto [x, y] : {std::pair{105, 105}, {295, 195}, {200, 97}, {97, 150}})
-    EXPECT_EQ(PixelAt(x, y), kBlack) << x << "," << y;
+    EXPECT_EQ(PixelAt(x, y), Black) << x << "," << y;
 }
 
 TEST_F(DeviceTest, PointsAndLinesLandOnTheirPixels) {
   device.DrawPoint(10.5f, 10.5f);
   device.DrawLine(20, 30.5f, 30, 30.5f);
   device.EndRender();
-  EXPECT_EQ(PixelAt(10, 10), kWhite);
-  EXPECT_EQ(PixelAt(11, 10), kBlack);
-  EXPECT_EQ(PixelAt(20, 30), kWhite);
-  EXPECT_EQ(PixelAt(29, 30), kWhite);
-  EXPECT_EQ(PixelAt(30, 30), kBlack);
-  EXPECT_EQ(PixelAt(25, 31), kBlack);
+  EXPECT_EQ(PixelAt(10, 10), White);
+  EXPECT_EQ(PixelAt(11, 10), Black);
+  EXPECT_EQ(PixelAt(20, 30), White);
+  EXPECT_EQ(PixelAt(29, 30), White);
+  EXPECT_EQ(PixelAt(30, 30), Black);
+  EXPECT_EQ(PixelAt(25, 31), Black);
 }
 
 TEST_F(DeviceTest, BlendingIsPremultipliedAlphaOrAdditive) {
@@ -93,15 +93,15 @@ TEST_F(DeviceTest, ScissorClipsDrawingAndClearing) {
   GLint box[4];
   glGetIntegerv(GL_SCISSOR_BOX, box);
   EXPECT_EQ((std::vector<GLint>{box[0], box[1], box[2], box[3]}), (std::vector<GLint>{10, 410, 100, 50}));
-  device.DrawRect(0, 0, kWidth, kHeight);
+  device.DrawRect(0, 0, ScreenWidth, ScreenHeight);
   device.Cls(255, 0, 0);  // drops the white rectangle, clears only the scissor box
-  device.SetScissor(0, 0, kWidth, kHeight);
+  device.SetScissor(0, 0, ScreenWidth, ScreenHeight);
   EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
   device.EndRender();
 
-  EXPECT_EQ(PixelAt(10, 20), kRed);
-  EXPECT_EQ(PixelAt(109, 69), kRed);
-  for (auto [x, y] : {std::pair{9, 20}, {110, 20}, {10, 19}, {10, 70}}) EXPECT_EQ(PixelAt(x, y), kBlack) << x << "," << y;
+  EXPECT_EQ(PixelAt(10, 20), Red);
+  EXPECT_EQ(PixelAt(109, 69), Red);
+  for (auto [x, y] : {std::pair{9, 20}, {110, 20}, {10, 19}, {10, 70}}) EXPECT_EQ(PixelAt(x, y), Black) << x << "," << y;
 }
 
 TEST_F(DeviceTest, ReadPixelsDeliversTheTopRowFirstAtOffsetAndPitch) {
@@ -198,7 +198,7 @@ TEST_F(DeviceTest, OvalVertexCountFollowsTheScreenSize) {
 }
 
 TEST_F(DeviceTest, PrimitivesQueuedBeforeClsNeverAppear) {
-  device.DrawRect(0, 0, kWidth, kHeight);
+  device.DrawRect(0, 0, ScreenWidth, ScreenHeight);
   device.Cls(0, 0, 255);
   device.EndRender();
   EXPECT_EQ(PixelAt(320, 240), (Rgb{0, 0, 255}));
@@ -216,7 +216,7 @@ TEST_F(DeviceTest, AnOpaqueRectangleOverTheWholeWindowIsDrawnAsAClear) {
     Rgb centre;
     int drawCalls;
   };
-  const float w = kWidth, h = kHeight;
+  const float w = ScreenWidth, h = ScreenHeight;
   const Case cases[] = {
       {"the window exactly", 0, 0, w, h, 1, 0, false, {10, 20, 30}, 0},
       {"past every edge", -1, -1, w + 2, h + 2, 1, 0, false, {10, 20, 30}, 0},
@@ -270,7 +270,7 @@ TEST(DeviceColour, PackedColourIsPremultipliedAndKeptInRange) {
       {-10, 300, 0, 1, {0, 255, 0, 255}},
       {255, 255, 255, -0.5f, {0, 0, 0, 0}},
   };
-  gxtkGraphics device(kWidth, kHeight);  // no OpenGL needed
+  gxtkGraphics device(ScreenWidth, ScreenHeight);  // no OpenGL needed
   for (const Case& c : cases) {
     device.SetColor(c.r, c.g, c.b);
     device.SetAlpha(c.alpha);

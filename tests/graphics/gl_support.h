@@ -20,8 +20,8 @@
 
 namespace gfxtest {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
 
 // A hidden 640 x 480 GLFW window whose context is current; opening one
 // counts as a new context for the surfaces, as the host's window does.
@@ -31,7 +31,7 @@ class GlWindow {
     glfwSetErrorCallback([](int code, const char* text) { std::fprintf(stderr, "GLFW error %#x: %s\n", code, text); });
     if (!glfwInit()) return;
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    window_ = glfwCreateWindow(kWidth, kHeight, "gfx test", nullptr, nullptr);
+    window_ = glfwCreateWindow(ScreenWidth, ScreenHeight, "gfx test", nullptr, nullptr);
     if (!window_) return;
     glfwMakeContextCurrent(window_);
     ++glfwGraphicsSeq;
@@ -60,15 +60,15 @@ inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 inline Rgb PixelAt(int x, int y) {
   unsigned char p[4] = {};
   glFinish();
-  glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+  glReadPixels(x, ScreenHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
   return {p[0], p[1], p[2]};
 }
 
 // The whole frame buffer, bottom row first, RGBA bytes.
 inline std::vector<unsigned char> Screen() {
-  std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+  std::vector<unsigned char> pixels(static_cast<size_t>(ScreenWidth) * ScreenHeight * 4);
   glFinish();
-  glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(0, 0, ScreenWidth, ScreenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   return pixels;
 }
 

@@ -34,7 +34,7 @@ class ImageTest : public ::testing::Test {
   }
 
   TempDir dir;
-  gxtkGraphics device{kWidth, kHeight};  // loading needs no window
+  gxtkGraphics device{ScreenWidth, ScreenHeight};  // loading needs no window
 };
 
 TEST_F(ImageTest, GridFramesRunLeftToRightThenTopToBottom) {
@@ -111,7 +111,7 @@ TEST_F(ImageTest, FlagsSetBordersHandlesAndTheWholeSurfaceMark) {
 
 TEST(ImageFont, SetFontWithoutAFontSelectsTheDefaultFromCharacter32) {
   vt_graphics_context = (new c_GraphicsContext)->m_new();
-  gxtkGraphics device(kWidth, kHeight);
+  gxtkGraphics device(ScreenWidth, ScreenHeight);
   vt_graphics_SetGraphicsDevice(&device);
   vt_graphics_SetFont(nullptr, 5);  // no host, so no data folder: no default font
   EXPECT_EQ(vt_graphics_context->fontImage, nullptr);

@@ -65,7 +65,7 @@ TEST(SurfaceHeadless, MissingOrDamagedFilesGiveNoSurface) {
       {"truncated.png", std::string(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
       {"header-only.png", std::string(png.begin(), png.begin() + 8)},
   };
-  gxtkGraphics device(kWidth, kHeight);
+  gxtkGraphics device(ScreenWidth, ScreenHeight);
   for (const auto& file : files) {
     FILE* out = std::fopen(dir.File(file.name).c_str(), "wb");
     std::fwrite(file.bytes.data(), 1, file.bytes.size(), out);
@@ -101,7 +101,7 @@ class SurfaceTest : public ::testing::Test {
   }
 
   std::optional<GlWindow> window{std::in_place};
-  gxtkGraphics device{kWidth, kHeight};
+  gxtkGraphics device{ScreenWidth, ScreenHeight};
   TempDir dir;
 };
 
@@ -143,7 +143,7 @@ TEST_F(SurfaceTest, TextureIsRebuiltFromItsFileForANewContext) {
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x)
         for (int k = 0; k < 3; ++k)
-          wrong += screen[((kHeight - 1 - y) * kWidth + x) * 4 + k] != (c.shows ? (*c.shows)(x, y)[k] : 0);
+          wrong += screen[((ScreenHeight - 1 - y) * ScreenWidth + x) * 4 + k] != (c.shows ? (*c.shows)(x, y)[k] : 0);
     EXPECT_EQ(wrong, 0) << c.name;
   }
 }
@@ -189,7 +189,7 @@ TEST_F(SurfaceTest, ImagesDecodedIntoTheTextureLandExactly) {
     int wrong = 0;
     for (int y = 0; y < 470; ++y)
       for (int x = 0; x < 300; ++x)
-        for (int k = 0; k < 3; ++k) wrong += screen[((kHeight - 1 - y) * kWidth + x) * 4 + k] != colour(x, y)[k];
+        for (int k = 0; k < 3; ++k) wrong += screen[((ScreenHeight - 1 - y) * ScreenWidth + x) * 4 + k] != colour(x, y)[k];
     EXPECT_EQ(wrong, 0) << path;
   }
 }
@@ -208,7 +208,7 @@ TEST_F(SurfaceTest, PowerOfTwoFallbackStillShowsExactlyTheImage) {
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 100; ++x)
       for (int c = 0; c < 3; ++c)
-        wrong += screen[((kHeight - 1 - y) * kWidth + x) * 4 + c] != image[(y * 100 + x) * 4 + c];
+        wrong += screen[((ScreenHeight - 1 - y) * ScreenWidth + x) * 4 + c] != image[(y * 100 + x) * 4 + c];
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(PixelAt(100, 0), (Rgb{0, 0, 0}));
   EXPECT_EQ(PixelAt(0, 60), (Rgb{0, 0, 0}));

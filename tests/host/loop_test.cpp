@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kPeriod = 1.0 / 60;
+constexpr double Period = 1.0 / 60;
 
 class MainLoop : public ::testing::Test {
  protected:
@@ -50,11 +50,11 @@ TEST_F(MainLoop, IdleSecondRendersEachOfItsSixtyUpdatesAtOnce) {
   for (int i = 0; i < 60; ++i) expected += "UR";
   ASSERT_EQ(log.Letters(), expected);
   EXPECT_EQ(log.entries[0].what, "O 640x480");
-  EXPECT_GE(log.entries[3].at, kPeriod) << "the first update is one period after the rate is set";
+  EXPECT_GE(log.entries[3].at, Period) << "the first update is one period after the rate is set";
   for (size_t i = 3; i < log.entries.size(); i += 2) {
     EXPECT_EQ(log.entries[i + 1].at, log.entries[i].at) << "render " << i << " did not follow its update";
     if (i > 3) {
-      EXPECT_NEAR(log.entries[i].at - log.entries[i - 2].at, kPeriod, 0.0015);
+      EXPECT_NEAR(log.entries[i].at - log.entries[i - 2].at, Period, 0.0015);
     }
   }
   EXPECT_LE(windows.sleeps, 3 * 60) << "the loop spins instead of sleeping";
@@ -62,7 +62,7 @@ TEST_F(MainLoop, IdleSecondRendersEachOfItsSixtyUpdatesAtOnce) {
 
 TEST_F(MainLoop, SlowRenderGivesFourUpdatesOneRenderAndARestartedSchedule) {
   game.onRender = [this] {
-    if (game.renders == 3) windows.now += 10 * kPeriod;  // the render after the second update
+    if (game.renders == 3) windows.now += 10 * Period;  // the render after the second update
   };
   windows.CloseAt(0.3);
   host.Run();
@@ -70,10 +70,10 @@ TEST_F(MainLoop, SlowRenderGivesFourUpdatesOneRenderAndARestartedSchedule) {
   const std::string letters = log.Letters();
   ASSERT_EQ(letters.substr(0, 14), "OSRURUR" "UUUUR" "UR");
   const auto& e = log.entries;
-  const double afterSlowRender = e[6].at + 10 * kPeriod;
+  const double afterSlowRender = e[6].at + 10 * Period;
   for (size_t i = 7; i <= 13; ++i) EXPECT_EQ(e[i].at, afterSlowRender) << i;  // batch, then an update at once
   EXPECT_EQ(e[14].what, "U");
-  EXPECT_GE(e[14].at, afterSlowRender + kPeriod) << "the backlog was not dropped";
+  EXPECT_GE(e[14].at, afterSlowRender + Period) << "the backlog was not dropped";
 }
 
 TEST_F(MainLoop, RateZeroNeverUpdatesAndRendersOnEveryWakeUp) {
@@ -90,7 +90,7 @@ TEST_F(MainLoop, RateZeroNeverUpdatesAndRendersOnEveryWakeUp) {
 
 TEST_F(MainLoop, RateSetToZeroInsideAnUpdateEndsTheBatchWithARender) {
   game.onRender = [this] {
-    if (game.renders == 3) windows.now += 10 * kPeriod;
+    if (game.renders == 3) windows.now += 10 * Period;
   };
   game.onUpdate = [this] {
     if (game.updates == 3) host.SetUpdateRate(0);  // first update of the catch-up batch

@@ -7,9 +7,9 @@
 
 namespace {
 
-const std::string kProbe = HOST_PROBE_PATH;
-const std::string kUncaught = "Vantel Runtime Error : Uncaught Vantel Exception\n";
-const std::string kMarker = "{{~~~~}}\n\n";
+const std::string Probe = HOST_PROBE_PATH;
+const std::string UncaughtError = "Vantel Runtime Error : Uncaught Vantel Exception\n";
+const std::string Marker = "{{~~~~}}\n\n";
 
 struct Ending {
   const char* probeCase;
@@ -25,7 +25,7 @@ class HostEnding : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(HostEnding, PrintsAndExitsAsSpecified) {
   const Ending& expected = GetParam();
-  ChildProcess child({kProbe, expected.probeCase}, expected.input, {"ALSOFT_CONF=" + NullAudioConfig()});
+  ChildProcess child({Probe, expected.probeCase}, expected.input, {"ALSOFT_CONF=" + NullAudioConfig()});
   EXPECT_EQ(child.Wait(), expected.status);
   EXPECT_EQ(child.Out(), expected.out);
   EXPECT_EQ(child.Err(), expected.err);
@@ -33,26 +33,26 @@ TEST_P(HostEnding, PrintsAndExitsAsSpecified) {
 
 // The message's characters are cut to their low byte before printing: the euro
 // sign U+20AC becomes U+00AC, written as UTF-8.
-const std::string kError = "Vantel Runtime Error : Bad \xC2\xAC\n\n";
+const std::string BadCharError = "Vantel Runtime Error : Bad \xC2\xAC\n\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostEnding,
     ::testing::Values(
         // One line and -1, from the first handler that throws; nothing after it runs.
-        Ending{"throw-in-start", "", 255, kUncaught, ""},
-        Ending{"throw-in-update", "", 255, "render\nupdate\n" + kUncaught, ""},
+        Ending{"throw-in-start", "", 255, UncaughtError, ""},
+        Ending{"throw-in-update", "", 255, "render\nupdate\n" + UncaughtError, ""},
         // Runtime errors: stdin at its end, a quit after a question, a resume
         // that prints again, a line without its line feed, an unknown command.
-        Ending{"runtime-error", "", 255, kError, kMarker},
-        Ending{"runtime-error", "?\nq\n", 0, kError, kMarker},
-        Ending{"runtime-error", "r\n", 255, kError + kError, kMarker + kMarker},
-        Ending{"runtime-error", "s\nq", 255, kError + kError, kMarker + kMarker},
-        Ending{"runtime-error", "x y\n", 255, kError + "????? x y ?????", kMarker},
-        Ending{"segv", "", 255, "Vantel Runtime Error : Memory access violation\n\n", kMarker},
-        Ending{"ill", "", 255, "Vantel Runtime Error : Illegal instruction\n\n", kMarker},
-        Ending{"fpe", "", 255, "Vantel Runtime Error : Floating point exception\n\n", kMarker},
+        Ending{"runtime-error", "", 255, BadCharError, Marker},
+        Ending{"runtime-error", "?\nq\n", 0, BadCharError, Marker},
+        Ending{"runtime-error", "r\n", 255, BadCharError + BadCharError, Marker + Marker},
+        Ending{"runtime-error", "s\nq", 255, BadCharError + BadCharError, Marker + Marker},
+        Ending{"runtime-error", "x y\n", 255, BadCharError + "????? x y ?????", Marker},
+        Ending{"segv", "", 255, "Vantel Runtime Error : Memory access violation\n\n", Marker},
+        Ending{"ill", "", 255, "Vantel Runtime Error : Illegal instruction\n\n", Marker},
+        Ending{"fpe", "", 255, "Vantel Runtime Error : Floating point exception\n\n", Marker},
         Ending{"second-app", "", 255, "first created\nVantel Runtime Error : App has already been created\n\n",
-               kMarker},
+               Marker},
         Ending{"close-key", "", 0, "release ignored\n", ""},
         Ending{"back-key", "", 0, "release ignored\n", ""},
         Ending{"print", "", 0, "a\xE2\x82\xAC\n", ""},
@@ -65,12 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(HostEndingElsewhere, PrintingIntoAClosedPipeKeepsTheExitStatus) {
-  ChildProcess child({kProbe, "closed-stdout"}, "", {}, true);
+  ChildProcess child({Probe, "closed-stdout"}, "", {}, true);
   EXPECT_EQ(child.Wait(), 0);
 }
 
 TEST(HostEndingElsewhere, FailedWindowingStartPrintsAndExitsWithMinusOne) {
-  ChildProcess child({kProbe, "main"}, "", {"DISPLAY", "WAYLAND_DISPLAY"});
+  ChildProcess child({Probe, "main"}, "", {"DISPLAY", "WAYLAND_DISPLAY"});
   EXPECT_EQ(child.Wait(), 255);
   EXPECT_EQ(child.Out(), "glfwInit failed\n");
 }

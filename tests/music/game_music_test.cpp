@@ -92,7 +92,7 @@ class GameFolderWithoutStream {
 };
 
 // The power spectrum of a stretch of samples, averaged over Hann-windowed
-// blocks of 4096 samples overlapping by half; bins from 40 Hz to 5 kHz.
+// blocks of 4096 samples overlapping by half; bins from 40 Hz to 5 Hz.
 std::vector<double> AverageSpectrum(const std::vector<float>& samples, size_t from, size_t count) {
   constexpr int N = 4096;
   constexpr int FirstBin = 40 * N / Hertz, LastBin = 5000 * N / Hertz;

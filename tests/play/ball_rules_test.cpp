@@ -81,8 +81,8 @@ TEST_F(PlayTest, ProgressBouncesBuildTheChainAndLandingAgainBreaksItWithTheChain
     EXPECT_EQ(Ball(Row), landing.row);
     EXPECT_EQ(App().combo, landing.combo);
     EXPECT_EQ(App().score, landing.score);
-    EXPECT_TRUE(Has(sounds, kBounce));
-    EXPECT_EQ(Has(sounds, kChainLost), landing.chainLost);
+    EXPECT_TRUE(Has(sounds, Bounce));
+    EXPECT_EQ(Has(sounds, ChainLost), landing.chainLost);
   }
   EXPECT_EQ(Ball(Best), 4991);
 }
@@ -99,7 +99,7 @@ TEST_F(PlayTest, AGemTakenAtChainFourGivesTwentyFivePoints) {
   EXPECT_EQ(App().score, 25);
   EXPECT_EQ(App().combo, 5);
   EXPECT_EQ(App().cells[vt_tower::CellIndex(4998, 6)], vt_tower::Empty) << "the gem is taken";
-  EXPECT_TRUE(Has(SoundsSince(voice), kGem));
+  EXPECT_TRUE(Has(SoundsSince(voice), Gem));
 }
 
 TEST_F(PlayTest, SpikesKillOnTheWayUpAndDownAndSoDoesFallingOutOfView) {
@@ -130,13 +130,13 @@ TEST_F(PlayTest, SpikesKillOnTheWayUpAndDownAndSoDoesFallingOutOfView) {
     ASSERT_EQ(App().dead, 1);
     EXPECT_EQ(speed < 0, c.rising);
     std::vector<int> sounds = SoundsSince(voice);
-    EXPECT_EQ(Has(sounds, kSpike), c.spikeRow != 0);
-    EXPECT_TRUE(Has(sounds, kDeath));
+    EXPECT_EQ(Has(sounds, Spike), c.spikeRow != 0);
+    EXPECT_TRUE(Has(sounds, Death));
     EXPECT_EQ(App().musicStreamPlaying, 0);
     if (c.spikeRow == 0) {
       // Dead once more than 32 pixels below the play area.
-      EXPECT_GT(kCell * Ball(Row) - App().cameraY, kArea + 32);
-      EXPECT_LT(kCell * (Ball(Row) - 0.3f) - App().cameraY, kArea + 32);
+      EXPECT_GT(Cell * Ball(Row) - App().cameraY, Area + 32);
+      EXPECT_LT(Cell * (Ball(Row) - 0.3f) - App().cameraY, Area + 32);
     }
     float row = Ball(Row);
     Update(5);

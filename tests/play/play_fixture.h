@@ -17,10 +17,10 @@
 class PlayTest : public ::testing::Test {
  protected:
   // Sound effect slots of play.
-  static constexpr int kBounce = 3, kSpike = 5, kDeath = 6, kChainLost = 10, kGem = 12;
+  static constexpr int Bounce = 3, Spike = 5, Death = 6, ChainLost = 10, Gem = 12;
   // The layout of a 640 by 480 window: cell size and play area height.
-  static constexpr float kCell = 31.25f;
-  static constexpr float kArea = 480;
+  static constexpr float Cell = 31.25f;
+  static constexpr float Area = 480;
 
   PlayTest() { gametest::UseNullAudioBackend(); }
 
@@ -65,7 +65,7 @@ class PlayTest : public ::testing::Test {
     Ball(vt_ball::Speed) = speed;
     Ball(vt_ball::Best) = best;
     Ball(vt_ball::Entering) = 0;
-    app.cameraY = app.cameraTargetY = kCell * best - kArea * 0.85f;
+    app.cameraY = app.cameraTargetY = Cell * best - Area * 0.85f;
     app.introTimer = 0;
   }
 

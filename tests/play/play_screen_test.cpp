@@ -11,8 +11,8 @@ namespace {
 using vt_ball::Row;
 using vt_ball::Speed;
 
-constexpr int kTiles = 1;
-constexpr float kRect = vt_Brakkel_Missing;  // the kind of a plain rectangle
+constexpr int Tiles = 1;
+constexpr float Rect = vt_Brakkel_Missing;  // the kind of a plain rectangle
 
 class PlayScreenTest : public PlayTest {
  protected:
@@ -57,14 +57,14 @@ TEST_F(PlayScreenTest, TheLayoutFitsLandscapeAndPortraitWindows) {
     EXPECT_FLOAT_EQ(app.cameraTargetY, c.cell * 5117 - c.areaHeight * 0.85f) << "best height 85% down the area";
     int tiles = 0;
     for (int i = 0; i < Records(); ++i) {
-      if (At(i, vt_draw_record::Kind) != kTiles) continue;
+      if (At(i, vt_draw_record::Kind) != Tiles) continue;
       ++tiles;
       EXPECT_FLOAT_EQ(At(i, vt_draw_record::Height), c.cell / 32);
     }
     EXPECT_GT(tiles, 16) << "the floor, the walls and the ball";
-    EXPECT_EQ(Count(kRect, 0, 0, 0), 1);
+    EXPECT_EQ(Count(Rect, 0, 0, 0), 1);
     for (int i = 0; i < Records(); ++i) {
-      if (At(i, vt_draw_record::Kind) == kRect && At(i, vt_draw_record::Red) == 0) {
+      if (At(i, vt_draw_record::Kind) == Rect && At(i, vt_draw_record::Red) == 0) {
         EXPECT_EQ(At(i, vt_draw_record::X), c.panelX);
         EXPECT_EQ(At(i, vt_draw_record::Y), c.panelY);
       }
@@ -92,13 +92,13 @@ TEST_F(PlayScreenTest, TheRowsDrawnComeFromTheBallsRowBeforeItMoves) {
     StartGame();
     ClearTower();
     PlaceBall(6, c.row, c.speed);
-    App().cameraY = App().cameraTargetY = kCell * static_cast<float>(c.testedRow) - kArea / 2;
+    App().cameraY = App().cameraTargetY = Cell * static_cast<float>(c.testedRow) - Area / 2;
     Update();
     ASSERT_NE(Ball(Row), c.row) << "the ball moved";
-    const float y = kCell * static_cast<float>(c.testedRow) - App().cameraY;
+    const float y = Cell * static_cast<float>(c.testedRow) - App().cameraY;
     int cells = 0;
     for (int i = 0; i < Records(); ++i) {
-      if (At(i, vt_draw_record::Kind) == kTiles && std::fabs(At(i, vt_draw_record::Y) - y) < 0.01f) ++cells;
+      if (At(i, vt_draw_record::Kind) == Tiles && std::fabs(At(i, vt_draw_record::Y) - y) < 0.01f) ++cells;
     }
     EXPECT_EQ(cells, c.drawn ? 2 : 0);
   }
@@ -181,9 +181,9 @@ TEST_F(PlayScreenTest, GameOverShowsThePanelForNinetyUpdatesThenReturnsToTheMenu
     Update(30);
     EXPECT_EQ(app.gameOverTimer, 31);
     EXPECT_EQ(Count(static_cast<float>(app.fontSlot), 255, 180, 180, 4), 8) << "GAME and OVER";
-    EXPECT_EQ(Count(kRect, 255, 255, 0), 1);
-    EXPECT_EQ(Count(kRect, 255, 128, 0), 1);
-    EXPECT_EQ(Count(kRect, 0, 125, 255), score > 100 ? 1 : 0) << "a new high score";
+    EXPECT_EQ(Count(Rect, 255, 255, 0), 1);
+    EXPECT_EQ(Count(Rect, 255, 128, 0), 1);
+    EXPECT_EQ(Count(Rect, 0, 125, 255), score > 100 ? 1 : 0) << "a new high score";
     Update(58);
     EXPECT_EQ(app.screen, c_MyApp::ScreenPlay);
     Update();

@@ -24,7 +24,7 @@ struct TowerId {
   int mode, level, clock;
 };
 // Both fixed modes, later levels and two clocks of the free mode.
-const TowerId kTowers[] = {{1, 1, 0}, {2, 1, 0}, {1, 2, 0}, {2, 7, 0}, {3, 1, 123456}, {3, 40, -98765}};
+const TowerId Towers[] = {{1, 1, 0}, {2, 1, 0}, {1, 2, 0}, {2, 7, 0}, {3, 1, 123456}, {3, 40, -98765}};
 
 class TowerTest : public ::testing::Test {
  protected:
@@ -104,7 +104,7 @@ TEST_F(TowerTest, BuildingResetsTheBallTheCameraAndTheTidyPass) {
 }
 
 TEST_F(TowerTest, WallsTopRowFloorAndStartRow) {
-  for (const TowerId& id : kTowers) {
+  for (const TowerId& id : Towers) {
     SCOPED_TRACE(testing::Message() << "mode " << id.mode << " level " << id.level);
     vt_sim_BuildTower(app, id.mode, id.level, id.clock, false);
     for (int r = 0; r <= 5120; ++r) {
@@ -124,7 +124,7 @@ TEST_F(TowerTest, WallsTopRowFloorAndStartRow) {
 }
 
 TEST_F(TowerTest, NothingIsGeneratedBelowItsLowestRow) {
-  for (const TowerId& id : kTowers) {
+  for (const TowerId& id : Towers) {
     SCOPED_TRACE(testing::Message() << "mode " << id.mode << " level " << id.level);
     vt_sim_BuildTower(app, id.mode, id.level, id.clock, false);
     int spikes[2] = {0, 0}, gems = 0;
@@ -173,7 +173,7 @@ TEST_F(TowerTest, LedgesStopAtColumnThirteen) {
   // Column 14 only ever holds loose blocks (1 in 32), while ledges reach
   // columns up to 13 often.
   int column13 = 0, column14 = 0, rows = 0;
-  for (const TowerId& id : kTowers) {
+  for (const TowerId& id : Towers) {
     vt_sim_BuildTower(app, id.mode, id.level, id.clock, false);
     for (int r = 1; r <= 5109; ++r, ++rows) {
       column13 += Cell(r, 13) == Block;
@@ -222,7 +222,7 @@ TEST_F(TowerTest, TheTidyPassTurnsCrowdedSpikesIntoGemsAndMarksBlocksUnderBlocks
 }
 
 TEST_F(TowerTest, AfterTheTidyPassNoSpikesAreCrowdedAndEveryCoveredBlockIsMarked) {
-  for (const TowerId& id : kTowers) {
+  for (const TowerId& id : Towers) {
     SCOPED_TRACE(testing::Message() << "mode " << id.mode << " level " << id.level);
     vt_sim_BuildTower(app, id.mode, id.level, id.clock, true);
     EXPECT_EQ(app.scanRow, 1);

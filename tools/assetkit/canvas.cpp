@@ -8,9 +8,9 @@
 namespace assetkit {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
+constexpr float Pi = 3.14159265358979f;
 float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
-float radians(float degrees) { return degrees * kPi / 180.0f; }
+float radians(float degrees) { return degrees * Pi / 180.0f; }
 }  // namespace
 
 Rgba rgb(int r, int g, int b, float a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
@@ -116,7 +116,7 @@ Shape regular(Vec2 c, int corners, float radius, float angle) {
 }
 
 Shape gear(Vec2 c, int teeth, float r, float depth, float toothWidthFraction) {
-  float period = 2 * kPi / teeth;
+  float period = 2 * Pi / teeth;
   return [=](Vec2 p) {
     Vec2 q = p - c;
     float dist = length(q);

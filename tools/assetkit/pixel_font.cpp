@@ -13,7 +13,7 @@ struct GlyphSource {
   const char* rows;
 };
 
-constexpr GlyphSource kGlyphs[] = {
+constexpr GlyphSource Glyphs[] = {
     {' ', "...../"},
     {'!', "..#../..#../..#../..#../..#../...../..#.."},
     {'"', ".#.#./.#.#./.#.#."},
@@ -128,7 +128,7 @@ constexpr GlyphSource kGlyphs[] = {
 
 std::map<int, Glyph> buildGlyphs() {
   std::map<int, Glyph> glyphs;
-  for (const GlyphSource& source : kGlyphs) {
+  for (const GlyphSource& source : Glyphs) {
     Glyph g;
     std::string text = source.rows;
     size_t start = 0;
@@ -139,7 +139,7 @@ std::map<int, Glyph> buildGlyphs() {
       start = end + 1;
     }
     for (const std::string& row : g.rows) g.width = std::max<int>(g.width, static_cast<int>(row.size()));
-    while (g.rows.size() < kGlyphRows) g.rows.push_back("");
+    while (g.rows.size() < GlyphRows) g.rows.push_back("");
     glyphs[source.code] = g;
   }
   return glyphs;
@@ -154,7 +154,7 @@ bool Glyph::ink(int x, int y) const {
 
 const Glyph& glyphFor(int code) {
   static const std::map<int, Glyph> glyphs = buildGlyphs();
-  static const Glyph empty{0, std::vector<std::string>(kGlyphRows, "")};
+  static const Glyph empty{0, std::vector<std::string>(GlyphRows, "")};
   auto it = glyphs.find(code);
   return it == glyphs.end() ? empty : it->second;
 }
@@ -162,7 +162,7 @@ const Glyph& glyphFor(int code) {
 Shape glyphShape(const Glyph& glyph, Vec2 origin, float cell) {
   std::vector<Shape> parts;
   Vec2 half{cell * 0.5f + 0.01f * cell, cell * 0.5f + 0.01f * cell};
-  for (int y = 0; y < kGlyphRows; ++y) {
+  for (int y = 0; y < GlyphRows; ++y) {
     for (int x = 0; x < glyph.width; ++x) {
       if (!glyph.ink(x, y)) continue;
       Vec2 centre = origin + Vec2{(x + 0.5f) * cell, (y + 0.5f) * cell};
@@ -183,7 +183,7 @@ Shape glyphShape(const Glyph& glyph, Vec2 origin, float cell) {
 
 void drawGlyph(Pen& pen, const Glyph& glyph, Vec2 origin, float cell, const Paint& paint) {
   if (pen.scale() * cell <= 1.001f) {
-    for (int y = 0; y < kGlyphRows; ++y) {
+    for (int y = 0; y < GlyphRows; ++y) {
       for (int x = 0; x < glyph.width; ++x) {
         if (glyph.ink(x, y)) {
           Vec2 at = origin + Vec2{(x + 0.5f) * cell, (y + 0.5f) * cell};

@@ -18,9 +18,9 @@ struct Glyph {
   bool ink(int x, int y) const;
 };
 
-inline constexpr int kGlyphRows = 9;
-inline constexpr int kFirstGlyph = 32;
-inline constexpr int kLastGlyph = 159;
+inline constexpr int GlyphRows = 9;
+inline constexpr int FirstGlyph = 32;
+inline constexpr int LastGlyph = 159;
 
 // The design of one code; an empty glyph for codes without one.
 const Glyph& glyphFor(int code);

@@ -51,7 +51,7 @@ Svf::Out Svf::process(float in, float cutoff, float resonance, float rate) {
 }
 
 float OnePole::lowpass(float in, float cutoff, float rate) {
-  float a = 1.0f - std::exp(-kTwoPi * cutoff / rate);
+  float a = 1.0f - std::exp(-TwoPi * cutoff / rate);
   z_ += a * (in - z_);
   return z_;
 }

@@ -8,7 +8,7 @@
 
 namespace assetkit {
 
-inline constexpr float kTwoPi = 6.28318530717958647692f;
+inline constexpr float TwoPi = 6.28318530717958647692f;
 
 class Rng {
  public:

@@ -8,13 +8,13 @@ namespace art {
 using namespace assetkit;
 
 namespace {
-const Vec2 kCentre{32, 32};
-const Rgba kEdge = rgb(15, 5, 40);
+const Vec2 Centre{32, 32};
+const Rgba Edge = rgb(15, 5, 40);
 
 void tile(Pen& pen, Rgba colour) {
-  Shape t = box(kCentre, {27, 27}, 10);
+  Shape t = box(Centre, {27, 27}, 10);
   pen.shadow(t, {2, 3}, 3, rgb(0, 0, 20, 0.5f));
-  pen.fill(grow(t, 1.5f), kEdge);
+  pen.fill(grow(t, 1.5f), Edge);
   pen.fillBevel(t, linearGradient({0, 6}, lighten(colour, 0.3f), {0, 58}, darken(colour, 0.25f)), 5, 0.5f);
 }
 
@@ -22,7 +22,7 @@ void bigGlyph(Pen& pen, char ch, Vec2 centre, float cell) {
   const Glyph& g = glyphFor(ch);
   Vec2 origin{centre.x - g.width * cell / 2, centre.y - 7 * cell / 2};
   Shape s = solidify(grow(glyphShape(g, origin, cell), cell * 0.15f), {0, 0}, {64, 64}, pen.scale() * 2);
-  pen.fill(grow(s, 1.5f), kEdge);
+  pen.fill(grow(s, 1.5f), Edge);
   pen.fillBevel(s, linearGradient({0, origin.y}, rgb(255, 255, 255), {0, origin.y + 7 * cell}, rgb(215, 225, 255)),
                 2.0f, 0.3f);
 }
@@ -30,7 +30,7 @@ void bigGlyph(Pen& pen, char ch, Vec2 centre, float cell) {
 void symbol(Pen& pen, int which, Vec2 offset, float scale, Rgba colour) {
   Pen inner = pen.nested(offset, scale);
   Shape s = symbolShape(which);
-  inner.fill(grow(s, 1.5f / scale), kEdge);
+  inner.fill(grow(s, 1.5f / scale), Edge);
   inner.fillBevel(s, solid(colour), 2.0f, 0.35f);
 }
 
@@ -47,12 +47,12 @@ void paintModeItem(Pen& pen, int mode) {
   } else {
     tile(pen, rgb(140, 70, 220));
     // A die: a different tower every time.
-    Shape die = rotate(box(kCentre, {15, 15}, 4), kCentre, 12);
-    pen.fill(grow(die, 1.5f), kEdge);
+    Shape die = rotate(box(Centre, {15, 15}, 4), Centre, 12);
+    pen.fill(grow(die, 1.5f), Edge);
     pen.fillBevel(die, solid(rgb(250, 250, 255)), 3, 0.4f);
     const Vec2 pips[] = {{-7, -7}, {7, -7}, {0, 0}, {-7, 7}, {7, 7}};
     for (Vec2 p : pips) {
-      Shape pip = rotate(circle(kCentre + p, 2.8f), kCentre, 12);
+      Shape pip = rotate(circle(Centre + p, 2.8f), Centre, 12);
       pen.fill(pip, rgb(140, 30, 60));
     }
   }
@@ -62,19 +62,19 @@ void paintModeItem(Pen& pen, int mode) {
 // outer gear, a smaller one on top and a hub with a screw slot.
 void paintCogLayer(Pen& pen, int layer) {
   if (layer == 0) {
-    Shape g = subtract(gear(kCentre, 10, 22, 6.5f, 0.45f), circle(kCentre, 11));
-    pen.fill(grow(g, 1.5f), kEdge);
+    Shape g = subtract(gear(Centre, 10, 22, 6.5f, 0.45f), circle(Centre, 11));
+    pen.fill(grow(g, 1.5f), Edge);
     pen.fillBevel(g, radialGradient({26, 24}, 34, rgb(200, 205, 220), rgb(120, 125, 150)), 3.5f, 0.5f);
-    for (int i = 0; i < 5; ++i) pen.fill(circle(polar(kCentre, 16.5f, 36 + 72.0f * i), 2.2f), rgb(70, 70, 95));
+    for (int i = 0; i < 5; ++i) pen.fill(circle(polar(Centre, 16.5f, 36 + 72.0f * i), 2.2f), rgb(70, 70, 95));
   } else if (layer == 1) {
-    Shape g = subtract(gear(kCentre, 7, 12.5f, 4.5f, 0.5f), circle(kCentre, 6));
-    pen.fill(grow(g, 1.5f), kEdge);
+    Shape g = subtract(gear(Centre, 7, 12.5f, 4.5f, 0.5f), circle(Centre, 6));
+    pen.fill(grow(g, 1.5f), Edge);
     pen.fillBevel(g, radialGradient({28, 27}, 20, rgb(255, 215, 110), rgb(215, 140, 30)), 3, 0.5f);
   } else {
-    Shape hub = circle(kCentre, 6.5f);
-    pen.fill(grow(hub, 1.5f), kEdge);
+    Shape hub = circle(Centre, 6.5f);
+    pen.fill(grow(hub, 1.5f), Edge);
     pen.fillBevel(hub, radialGradient({30, 29}, 9, rgb(255, 255, 255), rgb(190, 195, 215)), 2.5f, 0.5f);
-    pen.fill(box(kCentre, {4.5f, 1.1f}, 0.5f), rgb(70, 70, 100));
+    pen.fill(box(Centre, {4.5f, 1.1f}, 0.5f), rgb(70, 70, 100));
   }
 }
 
@@ -102,9 +102,9 @@ void paintButtons(Pen& pen, int frame) {
     int symbol;
   };
   static const Extra extras[] = {
-      {3, rgb(40, 120, 230), kPlay},  {4, rgb(230, 180, 30), kTrophy}, {5, rgb(230, 60, 150), kStar},
-      {6, rgb(40, 170, 170), kSpeaker}, {7, rgb(120, 120, 150), kQuestion}, {11, rgb(200, 60, 60), kLeft},
-      {13, rgb(50, 170, 110), kTick}, {14, rgb(90, 90, 220), kNote}, {15, rgb(230, 70, 100), kHeart},
+      {3, rgb(40, 120, 230), Play},  {4, rgb(230, 180, 30), Trophy}, {5, rgb(230, 60, 150), Star},
+      {6, rgb(40, 170, 170), Speaker}, {7, rgb(120, 120, 150), Question}, {11, rgb(200, 60, 60), Left},
+      {13, rgb(50, 170, 110), Tick}, {14, rgb(90, 90, 220), Note}, {15, rgb(230, 70, 100), Heart},
   };
   for (const Extra& e : extras) {
     if (e.frame != frame) continue;
@@ -118,10 +118,10 @@ void paintBadges(Pen& pen, int frame) {
   int shape = frame % 4, metal = (frame / 4) % 4, sign = frame / 16;
   static const Rgba metals[] = {rgb(205, 125, 60), rgb(200, 205, 220), rgb(255, 205, 50), rgb(150, 220, 255)};
   static const Rgba ribbons[] = {rgb(220, 40, 60), rgb(40, 110, 230), rgb(40, 180, 90), rgb(150, 60, 210)};
-  static const int signs[] = {kStar, kHeart, kBolt, kTrophy};
+  static const int signs[] = {Star, Heart, Bolt, Trophy};
   Rgba m = metals[metal], r = ribbons[sign];
   Shape ribbon = unite(polygon({{18, 2}, {30, 2}, {34, 30}, {24, 34}}), polygon({{46, 2}, {34, 2}, {30, 30}, {40, 34}}));
-  pen.fill(grow(ribbon, 1.2f), kEdge);
+  pen.fill(grow(ribbon, 1.2f), Edge);
   pen.fill(ribbon, r);
   pen.fill(polygon({{23, 2}, {26, 2}, {30, 28}, {28, 29}}), withAlpha(lighten(r, 0.5f), 0.7f));
   Vec2 c{32, 38};

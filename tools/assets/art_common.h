@@ -9,7 +9,7 @@ namespace art {
 struct BlockPalette {
   assetkit::Rgba body, light, dark, cap;
 };
-extern const BlockPalette kBlockPalettes[5];
+extern const BlockPalette BlockPalettes[5];
 
 // These draw in a 32 x 32 design frame centred on (16, 16).
 void paintBall(assetkit::Pen pen, assetkit::Rgba base, float radius);
@@ -19,9 +19,9 @@ void paintBlock(assetkit::Pen pen, const BlockPalette& palette, bool cap);
 // White symbol shapes in a 32 x 32 design frame, for icons and buttons.
 assetkit::Shape symbolShape(int symbol);
 enum Symbol {
-  kPause, kCross, kHome, kPlay, kStop, kCog, kRing, kTarget, kSpeaker, kNote,
-  kLeft, kRight, kUp, kDown, kStar, kTick, kQuestion, kHeart, kBolt, kTrophy,
-  kSymbolCount
+  Pause, Cross, Home, Play, Stop, Cog, Ring, Target, Speaker, Note,
+  Left, Right, Up, Down, Star, Tick, Question, Heart, Bolt, Trophy,
+  SymbolCount
 };
 
 }  // namespace art

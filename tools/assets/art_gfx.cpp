@@ -9,7 +9,7 @@ using namespace assetkit;
 
 namespace {
 
-const Vec2 kCentre{16, 16};
+const Vec2 Centre{16, 16};
 
 void spikeTriangle(Pen& pen, float x, float halfWidth, float tipY, float baseY, Rgba colour) {
   Vec2 tip{x, tipY}, left{x - halfWidth, baseY}, right{x + halfWidth, baseY};
@@ -45,40 +45,40 @@ void paintFloorSpikes(Pen& pen, int variant, Rgba colour) {
 void paintMine(Pen& pen, int variant, float hueDegrees) {
   if (variant == 0) {
     Rgba body = hueShift(rgb(225, 50, 225), hueDegrees);
-    Shape spikes = star(kCentre, 10, 14.5f, 7.5f, 0);
+    Shape spikes = star(Centre, 10, 14.5f, 7.5f, 0);
     pen.fill(grow(spikes, 1.0f), rgb(40, 0, 40));
     pen.fillBevel(spikes, radialGradient({13, 13}, 14, lighten(body, 0.35f), darken(body, 0.3f)), 2.5f);
-    Shape core = circle(kCentre, 6.5f);
+    Shape core = circle(Centre, 6.5f);
     pen.fill(grow(core, 1.0f), rgb(40, 0, 40));
     pen.fill(core, radialGradient({14.5f, 14.5f}, 6.5f, rgb(255, 255, 190), rgb(255, 170, 0)));
     pen.fill(circle({17, 17}, 2.2f), rgb(60, 0, 0));
   } else if (variant == 1) {
     Rgba steel = rgb(205, 210, 230);
-    Shape saw = unite(star(kCentre, 12, 15, 10.5f, 0), circle(kCentre, 11.5f));
+    Shape saw = unite(star(Centre, 12, 15, 10.5f, 0), circle(Centre, 11.5f));
     pen.fill(grow(saw, 1.0f), rgb(30, 20, 50));
     pen.fillBevel(saw, radialGradient({12, 12}, 16, lighten(steel, 0.3f), darken(steel, 0.3f)), 2.0f);
-    pen.fill(ring(kCentre, 8.5f, 0.6f), darken(steel, 0.35f));
+    pen.fill(ring(Centre, 8.5f, 0.6f), darken(steel, 0.35f));
     Rgba hub = hueShift(rgb(230, 30, 40), hueDegrees);
-    pen.fill(circle(kCentre, 5), darken(hub, 0.4f));
-    pen.fillBevel(circle(kCentre, 4.2f), solid(hub), 1.5f);
-    for (int i = 0; i < 3; ++i) pen.fill(circle(polar(kCentre, 8.5f, 30 + 120.0f * i), 1.3f), rgb(30, 20, 50));
+    pen.fill(circle(Centre, 5), darken(hub, 0.4f));
+    pen.fillBevel(circle(Centre, 4.2f), solid(hub), 1.5f);
+    for (int i = 0; i < 3; ++i) pen.fill(circle(polar(Centre, 8.5f, 30 + 120.0f * i), 1.3f), rgb(30, 20, 50));
   } else {
     Rgba body = hueShift(rgb(255, 140, 0), hueDegrees);
-    Shape blades = unite(star(kCentre, 4, 15.5f, 4.5f, 45), star(kCentre, 4, 10, 4.5f, 0));
+    Shape blades = unite(star(Centre, 4, 15.5f, 4.5f, 45), star(Centre, 4, 10, 4.5f, 0));
     pen.fill(grow(blades, 1.1f), rgb(40, 10, 0));
     pen.fillBevel(blades, solid(body), 3.0f, 0.6f);
-    pen.fill(circle(kCentre, 3.6f), rgb(40, 10, 0));
-    pen.fill(circle(kCentre, 2.0f), rgb(255, 250, 200));
+    pen.fill(circle(Centre, 3.6f), rgb(40, 10, 0));
+    pen.fill(circle(Centre, 2.0f), rgb(255, 250, 200));
   }
 }
 
 }  // namespace
 
 void paintBall(Pen pen, Rgba base, float radius) {
-  Shape ball = circle(kCentre, radius);
+  Shape ball = circle(Centre, radius);
   pen.fill(grow(ball, 1.0f), darken(base, 0.7f));
   pen.fill(ball, radialGradient({12.5f, 11.5f}, radius * 1.5f, lighten(base, 0.6f), darken(base, 0.15f)));
-  pen.fill(ring(kCentre, radius - 1.2f, 0.8f), withAlpha(darken(base, 0.2f), 0.35f));
+  pen.fill(ring(Centre, radius - 1.2f, 0.8f), withAlpha(darken(base, 0.2f), 0.35f));
   pen.fill(ellipse({12.5f, 10.5f}, radius * 0.32f, radius * 0.22f), rgb(255, 255, 255, 0.9f));
   pen.fill(circle({20, 21}, radius * 0.12f), rgb(255, 255, 255, 0.45f));
 }
@@ -115,7 +115,7 @@ void paintBlock(Pen pen, const BlockPalette& p, bool cap) {
   pen.fill(box({16, 1.2f}, {13, 0.45f}), rgb(255, 255, 255, 0.55f));
 }
 
-const BlockPalette kBlockPalettes[] = {
+const BlockPalette BlockPalettes[] = {
     {rgb(40, 160, 195), rgb(120, 225, 240), rgb(15, 80, 120), rgb(150, 240, 240)},
     {rgb(150, 90, 210), rgb(210, 160, 255), rgb(70, 30, 120), rgb(220, 190, 255)},
     {rgb(210, 120, 50), rgb(255, 190, 120), rgb(120, 55, 20), rgb(255, 215, 150)},
@@ -131,14 +131,14 @@ void paintGfx(Pen& pen, int frame) {
   if (frame >= 1 && frame <= 3) return paintFloorSpikes(pen, frame - 1, spikeColour);
   if (frame >= 4 && frame <= 6) return paintMine(pen, frame - 4, 0);
   if (frame == 7) return paintGem(pen, gemColour);
-  if (frame == 8 || frame == 9) return paintBlock(pen, kBlockPalettes[0], frame == 8);
+  if (frame == 8 || frame == 9) return paintBlock(pen, BlockPalettes[0], frame == 8);
   // Extra tiles in the same style. Frames 10 and 11 sit under the two
   // blocks in the sheet, so they repeat the block body at their top edge.
   if (frame == 10 || frame == 11) {
-    paintBlock(pen, kBlockPalettes[0], false);
+    paintBlock(pen, BlockPalettes[0], false);
     Shape emblem = frame == 10 ? circle({16, 16}, 5) : star({16, 16}, 4, 7, 3, 0);
-    pen.fill(grow(emblem, 1.0f), kBlockPalettes[0].dark);
-    pen.fillBevel(emblem, solid(kBlockPalettes[0].cap), 1.5f);
+    pen.fill(grow(emblem, 1.0f), BlockPalettes[0].dark);
+    pen.fillBevel(emblem, solid(BlockPalettes[0].cap), 1.5f);
     return;
   }
   int k = frame - 12;
@@ -146,7 +146,7 @@ void paintGfx(Pen& pen, int frame) {
   k -= 6;
   if (k < 6) return paintGem(pen, hueShift(gemColour, 60.0f * (k + 1)));
   k -= 6;
-  if (k < 8) return paintBlock(pen, kBlockPalettes[1 + k / 2], k % 2 == 0);
+  if (k < 8) return paintBlock(pen, BlockPalettes[1 + k / 2], k % 2 == 0);
   k -= 8;
   if (k < 3) return paintFloorSpikes(pen, k, rgb(180, 60, 240));
   k -= 3;
@@ -156,7 +156,7 @@ void paintGfx(Pen& pen, int frame) {
   k -= 6;
   if (k < 6) {
     Rgba c = hueShift(rgb(255, 220, 40), 60.0f * k);
-    Shape s = star(kCentre, 5, 13, 5.5f, 0);
+    Shape s = star(Centre, 5, 13, 5.5f, 0);
     pen.fill(grow(s, 1.0f), darken(c, 0.7f));
     pen.fillBevel(s, solid(c), 3.0f, 0.5f);
     return;
@@ -172,10 +172,10 @@ void paintGfx(Pen& pen, int frame) {
   k -= 6;
   // Remaining frames: arrows on small plates.
   Rgba c = hueShift(rgb(80, 200, 255), 45.0f * k);
-  Shape plate = box(kCentre, {13, 13}, 4);
+  Shape plate = box(Centre, {13, 13}, 4);
   pen.fill(grow(plate, 1.0f), darken(c, 0.7f));
   pen.fillBevel(plate, solid(darken(c, 0.2f)), 2.5f);
-  Shape arrow = rotate(polygon({{16, 6}, {25, 16}, {20, 16}, {20, 26}, {12, 26}, {12, 16}, {7, 16}}), kCentre,
+  Shape arrow = rotate(polygon({{16, 6}, {25, 16}, {20, 16}, {20, 26}, {12, 26}, {12, 16}, {7, 16}}), Centre,
                        90.0f * (k % 4));
   pen.fill(grow(arrow, 0.8f), darken(c, 0.75f));
   pen.fill(arrow, rgb(255, 255, 255));

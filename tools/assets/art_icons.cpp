@@ -9,9 +9,9 @@ namespace art {
 using namespace assetkit;
 
 namespace {
-const Vec2 kCentre{16, 16};
-const Rgba kInk{1, 1, 1, 1};
-const Rgba kEdge = rgb(10, 10, 40, 0.85f);
+const Vec2 Centre{16, 16};
+const Rgba Ink{1, 1, 1, 1};
+const Rgba Edge = rgb(10, 10, 40, 0.85f);
 
 Shape arrowUp() {
   return polygon({{16, 5}, {27, 17}, {20.5f, 17}, {20.5f, 27}, {11.5f, 27}, {11.5f, 17}, {5, 17}});
@@ -20,76 +20,76 @@ Shape arrowUp() {
 // A white symbol with a dark edge, so it reads on any background and under
 // any tint.
 void inkSymbol(Pen& pen, const Shape& s) {
-  pen.fill(grow(s, 1.4f), kEdge);
-  pen.fillBevel(s, solid(kInk), 1.5f, 0.25f);
+  pen.fill(grow(s, 1.4f), Edge);
+  pen.fillBevel(s, solid(Ink), 1.5f, 0.25f);
 }
 }  // namespace
 
 Shape symbolShape(int symbol) {
   switch (symbol) {
-    case kPause:
+    case Pause:
       return unite(box({11, 16}, {3.5f, 10}, 1.5f), box({21, 16}, {3.5f, 10}, 1.5f));
-    case kCross:
+    case Cross:
       return unite(capsule({8, 8}, {24, 24}, 3.2f), capsule({24, 8}, {8, 24}, 3.2f));
-    case kHome:
+    case Home:
       return unite(polygon({{16, 4}, {29, 16}, {3, 16}}),
                    subtract(box({16, 21}, {9, 7}), box({16, 24}, {2.5f, 4.5f})));
-    case kPlay:
+    case Play:
       return grow(polygon({{10, 7}, {25, 16}, {10, 25}}), 1.5f);
-    case kStop:
-      return box(kCentre, {10, 10}, 2);
-    case kCog:
-      return subtract(gear(kCentre, 8, 9.5f, 3.5f, 0.5f), circle(kCentre, 4));
-    case kRing:
-      return ring(kCentre, 13.5f, 1.6f);
-    case kTarget:
-      return unite({ring(kCentre, 10, 1.4f), capsule({16, 2.5f}, {16, 10}, 1.3f), capsule({16, 22}, {16, 29.5f}, 1.3f),
-                    capsule({2.5f, 16}, {10, 16}, 1.3f), capsule({22, 16}, {29.5f, 16}, 1.3f), circle(kCentre, 2.5f)});
-    case kSpeaker:
+    case Stop:
+      return box(Centre, {10, 10}, 2);
+    case Cog:
+      return subtract(gear(Centre, 8, 9.5f, 3.5f, 0.5f), circle(Centre, 4));
+    case Ring:
+      return ring(Centre, 13.5f, 1.6f);
+    case Target:
+      return unite({ring(Centre, 10, 1.4f), capsule({16, 2.5f}, {16, 10}, 1.3f), capsule({16, 22}, {16, 29.5f}, 1.3f),
+                    capsule({2.5f, 16}, {10, 16}, 1.3f), capsule({22, 16}, {29.5f, 16}, 1.3f), circle(Centre, 2.5f)});
+    case Speaker:
       return unite({box({8, 16}, {3.5f, 4.5f}), polygon({{8, 16}, {18, 6}, {18, 26}}),
                     intersect(ring({16, 16}, 9, 1.3f), box({27, 16}, {4, 9})),
                     intersect(ring({16, 16}, 13.5f, 1.3f), box({29, 16}, {4, 12}))});
-    case kNote:
+    case Note:
       return unite({ellipse({11, 24}, 5, 4), box({15, 14}, {1.3f, 10}), polygon({{14, 4}, {25, 8}, {25, 13}, {14, 9}})});
-    case kLeft:
-      return rotate(arrowUp(), kCentre, -90);
-    case kRight:
-      return rotate(arrowUp(), kCentre, 90);
-    case kUp:
+    case Left:
+      return rotate(arrowUp(), Centre, -90);
+    case Right:
+      return rotate(arrowUp(), Centre, 90);
+    case Up:
       return arrowUp();
-    case kDown:
-      return rotate(arrowUp(), kCentre, 180);
-    case kStar:
-      return star(kCentre, 5, 13, 5.5f, 0);
-    case kTick:
+    case Down:
+      return rotate(arrowUp(), Centre, 180);
+    case Star:
+      return star(Centre, 5, 13, 5.5f, 0);
+    case Tick:
       return unite(capsule({6, 17}, {13, 24}, 2.8f), capsule({13, 24}, {26, 8}, 2.8f));
-    case kQuestion:
+    case Question:
       return unite({intersect(ring({16, 11}, 6.5f, 2.5f), box({16, 8}, {12, 8})), capsule({22.5f, 11}, {16, 18}, 2.5f),
                     capsule({16, 18}, {16, 20}, 2.5f), circle({16, 27}, 2.6f)});
-    case kHeart:
+    case Heart:
       return unite({circle({11, 12}, 6.5f), circle({21, 12}, 6.5f), polygon({{5, 14}, {27, 14}, {16, 27}})});
-    case kBolt:
+    case Bolt:
       return polygon({{19, 3}, {8, 18}, {15, 18}, {12, 29}, {24, 13}, {17, 13}});
-    case kTrophy:
+    case Trophy:
       return unite({intersect(circle({16, 8}, 10), box({16, 12}, {10, 6})), box({16, 20}, {2, 4}),
                     box({16, 26}, {7, 2.5f}, 1), ring({6, 11}, 3.5f, 1.2f), ring({26, 11}, 3.5f, 1.2f)});
     default:
-      return circle(kCentre, 8);
+      return circle(Centre, 8);
   }
 }
 
 void paintIcons(Pen& pen, int frame) {
   // Frame: symbol. 0 pause, 1 quit, 3 play, 6 highlight ring, 7 calibrate.
-  static const int kSymbols[16] = {kPause, kCross, kHome,  kPlay, kStop, kCog,  kRing, kTarget,
-                                   kSpeaker, kNote, kLeft, kRight, kUp,  kDown, kStar, kTick};
-  if (kSymbols[frame] == kRing) {
+  static const int Symbols[16] = {Pause, Cross, Home,  Play, Stop, Cog,  Ring, Target,
+                                   Speaker, Note, Left, Right, Up,  Down, Star, Tick};
+  if (Symbols[frame] == Ring) {
     // The ring is drawn larger than the icons around them, so it stays thin
     // and soft-edged.
-    pen.fill(ring(kCentre, 14, 1.9f), rgb(255, 255, 255, 0.35f));
-    pen.fill(ring(kCentre, 14, 1.1f), kInk);
+    pen.fill(ring(Centre, 14, 1.9f), rgb(255, 255, 255, 0.35f));
+    pen.fill(ring(Centre, 14, 1.1f), Ink);
     return;
   }
-  inkSymbol(pen, symbolShape(kSymbols[frame]));
+  inkSymbol(pen, symbolShape(Symbols[frame]));
 }
 
 namespace {
@@ -100,7 +100,7 @@ void paintPadPart(Pen& pen, int column, int row) {
   Pen pad = pen.nested({-32.0f * column, -32.0f * row}, 1.0f);
   Vec2 c{48, 48};
   Shape cross = solidify(unite(box(c, {14, 43}, 6), box(c, {43, 14}, 6)), {0, 0}, {96, 96}, pad.scale() * 2);
-  pad.fill(grow(cross, 1.5f), kEdge);
+  pad.fill(grow(cross, 1.5f), Edge);
   pad.fillBevel(cross, radialGradient({40, 40}, 60, rgb(250, 250, 255), rgb(185, 190, 210)), 3.0f, 0.4f);
   for (int i = 0; i < 4; ++i) {
     Shape arrow = rotate(polygon({{48, 10}, {56, 20}, {40, 20}}), c, 90.0f * i);
@@ -111,8 +111,8 @@ void paintPadPart(Pen& pen, int column, int row) {
 }
 
 void paintRoundButton(Pen& pen, Rgba colour, char label, float radius) {
-  Shape button = circle(kCentre, radius);
-  pen.fill(grow(button, 1.4f), kEdge);
+  Shape button = circle(Centre, radius);
+  pen.fill(grow(button, 1.4f), Edge);
   pen.fillBevel(button, radialGradient({13, 12}, radius * 1.6f, lighten(colour, 0.35f), colour), 2.5f, 0.45f);
   if (label) {
     const Glyph& g = glyphFor(label);
@@ -140,8 +140,8 @@ void paintDpad(Pen& pen, int frame) {
     default: {
       // Shoulder and menu buttons: rounded bars.
       Rgba colour = hueShift(rgb(200, 205, 225), 40.0f * frame);
-      Shape bar = box(kCentre, {13, 7}, 6);
-      pen.fill(grow(bar, 1.4f), kEdge);
+      Shape bar = box(Centre, {13, 7}, 6);
+      pen.fill(grow(bar, 1.4f), Edge);
       pen.fillBevel(bar, solid(colour), 2.5f, 0.45f);
       const char labels[] = {'L', 'R', 'M', 'P'};
       const Glyph& g = glyphFor(labels[frame - 12]);

@@ -25,7 +25,7 @@ bool writeFile(const std::string& filePath, const std::function<bool(const std::
 namespace {
 
 // The icon's design frame, in design units.
-constexpr int kIconDesignSize = 32;
+constexpr int IconDesignSize = 32;
 
 bool writeImage(const Canvas& canvas, const std::string& path) {
   return writeFile(path, [&](const std::string& file) { return canvas.writePng(file); });
@@ -57,7 +57,7 @@ bool generateIcon(const std::string& out) {
   bool ok = true;
   for (const int size : vt_icon_Sizes) {
     Canvas canvas(size, size);
-    Pen pen(canvas, size / static_cast<float>(kIconDesignSize));
+    Pen pen(canvas, size / static_cast<float>(IconDesignSize));
     art::paintAppIcon(pen);
     ok = writeImage(canvas, out + "/" + vt_icon_File(size)) && ok;
   }

@@ -15,15 +15,15 @@ using namespace assetkit;
 
 namespace {
 
-constexpr int kRate = 22050;
-constexpr float kPeak = 0.85f;
+constexpr int Rate = 22050;
+constexpr float Peak = 0.85f;
 
-int samplesFor(float seconds) { return static_cast<int>(seconds * kRate); }
+int samplesFor(float seconds) { return static_cast<int>(seconds * Rate); }
 
 // Renders f(t) for the given length.
 Samples render(float seconds, const std::function<float(float)>& f) {
   Samples s(samplesFor(seconds));
-  for (size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<float>(i) / kRate);
+  for (size_t i = 0; i < s.size(); ++i) s[i] = f(static_cast<float>(i) / Rate);
   return s;
 }
 
@@ -34,9 +34,9 @@ void addBell(Samples& s, float start, float hz, float length, float level) {
   int from = samplesFor(start);
   Phase p1, p2, p3;
   for (int i = from; i < static_cast<int>(s.size()); ++i) {
-    float t = static_cast<float>(i - from) / kRate;
+    float t = static_cast<float>(i - from) / Rate;
     if (t > length) break;
-    p1.advance(hz, kRate), p2.advance(hz * 2, kRate), p3.advance(hz * 3, kRate);
+    p1.advance(hz, Rate), p2.advance(hz * 2, Rate), p3.advance(hz * 3, Rate);
     // Fast attack, exponential decay, and a short fade at the end so the
     // note never stops on a step.
     float env = std::min(1.0f, t / 0.003f) * expDecay(t, length * 0.22f) * std::min(1.0f, (length - t) / 0.02f);
@@ -48,8 +48,8 @@ void addBell(Samples& s, float start, float hz, float length, float level) {
 Samples bounce() {
   Phase p;
   return render(0.22f, [&](float t) {
-    float f = 200 + 480 * (1 - std::exp(-t / 0.035f)) + 40 * std::sin(kTwoPi * 26 * t) * std::exp(-t / 0.08f);
-    double dt = p.advance(f, kRate);
+    float f = 200 + 480 * (1 - std::exp(-t / 0.035f)) + 40 * std::sin(TwoPi * 26 * t) * std::exp(-t / 0.08f);
+    double dt = p.advance(f, Rate);
     float env = std::min(1.0f, t / 0.002f) * expDecay(t, 0.045f);
     return env * (0.7f * sineAt(p.value) + 0.3f * squareAt(p.value, dt, 0.5) * 0.5f);
   });
@@ -59,12 +59,12 @@ Samples deathZap() {
   Phase p;
   Svf filter;
   return render(0.75f, [&](float t) {
-    float f = 60 + 900 * std::exp(-t / 0.18f) + 25 * std::sin(kTwoPi * 18 * t);
-    double dt = p.advance(f, kRate);
+    float f = 60 + 900 * std::exp(-t / 0.18f) + 25 * std::sin(TwoPi * 18 * t);
+    double dt = p.advance(f, Rate);
     float v = squareAt(p.value, dt, 0.5);
     float cutoff = 300 + 4000 * std::exp(-t / 0.2f);
     float env = std::min(1.0f, t / 0.004f) * (1 - t / 0.75f);
-    return env * filter.process(v, cutoff, 0.3f, kRate).low;
+    return env * filter.process(v, cutoff, 0.3f, Rate).low;
   });
 }
 
@@ -74,8 +74,8 @@ Samples deathCrash() {
   Phase thump;
   return render(0.95f, [&](float t) {
     float cutoff = 200 + 3200 * std::exp(-t / 0.15f);
-    float noise = filter.process(rng.bipolar(), cutoff, 0.2f, kRate).low;
-    thump.advance(45 + 60 * std::exp(-t / 0.05f), kRate);
+    float noise = filter.process(rng.bipolar(), cutoff, 0.2f, Rate).low;
+    thump.advance(45 + 60 * std::exp(-t / 0.05f), Rate);
     float env = std::min(1.0f, t / 0.002f) * expDecay(t, 0.22f);
     return env * (noise * 1.4f + 0.8f * sineAt(thump.value) * expDecay(t, 0.12f));
   });
@@ -87,7 +87,7 @@ Samples chainLost() {
     bool second = t >= 0.22f;
     float local = second ? t - 0.22f : t;
     float f = (second ? 311.0f : 415.0f) * (1 - 0.12f * local / 0.22f);
-    p.advance(f, kRate);
+    p.advance(f, Rate);
     float env = std::min(1.0f, local / 0.01f) * (second ? expDecay(local, 0.09f) : std::min(1.0f, (0.22f - local) / 0.02f));
     return env * (triangleAt(p.value) * 0.8f + 0.2f * sineAt(p.value * 2));
   });
@@ -114,8 +114,8 @@ Samples makerJingle(const std::vector<float>& notes, const std::vector<float>& c
     Phase p;
     float hz = noteHz(n);
     for (size_t i = samplesFor(0.3f); i < s.size(); ++i) {
-      float t = static_cast<float>(i) / kRate - 0.3f;
-      p.advance(hz, kRate);
+      float t = static_cast<float>(i) / Rate - 0.3f;
+      p.advance(hz, Rate);
       float env = std::min(1.0f, t / 0.08f) * std::min(1.0f, (0.85f - t) / 0.3f);
       s[i] += 0.12f * std::max(env, 0.0f) * (sineAt(p.value) + 0.3f * sineAt(p.value * 2));
     }
@@ -127,7 +127,7 @@ Samples confirm() {
   Phase p;
   return render(0.18f, [&](float t) {
     float f = t < 0.06f ? noteHz(10) : noteHz(15);
-    double dt = p.advance(f, kRate);
+    double dt = p.advance(f, Rate);
     float local = t < 0.06f ? t : t - 0.06f;
     float env = std::min(1.0f, local / 0.003f) * (t < 0.06f ? 1.0f : expDecay(local, 0.04f));
     return env * (0.6f * squareAt(p.value, dt, 0.25) + 0.4f * sineAt(p.value));
@@ -137,7 +137,7 @@ Samples confirm() {
 Samples cursor() {
   Phase p;
   return render(0.07f, [&](float t) {
-    p.advance(1250 - 3000 * t, kRate);
+    p.advance(1250 - 3000 * t, Rate);
     return std::min(1.0f, t / 0.002f) * expDecay(t, 0.015f) * sineAt(p.value);
   });
 }
@@ -145,7 +145,7 @@ Samples cursor() {
 Samples blip() {
   Phase p;
   return render(0.1f, [&](float t) {
-    double dt = p.advance(880, kRate);
+    double dt = p.advance(880, Rate);
     return std::min(1.0f, t / 0.002f) * expDecay(t, 0.025f) * squareAt(p.value, dt, 0.5) * 0.7f;
   });
 }
@@ -159,7 +159,7 @@ bool writeSound(const std::string& path, Samples s, float peak) {
   // A fade of under a millisecond at the start keeps the attack sharp
   // without a click; one of three at the end.
   fadeEdges(s, 16, 64);
-  return writeFile(path, [&](const std::string& file) { return writeWav(file, s, 1, kRate); });
+  return writeFile(path, [&](const std::string& file) { return writeWav(file, s, 1, Rate); });
 }
 
 }  // namespace
@@ -175,25 +175,25 @@ bool generateSounds(const std::string& out, const std::string&) {
                             {10, chainLost},    {12, gemCollected},   {95, answerJingle},   {96, risingJingle},
                             {98, confirm},      {99, cursor}};
   bool ok = true;
-  for (const Effect& e : effects) ok = writeSound(out + "/" + vt_assets_SoundFile(e.slot), e.make(), kPeak) && ok;
+  for (const Effect& e : effects) ok = writeSound(out + "/" + vt_assets_SoundFile(e.slot), e.make(), Peak) && ok;
 
   for (int kit = 1; kit <= vt_music_DrumKitCount; ++kit) {
     for (int sample = 1; sample <= vt_music_DrumKitSamples; ++sample) {
       // The sound-chip kit is all square waves; it is set lower so the kits
       // sound about equally loud.
-      float peak = kit == 3 ? 0.55f : kPeak;
-      ok = writeSound(out + "/" + vt_music_DrumSampleFile(kit, sample), drumSample(kit, sample, kRate), peak) && ok;
+      float peak = kit == 3 ? 0.55f : Peak;
+      ok = writeSound(out + "/" + vt_music_DrumSampleFile(kit, sample), drumSample(kit, sample, Rate), peak) && ok;
     }
   }
   // Melodic loops are written unfaded: they repeat seamlessly end to start.
   auto writeLoop = [&](const std::string& file, Samples s) {
     normalise(s, 0.8f);
-    return writeFile(out + "/" + file, [&](const std::string& path) { return writeWav(path, s, 1, kRate); });
+    return writeFile(out + "/" + file, [&](const std::string& path) { return writeWav(path, s, 1, Rate); });
   };
-  for (int n = 1; n <= vt_music_LeadCount; ++n) ok = writeLoop(vt_music_LeadFile(n), melodicLoop(kLead, n, kRate)) && ok;
+  for (int n = 1; n <= vt_music_LeadCount; ++n) ok = writeLoop(vt_music_LeadFile(n), melodicLoop(Lead, n, Rate)) && ok;
   for (int n = 1; n <= vt_music_AccompanyCount; ++n) {
-    ok = writeLoop(vt_music_AccompanyFile(n), melodicLoop(kAccompany, n, kRate)) && ok;
+    ok = writeLoop(vt_music_AccompanyFile(n), melodicLoop(Accompany, n, Rate)) && ok;
   }
-  for (int n = 1; n <= vt_music_BassCount; ++n) ok = writeLoop(vt_music_BassFile(n), melodicLoop(kBass, n, kRate)) && ok;
+  for (int n = 1; n <= vt_music_BassCount; ++n) ok = writeLoop(vt_music_BassFile(n), melodicLoop(Bass, n, Rate)) && ok;
   return ok;
 }

@@ -23,15 +23,15 @@ namespace {
 
 // The tracks of a tune image in track order: two drum tracks, lead,
 // accompaniment, bass.
-const char* const kTuneTracks[] = {"drums-a", "drums-b", "lead", "accompany", "bass"};
+const char* const TuneTracks[] = {"drums-a", "drums-b", "lead", "accompany", "bass"};
 // The note values that select drum samples 1 to 8.
-const int kDrumNotes[] = {13, 15, 17, 18, 20, 22, 24, 25};
+const int DrumNotes[] = {13, 15, 17, 18, 20, 22, 24, 25};
 
 // The MIDI number of the pitch an instrument plays at rate 1.
 int rootMidi(InstrumentFamily family) {
   return static_cast<int>(std::lround(69 + 12 * std::log2(familyRootHz(family) / 440.0)));
 }
-int defaultVolume(InstrumentFamily family) { return family == kLead ? 24 : family == kAccompany ? 20 : 27; }
+int defaultVolume(InstrumentFamily family) { return family == Lead ? 24 : family == Accompany ? 20 : 27; }
 
 struct Cell {
   int note = 0, volume = 0, effect = 0, parameter = 0;
@@ -49,7 +49,7 @@ bool encodeRow(const notes::Track& track, const notes::Row& row, Cell& cell, std
     return false;
   }
   if (track.drums) {
-    cell.note = kDrumNotes[e.pitches[0] - 1];
+    cell.note = DrumNotes[e.pitches[0] - 1];
     cell.volume = e.volume;
     return true;
   }
@@ -79,18 +79,18 @@ bool writeTuneImage(const notes::Score& score, const std::string& out) {
     }
   }
   for (int t = 0; t < 5; ++t) {
-    const notes::Track* track = score.find(kTuneTracks[t]);
+    const notes::Track* track = score.find(TuneTracks[t]);
     if (!track) {
-      std::fprintf(stderr, "tune %s has no track %s\n", score.title.c_str(), kTuneTracks[t]);
+      std::fprintf(stderr, "tune %s has no track %s\n", score.title.c_str(), TuneTracks[t]);
       return false;
     }
     if (track->patterns.size() > 63) {
-      std::fprintf(stderr, "tune %s: track %s has more than 63 patterns\n", score.title.c_str(), kTuneTracks[t]);
+      std::fprintf(stderr, "tune %s: track %s has more than 63 patterns\n", score.title.c_str(), TuneTracks[t]);
       return false;
     }
     for (size_t k = 0; k < track->patterns.size(); ++k) {
       const notes::Pattern& pattern = track->patterns[k];
-      for (int y = 0; y < notes::kPatternRows; ++y) {
+      for (int y = 0; y < notes::PatternRows; ++y) {
         Cell cell;
         std::string error;
         if (!encodeRow(*track, pattern.rows[y], cell, error)) {
@@ -108,7 +108,7 @@ bool writeTuneImage(const notes::Score& score, const std::string& out) {
 
 // ---- The streamed tune ---------------------------------------------------
 
-constexpr int kSongRate = 44100;
+constexpr int SongRate = 44100;
 
 struct Mix {
   std::vector<float> left, right;
@@ -121,7 +121,7 @@ struct Mix {
   }
 };
 
-// One cycle of a timbre, keeping only the partials below 15 kHz at the
+// One cycle of a timbre, keeping only the partials below 15 Hz at the
 // given pitch so that high notes do not alias.
 const std::vector<float>& waveTable(InstrumentFamily family, int number, float hz) {
   static std::map<std::tuple<int, int, int>, std::vector<float>> tables;
@@ -153,8 +153,8 @@ struct Envelope {
 };
 
 Envelope envelopeFor(InstrumentFamily family) {
-  if (family == kLead) return {0.008f, 0.2f, 0.65f, 0.12f};
-  if (family == kAccompany) return {0.004f, 0.22f, 0.3f, 0.09f};
+  if (family == Lead) return {0.008f, 0.2f, 0.65f, 0.12f};
+  if (family == Accompany) return {0.004f, 0.22f, 0.3f, 0.09f};
   return {0.003f, 0.14f, 0.55f, 0.05f};
 }
 
@@ -164,16 +164,16 @@ void renderNote(std::vector<float>& bus, size_t start, float seconds, const note
   const std::vector<float>& table = waveTable(track.family, track.number, hz);
   Timbre timbre = timbreFor(track.family, track.number);
   Envelope env = envelopeFor(track.family);
-  size_t length = static_cast<size_t>((seconds + env.release) * kSongRate);
+  size_t length = static_cast<size_t>((seconds + env.release) * SongRate);
   double phase = 0, chorusPhase = 0.25;
   OnePole tone;
   for (size_t i = 0; i < length && start + i < bus.size(); ++i) {
-    float t = static_cast<float>(i) / kSongRate;
-    float vibrato = track.family == kLead && t > 0.18f ? 0.003f * std::sin(kTwoPi * 5.5f * t) : 0.0f;
-    phase += hz * (1 + vibrato) / kSongRate;
-    chorusPhase += hz * 1.004f * (1 + vibrato) / kSongRate;
+    float t = static_cast<float>(i) / SongRate;
+    float vibrato = track.family == Lead && t > 0.18f ? 0.003f * std::sin(TwoPi * 5.5f * t) : 0.0f;
+    phase += hz * (1 + vibrato) / SongRate;
+    chorusPhase += hz * 1.004f * (1 + vibrato) / SongRate;
     float v = readTable(table, phase) + timbre.chorusLevel * readTable(table, chorusPhase);
-    if (track.family == kBass) v = tone.lowpass(v, 350 + 2500 * expDecay(t, 0.06f), kSongRate);
+    if (track.family == Bass) v = tone.lowpass(v, 350 + 2500 * expDecay(t, 0.06f), SongRate);
     bus[start + i] += level * adsr(t, env.attack, env.decay, env.sustain, env.release, seconds) * v;
   }
 }
@@ -196,8 +196,8 @@ bool renderSong(const notes::Score& score, const std::string& out) {
     return false;
   }
   const double rowSeconds = 60.0 / score.tempo / 4.0;
-  const int loopRows = static_cast<int>(score.arrangement.size()) * notes::kPatternRows;
-  auto rowStart = [&](int row) { return static_cast<size_t>(std::llround(row * rowSeconds * kSongRate)); };
+  const int loopRows = static_cast<int>(score.arrangement.size()) * notes::PatternRows;
+  auto rowStart = [&](int row) { return static_cast<size_t>(std::llround(row * rowSeconds * SongRate)); };
   const size_t loopFrames = rowStart(loopRows);
   // The arrangement is played twice and the second pass kept, so the notes
   // and echoes ringing over the end of the loop sound at its start.
@@ -215,7 +215,7 @@ bool renderSong(const notes::Score& score, const std::string& out) {
                        track.name.c_str());
           return false;
         }
-        for (int r = 0; r < notes::kPatternRows; ++r) rows.push_back(pattern ? &pattern->rows[r] : nullptr);
+        for (int r = 0; r < notes::PatternRows; ++r) rows.push_back(pattern ? &pattern->rows[r] : nullptr);
       }
     }
     std::vector<float> bus(mix.left.size(), 0.0f);
@@ -226,7 +226,7 @@ bool renderSong(const notes::Score& score, const std::string& out) {
       size_t start = rowStart(static_cast<int>(r));
       if (track.drums) {
         auto key = std::make_pair(track.number, e.pitches[0]);
-        if (!drums.count(key)) drums[key] = drumSample(track.number, e.pitches[0], kSongRate);
+        if (!drums.count(key)) drums[key] = drumSample(track.number, e.pitches[0], SongRate);
         const Samples& s = drums[key];
         for (size_t i = 0; i < s.size() && start + i < bus.size(); ++i) bus[start + i] += level * s[i];
         continue;
@@ -238,7 +238,7 @@ bool renderSong(const notes::Score& score, const std::string& out) {
       float seconds = static_cast<float>((next - r) * rowSeconds) - 0.01f;
       for (int pitch : e.pitches) renderNote(bus, start, seconds, track, pitch, level / std::sqrt(e.pitches.size()));
     }
-    if (!track.drums && track.family == kLead) {
+    if (!track.drums && track.family == Lead) {
       echoInto(mix, bus, track.pan, rowStart(3), 0.35f, 0.35f);
     } else {
       for (size_t i = 0; i < bus.size(); ++i) mix.add(i, bus[i], track.pan);
@@ -256,7 +256,7 @@ bool renderSong(const notes::Score& score, const std::string& out) {
     stereo[2 * i + 1] = 0.9f * std::tanh(mix.right[loopFrames + i] * drive);
   }
   return writeFile(out + "/" + vt_assets_StreamedTuneFile(),
-                   [&](const std::string& path) { return writeOgg(path, stereo, 2, kSongRate, 0.1f); });
+                   [&](const std::string& path) { return writeOgg(path, stereo, 2, SongRate, 0.1f); });
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ using namespace assetkit;
 
 float familyRootHz(InstrumentFamily family) {
   switch (family) {
-    case kLead: return vt_music_LeadRootHz;
-    case kAccompany: return vt_music_AccompanyRootHz;
+    case Lead: return vt_music_LeadRootHz;
+    case Accompany: return vt_music_AccompanyRootHz;
     default: return vt_music_BassRootHz;
   }
 }
@@ -205,11 +205,11 @@ Timbre timbreFor(InstrumentFamily family, int number) {
   for (int k = 1; k <= count; ++k) {
     float& a = t.harmonics[k - 1];
     float fk = static_cast<float>(k);
-    if (family == kLead) {
+    if (family == Lead) {
       if (number == 1) a = std::sin(3.14159265f * fk * 0.25f) / fk;  // pulse, quarter duty
       if (number == 2) a = 1.0f / fk;                                 // bright saw
       if (number == 3) a = (k % 2 == 1 ? 1.0f : 0.0f) / std::pow(fk, 1.5f) + (k == 2 ? 0.45f : 0.0f);
-    } else if (family == kAccompany) {
+    } else if (family == Accompany) {
       static const float organ[] = {1, 0.6f, 0.45f, 0.3f, 0, 0.2f, 0, 0.15f};
       static const float glass[] = {1, 0.25f, 0.1f, 0.18f, 0, 0, 0.06f};
       if (number == 1) a = k <= 8 ? organ[k - 1] : 0.0f;
@@ -222,8 +222,8 @@ Timbre timbreFor(InstrumentFamily family, int number) {
       if (number == 4) a = (1.0f + 1.5f * std::exp(-std::pow((fk - 6) / 2.0f, 2.0f))) / fk;
     }
   }
-  if (family == kLead) t.chorusCycles = 1, t.chorusLevel = number == 2 ? 0.8f : 0.45f;
-  if (family == kAccompany) t.chorusCycles = 1, t.chorusLevel = number == 2 ? 0.8f : 0.3f;
+  if (family == Lead) t.chorusCycles = 1, t.chorusLevel = number == 2 ? 0.8f : 0.45f;
+  if (family == Accompany) t.chorusCycles = 1, t.chorusLevel = number == 2 ? 0.8f : 0.3f;
   return t;
 }
 
@@ -239,7 +239,7 @@ Samples melodicLoop(InstrumentFamily family, int number, int rate) {
     if (error < bestError) bestError = error, bestLength = n, bestCycles = cycles;
   }
   Timbre timbre = timbreFor(family, number);
-  // Partials above 5.5 kHz are left out so that the sample can be played
+  // Partials above 5.5 Hz are left out so that the sample can be played
   // faster without harsh aliasing.
   const double limit = 5500.0 * bestLength / rate;
   Samples s(bestLength, 0.0f);
@@ -255,6 +255,6 @@ Samples melodicLoop(InstrumentFamily family, int number, int rate) {
   };
   addVoice(bestCycles, 1.0f);
   if (timbre.chorusLevel > 0) addVoice(bestCycles + timbre.chorusCycles, timbre.chorusLevel);
-  if (family == kLead && number == 2) addVoice(bestCycles - 1, 0.6f);
+  if (family == Lead && number == 2) addVoice(bestCycles - 1, 0.6f);
   return s;
 }

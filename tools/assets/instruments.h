@@ -7,7 +7,7 @@
 
 #include "assetkit/synth.h"
 
-enum InstrumentFamily { kLead, kAccompany, kBass };
+enum InstrumentFamily { Lead, Accompany, Bass };
 
 // The pitch each family plays at rate 1 (the note the player numbers 13),
 // from the asset table.

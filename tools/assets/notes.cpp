@@ -85,10 +85,10 @@ bool readScore(const std::string& path, Score& score, std::string& error) {
   auto closePattern = [&]() -> bool {
     if (!track) return true;
     Pattern& p = track->patterns.back();
-    if (body.empty() || kPatternRows % body.size() != 0) {
+    if (body.empty() || PatternRows % body.size() != 0) {
       return fail("pattern " + p.name + " has " + std::to_string(body.size()) + " rows, not a divisor of 64");
     }
-    for (int r = 0; r < kPatternRows; ++r) p.rows.push_back(body[r % body.size()]);
+    for (int r = 0; r < PatternRows; ++r) p.rows.push_back(body[r % body.size()]);
     body.clear();
     track = nullptr;
     return true;
@@ -114,9 +114,9 @@ bool readScore(const std::string& path, Score& score, std::string& error) {
       std::string kind;
       words >> t.name >> kind >> t.number;
       if (kind == "drums") t.drums = true;
-      else if (kind == "lead") t.family = kLead;
-      else if (kind == "accompany") t.family = kAccompany;
-      else if (kind == "bass") t.family = kBass;
+      else if (kind == "lead") t.family = Lead;
+      else if (kind == "accompany") t.family = Accompany;
+      else if (kind == "bass") t.family = Bass;
       else return fail("unknown instrument " + kind);
       std::string key;
       float value;

@@ -36,7 +36,7 @@
 
 namespace notes {
 
-constexpr int kPatternRows = 64;
+constexpr int PatternRows = 64;
 
 struct Event {
   bool silence = false;
@@ -52,13 +52,13 @@ struct Row {
 
 struct Pattern {
   std::string name;
-  std::vector<Row> rows;  // kPatternRows entries
+  std::vector<Row> rows;  // PatternRows entries
 };
 
 struct Track {
   std::string name;
   bool drums = false;
-  InstrumentFamily family = kLead;
+  InstrumentFamily family = Lead;
   int number = 1;  // kit or instrument number
   float pan = 0, gain = 1;
   std::vector<Pattern> patterns;

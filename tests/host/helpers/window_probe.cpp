@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kF11 = 122;
-constexpr int kCloseKey = 432;
+constexpr int F11Key = 122;
+constexpr int CloseKey = 432;
 
 class ProbeDelegate : public VtGameDelegate {
  public:
@@ -54,8 +54,8 @@ class ProbeDelegate : public VtGameDelegate {
     std::printf("key %d %d\n", event, data);
     std::fflush(stdout);
     if (event != c_VtGameEvent::KeyDown) return;
-    if (data == kF11) flipRequested = true;
-    if (data == kCloseKey && ++closeRequests == 2) vtError(String());
+    if (data == F11Key) flipRequested = true;
+    if (data == CloseKey && ++closeRequests == 2) vtError(String());
   }
 
  private:
