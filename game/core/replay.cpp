@@ -403,9 +403,16 @@ VtReplayDecoded vt_replay_Decode(std::string_view text) {
 // ---- Capturing the device ----
 
 void vt_replay_Capture(const c_InputDevice& device, VtReplayInput& input) {
-  input.keysDown.fill(0);
-  for (int code = 0; code < KeyCount; ++code) {
-    if (device.keyDown[code]) input.keysDown[code / 64] |= uint64_t{1} << (code % 64);
+  // Eight held flags (bytes of 0 or 1) at a time become eight bits.
+  const bool* held = device.keyDown.Data();
+  for (size_t word = 0; word < input.keysDown.size(); ++word) {
+    uint64_t bits = 0;
+    for (int group = 0; group < 8; ++group) {
+      uint64_t eight;
+      std::memcpy(&eight, held + word * 64 + group * 8, sizeof eight);
+      bits |= ((eight * 0x0102040810204080u) >> 56) << (group * 8);
+    }
+    input.keysDown[word] = bits;
   }
   input.hitCount = std::min(device.keyHitPut, HitCount);
   for (int i = 0; i < input.hitCount; ++i) input.hits[i] = static_cast<uint16_t>(device.keyHitQueue[i]);
