@@ -18,18 +18,14 @@ namespace {
 
 // The start state: each index of the header's arrays and the field it
 // holds. Together the tables cover every index (checked at start-up).
-struct MemberInt {
-  VtReplayStartInt index;
-  int c_MyApp::*field;
+template <class Index, class Field>
+struct StartField {
+  Index index;
+  Field field;
 };
-struct GlobalInt {
-  VtReplayStartInt index;
-  int* value;
-};
-struct MemberFloat {
-  VtReplayStartFloat index;
-  float c_MyApp::*field;
-};
+using MemberInt = StartField<VtReplayStartInt, int c_MyApp::*>;
+using GlobalInt = StartField<VtReplayStartInt, int*>;
+using MemberFloat = StartField<VtReplayStartFloat, float c_MyApp::*>;
 
 constexpr MemberInt MemberInts[] = {
     {StartKeyLatch, &c_MyApp::keyLatch},
@@ -94,7 +90,7 @@ static_assert(vt_replay::StartSettingCount == c_MyApp::SettingCount);
 
 void SaveStart(const c_MyApp& app, VtReplayHeader& header) {
   for (const MemberInt& m : MemberInts) header.startInts[m.index] = app.*m.field;
-  for (const GlobalInt& g : GlobalInts) header.startInts[g.index] = *g.value;
+  for (const GlobalInt& g : GlobalInts) header.startInts[g.index] = *g.field;
   for (int i = 0; i < VirtualKeyCount; ++i) header.startInts[StartVirtualKeys + i] = app.virtualKeys[i];
   for (int i = 0; i < c_MyApp::SettingCount; ++i) header.startInts[StartSettings + i] = app.settings[i];
   for (const MemberFloat& m : MemberFloats) header.startFloats[m.index] = app.*m.field;
@@ -102,7 +98,7 @@ void SaveStart(const c_MyApp& app, VtReplayHeader& header) {
 
 void RestoreStart(c_MyApp& app, const VtReplayHeader& header) {
   for (const MemberInt& m : MemberInts) app.*m.field = header.startInts[m.index];
-  for (const GlobalInt& g : GlobalInts) *g.value = header.startInts[g.index];
+  for (const GlobalInt& g : GlobalInts) *g.field = header.startInts[g.index];
   for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = header.startInts[StartVirtualKeys + i];
   for (int i = 0; i < c_MyApp::SettingCount; ++i) app.settings[i] = header.startInts[StartSettings + i];
   for (const MemberFloat& m : MemberFloats) app.*m.field = header.startFloats[m.index];
