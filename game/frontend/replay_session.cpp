@@ -141,6 +141,14 @@ void ResizeWindow(int width, int height) {
   host->SetGlfwWindow(width, height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
 }
 
+// A size the render before update `next` saw must be the window's by the
+// render after the update before it.
+void ResizeForNextUpdate(const c_ReplayPlayer& player, uint32_t next) {
+  for (const VtReplayEvent& event : player.EventsBefore(next)) {
+    if (event.kind == VtReplayEventKind::Resize) ResizeWindow(event.a, event.b);
+  }
+}
+
 bool BackAtMenu(const c_MyApp& app) {
   return app.screen == c_MyApp::ScreenBackToMenu || app.screen == c_MyApp::ScreenMenu;
 }
@@ -215,11 +223,7 @@ void PlayUpdate(c_MyApp& app, c_ReplaySession& session) {
   }
   const uint32_t update = player.Next();
   for (const VtReplayEvent& event : player.EventsBefore(update)) ApplyEvent(app, session, event);
-  // A size the render before the next update saw must be the window's by
-  // the render after this one.
-  for (const VtReplayEvent& event : player.EventsBefore(update + 1)) {
-    if (event.kind == VtReplayEventKind::Resize) ResizeWindow(event.a, event.b);
-  }
+  ResizeForNextUpdate(player, update + 1);
   player.Apply(device);
 }
 
@@ -261,7 +265,14 @@ void c_MyApp::p_ReplayUpdate() {
 }
 
 bool c_MyApp::p_ReplayEvent(VtReplayEventKind kind, int a) {
-  if (replay->watched) return replay->applyingEvent;
+  if (replay->watched) {
+    // A switch the recorded input makes (the option box's display line)
+    // opens the window it opened; the size that came of it is recorded.
+    if (kind == VtReplayEventKind::FullScreen && replay->player) {
+      ResizeForNextUpdate(*replay->player, replay->player->Next());
+    }
+    return replay->applyingEvent;
+  }
   replay->recorder.Event(kind, a);
   return true;
 }
