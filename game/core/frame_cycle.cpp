@@ -368,12 +368,12 @@ int c_MyApp::p_FullscreenFlip() {
   VtGlfwGame* host = VtGlfwGame::_glfwGame;
   if (!host || !host->Windows()) return 0;
   fullScreen = 1 - fullScreen;
-  p_ReplayEvent(VtReplayEventKind::FullScreen, fullScreen);
   if (fullScreen == 1) {
     host->OpenFullScreenWindow();
   } else {
     const VtDisplayMode desktop = host->Windows()->DesktopMode();
     host->SetGlfwWindow(640, 480, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
   }
+  p_ReplayEvent(VtReplayEventKind::FullScreen, fullScreen);
   return 0;
 }
