@@ -364,7 +364,9 @@ VtReplayDecoded vt_replay_Decode(std::string_view text) {
   if (size < SmallestFile) return Refuse("the replay is cut short");
   uint32_t stored = 0;
   for (int i = 0; i < 4; ++i) stored |= static_cast<uint32_t>(bytes[size - 4 + i]) << (8 * i);
-  if (vt_replay_Crc32(bytes, size - ChecksumBytes) != stored) return Refuse("the replay is damaged (checksum mismatch)");
+  if (vt_replay_Crc32(bytes, size - ChecksumBytes) != stored) {
+    return Refuse("the replay is damaged (checksum mismatch)");
+  }
 
   VtReplay replay;
   VtReplayHeader& h = replay.header;

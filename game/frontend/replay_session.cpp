@@ -84,7 +84,8 @@ constexpr MemberFloat MemberFloats[] = {
     {StartScaleY, &c_MyApp::scaleY},
 };
 
-static_assert(std::size(MemberInts) + std::size(GlobalInts) + VirtualKeyCount + vt_replay::StartSettingCount == StartIntCount,
+static_assert(std::size(MemberInts) + std::size(GlobalInts) + VirtualKeyCount + vt_replay::StartSettingCount ==
+                  StartIntCount,
               "every start integer has its field");
 static_assert(std::size(MemberFloats) == StartFloatCount, "every start float has its field");
 static_assert(vt_replay::StartSettingCount == c_MyApp::SettingCount);
@@ -308,7 +309,9 @@ bool c_MyApp::p_ReplayEvent(VtReplayEventKind kind, int a) {
   if (kind == VtReplayEventKind::FullScreen && session.recorder.Recording()) {
     const VtReplayInput& held = session.recorder.LastInput();
     for (int code = 0; code < vt_replay::KeyCount; ++code) {
-      if (held.Held(code) && !vt_input_device->keyDown[code]) session.recorder.Event(VtReplayEventKind::ReleaseKey, code);
+      if (held.Held(code) && !vt_input_device->keyDown[code]) {
+        session.recorder.Event(VtReplayEventKind::ReleaseKey, code);
+      }
     }
   }
   return true;
