@@ -12,8 +12,10 @@
 #include "game/core/draw_record.h"
 #include "game/core/image_info.h"
 #include "game/core/my_app.h"
+#include "game/core/replay.h"
 #include "game/core/settings.h"
 #include "game/frontend/asset_table.h"
+#include "game/frontend/replay_session.h"
 #include "graphics/image.h"
 #include "host/app.h"
 #include "host/errors.h"
@@ -76,12 +78,14 @@ c_MyApp::c_MyApp()
       stars(StarFloats),
       particles(ParticleFloats) {
   music = (new c_ZelkPlayer)->m_new();
+  replay = new c_ReplaySession;
 }
 
 c_MyApp::~c_MyApp() {
   for (c_Image* image : images) delete image;
   for (c_Sound* sound : sounds) delete sound;
   delete music;
+  delete replay;
 }
 
 c_MyApp* c_MyApp::m_new() {
@@ -131,6 +135,7 @@ int c_MyApp::p_MeasureRate(int& lastMillis, int& fpsNow, int& fps) {
 }
 
 int c_MyApp::p_OnUpdate() {
+  p_ReplayUpdate();
   p_ReadBackKey();
   p_ReadFunctionKeys();
   p_StreamFollowsPause();
@@ -385,6 +390,7 @@ void ReleaseControls(c_MyApp& app) {
 }  // namespace
 
 int c_MyApp::p_OnSuspend() {
+  if (!p_ReplayEvent(VtReplayEventKind::Suspend)) return 0;
   ReleaseControls(*this);
   ApplySuspendPauseRule(*this);
   vt_app_SetUpdateRate(SuspendedUpdatesPerSecond);
@@ -393,6 +399,7 @@ int c_MyApp::p_OnSuspend() {
 }
 
 int c_MyApp::p_OnResume() {
+  if (!p_ReplayEvent(VtReplayEventKind::Resume)) return 0;
   ApplySuspendPauseRule(*this);
   vt_app_SetUpdateRate(UpdatesPerSecond);
   ReleaseControls(*this);
@@ -410,5 +417,6 @@ int c_MyApp::p_FullscreenFlip() {
     host->SetGlfwWindow(vt_window_Width, vt_window_Height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0,
                         0, false);
   }
+  p_ReplayEvent(VtReplayEventKind::FullScreen, fullScreen);
   return 0;
 }
