@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int PadSheet = vt_assets_PadSlot;
-constexpr int IconSheet = vt_assets_IconsSlot;
 constexpr int OnScreenHeld = 1;
 constexpr int PadCentreFrame = 5;
 constexpr int PadButtonFrame = 0;
@@ -83,9 +81,9 @@ void c_MyApp::p_PressPadArms() {
       {padX + arm, static_cast<float>(padY), 6, ActionRight},
   };
   for (const Arm& a : arms) {
-    if (p_Button(PadSheet, a.x, a.y, a.frame) != 0 && paused == 0) virtualKeys[a.action] = OnScreenHeld;
+    if (p_Button(vt_assets_PadSlot, a.x, a.y, a.frame) != 0 && paused == 0) virtualKeys[a.action] = OnScreenHeld;
   }
-  p_DrawImg(PadSheet, padX, padY, PadCentreFrame);
+  p_DrawImg(vt_assets_PadSlot, padX, padY, PadCentreFrame);
 }
 
 // While paused the pad can be dragged by its centre with one finger and
@@ -94,7 +92,7 @@ void c_MyApp::p_MoveAndResizePad() {
   using namespace vt_settings;
   p_SetSize(DragHandleSize);
   const bool secondTouchUp = touchDown[1] == 0;
-  if (p_Button0(PadSheet, padX, padY, PadButtonFrame) != 0 && secondTouchUp) {
+  if (p_Button0(vt_assets_PadSlot, padX, padY, PadButtonFrame) != 0 && secondTouchUp) {
     settings[PadX] = touchX[0];
     settings[PadY] = static_cast<int>(vt_Brakkel_jscrh - touchY[0]);
   }
@@ -114,10 +112,10 @@ void c_MyApp::p_MoveAndResizePad() {
 void c_MyApp::p_PressPadButtons() {
   p_SetSize(ButtonSize * padScale);
   const float offset = ButtonReach * padScale;
-  if (p_Button(PadSheet, vt_Brakkel_jscrw - (padX - offset), padY - offset, PadButtonFrame) != 0) {
+  if (p_Button(vt_assets_PadSlot, vt_Brakkel_jscrw - (padX - offset), padY - offset, PadButtonFrame) != 0) {
     virtualKeys[ActionButtonA] = OnScreenHeld;
   }
-  if (p_Button(PadSheet, vt_Brakkel_jscrw - (padX + offset), padY + offset, PadButtonFrame) != 0) {
+  if (p_Button(vt_assets_PadSlot, vt_Brakkel_jscrw - (padX + offset), padY + offset, PadButtonFrame) != 0) {
     virtualKeys[ActionButtonB] = OnScreenHeld;
   }
 }
@@ -137,7 +135,7 @@ int c_MyApp::p_TiltControls() {
   tiltSmoothY = Smoothed(tiltSmoothY, tiltY);
 
   // Calibration: the current reading becomes the rest position.
-  if (p_Button(IconSheet, 24, vt_Brakkel_jscrh - 24, CalibrateFrame) != 0) {
+  if (p_Button(vt_assets_IconsSlot, 24, vt_Brakkel_jscrh - 24, CalibrateFrame) != 0) {
     accelZeroX = vt_input_AccelX();
     accelZeroY = vt_input_AccelY();
   }

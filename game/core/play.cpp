@@ -18,15 +18,6 @@ namespace {
 
 using namespace vt_tower;
 
-constexpr int TileImage = vt_assets_TilesSlot;  // frame 0 the ball, frames 1..9 the cells
-constexpr int BackgroundImage = vt_assets_BackdropSlot;
-constexpr int IconImage = vt_assets_IconsSlot;  // frame 0 the pause button
-constexpr int BounceSound = vt_assets_BounceSound;
-constexpr int SpikeSound = vt_assets_SpikeSound;
-constexpr int DeathSound = vt_assets_DeathSound;
-constexpr int ChainLostSound = vt_assets_ChainLostSound;
-constexpr int GemSound = vt_assets_GemSound;
-constexpr int PauseSound = vt_assets_ConfirmSound;
 constexpr int DustColour = 4;
 constexpr int SparkColour = 3;
 constexpr int GemSparks = 17;
@@ -110,8 +101,8 @@ void DrawBackground(c_MyApp& app) {
   float t = std::fmod(app.cameraY * 0.25f, 1024.0f);
   float x = vt_Brakkel_jscrw / 2;
   float y = vt_Brakkel_jscrw / 2 + 1024 - t;
-  app.p_DrawImg(BackgroundImage, x, y, 0);
-  app.p_DrawImg(BackgroundImage, x, y - 1024, 0);
+  app.p_DrawImg(vt_assets_BackdropSlot, x, y, 0);
+  app.p_DrawImg(vt_assets_BackdropSlot, x, y - 1024, 0);
   DrawState(app, 1, 255, 255, 255, app.alpha);
 }
 
@@ -161,21 +152,21 @@ void MoveBall(c_MyApp& app, PlayStep& step) {
   step.bounced = true;
   ThrowDust(app, 4, step.layout.cell);
   app.combo = 0;
-  app.p_PlaySFX(BounceSound, 0.9f, 1, 0);
+  app.p_PlaySFX(vt_assets_BounceSound, 0.9f, 1, 0);
 }
 
 void TouchSpike(c_MyApp& app) {
   if (app.dead != 0) return;
   app.dead = 1;
-  app.p_PlaySFX(SpikeSound, 1, 1, 0);
-  app.p_PlaySFX(DeathSound, 1, 1, 0);
+  app.p_PlaySFX(vt_assets_SpikeSound, 1, 1, 0);
+  app.p_PlaySFX(vt_assets_DeathSound, 1, 1, 0);
   StopLevelMusic(app);
 }
 
 void TakeGem(c_MyApp& app, int row, int column, float worldX, float worldY) {
   app.combo = app.combo + 1;
   app.p_Gimme(5 * app.combo, worldX, worldY - 64);
-  app.p_PlaySFX(GemSound, 1, 1, 0);
+  app.p_PlaySFX(vt_assets_GemSound, 1, 1, 0);
   app.cells[CellIndex(row, column)] = Empty;
   for (int i = 0; i < GemSparks; ++i) {
     int kind = static_cast<int>(vt_random_Rnd2(1, 2.9f));
@@ -200,7 +191,7 @@ void DrawTower(c_MyApp& app, const PlayStep& step) {
         double angle = vt_angles_Radians(17.0 * r + 12.0 * c + app.gemPhase);
         app.p_SetSize(static_cast<float>(std::fabs(std::sin(angle))) * tile, tile);
       }
-      app.p_DrawImg(TileImage, x, y, v - 1);
+      app.p_DrawImg(vt_assets_TilesSlot, x, y, v - 1);
       if (std::fabs(x - ballX) < vt_ball::ContactReach * cell && std::fabs(y - ballY) < vt_ball::ContactReach * cell) {
         if (IsSpike(v)) TouchSpike(app);
         else if (v == Gem) TakeGem(app, r, c, worldX, worldY);
@@ -220,7 +211,7 @@ void LandOnLedge(c_MyApp& app, PlayStep& step) {
   app.combo = app.combo + 1;
   int dust;
   if (row >= app.player[vt_ball::Best]) {
-    if (app.combo > 1) app.p_PlaySFX(ChainLostSound, 1, 1, 0);
+    if (app.combo > 1) app.p_PlaySFX(vt_assets_ChainLostSound, 1, 1, 0);
     app.combo = 0;
     dust = 3;
   } else {
@@ -234,7 +225,7 @@ void LandOnLedge(c_MyApp& app, PlayStep& step) {
     app.p_Gimme(app.combo, x, app.player[vt_ball::ScreenY] - 32 + app.cameraY);
   }
   float pitch = std::clamp((app.combo + 40) / 50.0f, 0.8f, 2.0f);
-  app.p_PlaySFX(BounceSound, pitch, 1, 0);
+  app.p_PlaySFX(vt_assets_BounceSound, pitch, 1, 0);
   row = std::floor(row);
   step.bounced = true;
 }
@@ -254,13 +245,13 @@ void DrawTrail(c_MyApp& app, float tile) {
     app.trail[2 * i + 1] = app.trail[2 * i + 3];
     if (i % 3 != 0) continue;
     app.p_Alpha(i / 80.0f);
-    app.p_DrawImg(TileImage, app.trail[2 * i] - app.cameraX, app.trail[2 * i + 1] - app.cameraY, 0);
+    app.p_DrawImg(vt_assets_TilesSlot, app.trail[2 * i] - app.cameraX, app.trail[2 * i + 1] - app.cameraY, 0);
   }
 }
 
 void DrawBall(c_MyApp& app) {
   app.p_Alpha(1);
-  app.p_DrawImg(TileImage, app.player[vt_ball::ScreenX], app.player[vt_ball::ScreenY], 0);
+  app.p_DrawImg(vt_assets_TilesSlot, app.player[vt_ball::ScreenX], app.player[vt_ball::ScreenY], 0);
   app.trail[2 * (TrailPoints - 1)] = BallWorldX(app);
   app.trail[2 * (TrailPoints - 1) + 1] = BallWorldY(app);
 }
@@ -280,7 +271,7 @@ void DrawPanelAndFall(c_MyApp& app, const Layout& layout) {
   float bottom = layout.areaHeight + 32;
   if (y > bottom && entering == 0 && app.dead == 0) {
     app.dead = 1;
-    app.p_PlaySFX(DeathSound, 1, 1, 0);
+    app.p_PlaySFX(vt_assets_DeathSound, 1, 1, 0);
     StopLevelMusic(app);
   }
   if (y > -32 && y < bottom && entering == 1) entering = 0;
@@ -357,12 +348,12 @@ int c_MyApp::p_InGame() {
     keyLatch = 1;
     paused = pauseOpen = 1;
     pauseCursor = 0;
-    p_PlaySFX(PauseSound, 1, 0.5f, 0);
+    p_PlaySFX(vt_assets_ConfirmSound, 1, 0.5f, 0);
   }
-  if (hudHidden == 0 && p_Button(IconImage, 16, 16, 0) != 0 && paused == 0) {
+  if (hudHidden == 0 && p_Button(vt_assets_IconsSlot, 16, 16, 0) != 0 && paused == 0) {
     paused = pauseOpen = touchLatch = 1;
     pauseCursor = 0;
-    p_PlaySFX(PauseSound, 1, 0.5f, 0);
+    p_PlaySFX(vt_assets_ConfirmSound, 1, 0.5f, 0);
   }
   if (paused == 1) p_PauseMenu();
   return 0;

@@ -23,8 +23,6 @@ static_assert(vt_assets_TextureOnDrawFlag == c_Image::ImageTextureOnDraw);
 namespace {
 
 // The maker's logo, drawn on the loading screen; loading it plays the jingle once.
-constexpr int LogoSlot = vt_assets_MakerLogoSlot;
-constexpr int JingleSound = vt_assets_JingleSound;
 
 // Window sizes (either side, device pixels) above which the "-hd" and
 // "-hd2" images are used.
@@ -121,7 +119,7 @@ int c_MyApp::p_Reload() {
   clsRed = clsGreen = clsBlue = 0;
   clsAlpha = 1;
   p_ChooseResolution();
-  LoadTableImage(*this, *vt_assets_FindImageSlot(LogoSlot));
+  LoadTableImage(*this, *vt_assets_FindImageSlot(vt_assets_MakerLogoSlot));
   LoadTableImage(*this, *vt_assets_FindImageSlot(vt_assets_FontSlot));
   loaderStep = 1;
   return 0;
@@ -134,8 +132,8 @@ int c_MyApp::p_Loader() {
     for (const AssetImageSlot& image : vt_assets_ImageSlots) {
       if (image.loaderStep != step) continue;
       LoadTableImage(*this, image);
-      if (image.slot == LogoSlot && logoSoundPlayed == 0) {
-        p_PlaySFX(JingleSound, 1, 1, 0);
+      if (image.slot == vt_assets_MakerLogoSlot && logoSoundPlayed == 0) {
+        p_PlaySFX(vt_assets_JingleSound, 1, 1, 0);
         logoSoundPlayed = 1;
       }
     }
@@ -174,7 +172,7 @@ int c_MyApp::p_WaitStart(int style) {
   p_Rect(0, h * 0.4f, w, h * 0.2f);
   p_SetSize(1);
   p_SetCol(255, 255, 255, 1);
-  p_DrawImg(LogoSlot, w * 0.5f, h * 0.48f, 0);
+  p_DrawImg(vt_assets_MakerLogoSlot, w * 0.5f, h * 0.48f, 0);
   ring(50, 16);
   return 0;
 }

@@ -160,10 +160,10 @@ void Dials(c_MyApp& app, const CardGrid& grid, float width, float height) {
   DialFigures(app, right, top, static_cast<int>(width), static_cast<int>(height), app.renderFps);
   DialFace(app, grid, left, bottom);
   app.p_SetSize(1);
-  app.p_DrawImg(ButtonsImage, left, bottom, DialFaceFrame);
+  app.p_DrawImg(vt_assets_ButtonsSlot, left, bottom, DialFaceFrame);
   DialFace(app, grid, right, bottom);
   app.p_SetSize(0.3f);
-  app.p_DrawImg(MakerLogoImage, right, bottom, 0);
+  app.p_DrawImg(vt_assets_MakerLogoSlot, right, bottom, 0);
 }
 
 }  // namespace
@@ -179,13 +179,13 @@ int c_MyApp::p_CreditBox() {
 
   p_SetSize(1);
   p_SetCol(255, 255, 255, grid.fade);
-  p_DrawImg(TestCardImage, width / 2, height / 2 - 24 * k, 0);
+  p_DrawImg(vt_assets_TestCardSlot, width / 2, height / 2 - 24 * k, 0);
 
   CreditRoll(*this, width, height, k);
 
   p_SetSize(0.4f);
   p_SetCol(255, 255, 255, grid.fade);
-  p_DrawImg(TitleLogoImage, width / 2, grid.y0 + static_cast<float>(grid.rows - 1) * grid.pitch + 4 * k, 0);
+  p_DrawImg(vt_assets_TitleLogoSlot, width / 2, grid.y0 + static_cast<float>(grid.rows - 1) * grid.pitch + 4 * k, 0);
 
   Dials(*this, grid, width, height);
   CloseOnTapOrKey(*this, creditsOpen);

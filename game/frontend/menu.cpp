@@ -38,13 +38,13 @@ void ScrollToItem(c_MyApp& app, int item) {
   app.menuScrollTarget = RestingScroll(item);
   app.menuFling = 0;
   app.menuDrag = 0;
-  app.p_PlaySFX(SoundMove, 1, 1, 0);
+  app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
 }
 
 // Starts the game mode of item 1..3, or opens the option box for item 4.
 void ChooseItem(c_MyApp& app, int item) {
   app.keyLatch = app.touchLatch = 1;
-  app.p_PlaySFX(SoundConfirm, 1, 1, 0);
+  app.p_PlaySFX(vt_assets_ConfirmSound, 1, 1, 0);
   if (item == OptionsItem) {
     app.optionsOpen = 1;
     app.optionCursor = 0;
@@ -140,7 +140,7 @@ void Carousel(c_MyApp& app, float width, float height, float slide) {
     app.p_Alpha(k == app.menuItem ? 1.0f : (fade <= 0.5f ? 1 - fade : 0.5f));
 
     const int hit = k == OptionsItem ? CogButton(app, static_cast<float>(x), static_cast<float>(y))
-                                     : app.p_Button(ButtonsImage, static_cast<float>(x), static_cast<float>(y), k - 1);
+                                     : app.p_Button(vt_assets_ButtonsSlot, static_cast<float>(x), static_cast<float>(y), k - 1);
     if (hit != 0 && k != app.menuItem && LatchesFree(app)) {
       app.keyLatch = app.touchLatch = 1;
       ScrollToItem(app, k);
@@ -150,7 +150,7 @@ void Carousel(c_MyApp& app, float width, float height, float slide) {
       playDrawn = true;
       app.p_SetSize(3, 2.5f);
       app.p_SetCol(100, 255, 100, 0.3f);
-      if (app.p_Button(IconsImage, width - 70, height - 48 - 4 * slide, IconPlay) != 0) chosen = 1;
+      if (app.p_Button(vt_assets_IconsSlot, width - 70, height - 48 - 4 * slide, IconPlay) != 0) chosen = 1;
       app.p_SetSize(1);
       app.p_SetCol(255, 255, 255, 1);
     }
@@ -159,7 +159,7 @@ void Carousel(c_MyApp& app, float width, float height, float slide) {
 
   if (nearestItem != app.menuItem && app.menuScrollTo == 0) {
     app.menuItem = nearestItem;
-    app.p_PlaySFX(SoundMove, 1, 1, 0);
+    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
   }
   if (app.menuScrollTo != 0 && std::fabs(app.menuScroll - app.menuScrollTarget) < 32) app.menuScrollTo = 0;
 }
@@ -181,7 +181,7 @@ void MenuKeys(c_MyApp& app) {
   // press that closes the credits box would open it again at once.
   if (AnyHeld(app, {ActionButtonF}) && app.keyLatch == 0 && !AnyBoxOpen(app)) {
     app.keyLatch = 1;
-    app.p_PlaySFX(SoundMove, 1, 1, 0);
+    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
     app.creditsOpen = 1;
   }
 }
@@ -221,9 +221,9 @@ int c_MyApp::p_Menu() {
   }
 
   p_SetSize(4);
-  p_DrawImg(BackdropImage, width / 2, height / 2 + 16 * slide, 0);
+  p_DrawImg(vt_assets_BackdropSlot, width / 2, height / 2 + 16 * slide, 0);
   p_SetSize(1);
-  p_DrawImg(TitleLogoImage, 0.4f * width, 0.2f * height + 12 * slide, 0);
+  p_DrawImg(vt_assets_TitleLogoSlot, 0.4f * width, 0.2f * height + 12 * slide, 0);
 
   const float panelX = width - c_MyApp::MenuPanelWidth - 4 * slide;
   p_SetCol(0, 0, 0, 0.4f);
@@ -250,9 +250,9 @@ int c_MyApp::p_Menu() {
 
   // The credits button keeps the alpha the last carousel item left.
   p_SetSize(0.35f);
-  if (p_Button(MakerLogoImage, width - 70, 4 * slide + 32, 0) != 0 && touchLatch == 0 && !AnyBoxOpen(*this)) {
+  if (p_Button(vt_assets_MakerLogoSlot, width - 70, 4 * slide + 32, 0) != 0 && touchLatch == 0 && !AnyBoxOpen(*this)) {
     touchLatch = 1;
-    p_PlaySFX(SoundMove, 1, 1, 0);
+    p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
     creditsOpen = 1;
   }
   p_SetSize(1);

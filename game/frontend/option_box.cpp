@@ -25,7 +25,7 @@ bool ConfirmHeld(c_MyApp& app) {
 
 void CloseBox(c_MyApp& app) {
   app.optionsOpen = 0;
-  app.p_PlaySFX(SoundMove, 1, 1, 0);
+  app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
   app.p_Save();
 }
 
@@ -72,7 +72,7 @@ void ActOnLine(c_MyApp& app, int line) {
   if (line == ICadeLine) ToggleICade(app);
   if (line == DisplayLine) app.p_FullscreenFlip();
   app.optionKeyLatch = app.optionTouchLatch = 1;
-  app.p_PlaySFX(SoundMove, 1, 1, 0);
+  app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
 }
 
 // Draws one line's bar and its label, which keeps the bar's alpha; returns
@@ -112,11 +112,11 @@ void OptionKeys(c_MyApp& app, int lastLine) {
   } else if (AnyHeld(app, {ActionUp, ActionLeft})) {
     if (app.optionCursor > BackLine) --app.optionCursor;
     app.optionKeyLatch = 1;
-    app.p_PlaySFX(SoundMove, 1, 1, 0);
+    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
   } else if (AnyHeld(app, {ActionDown, ActionRight})) {
     if (app.optionCursor < lastLine) ++app.optionCursor;
     app.optionKeyLatch = 1;
-    app.p_PlaySFX(SoundMove, 1, 1, 0);
+    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
   }
 }
 

@@ -10,18 +10,6 @@
 
 namespace overlay {
 
-// Sounds: a confirmation, and a cursor move or a box opening or closing.
-constexpr int SoundConfirm = vt_assets_ConfirmSound;
-constexpr int SoundMove = vt_assets_MoveSound;
-
-// Image slots.
-constexpr int ButtonsImage = vt_assets_ButtonsSlot;
-constexpr int IconsImage = vt_assets_IconsSlot;
-constexpr int MakerLogoImage = vt_assets_MakerLogoSlot;
-constexpr int TitleLogoImage = vt_assets_TitleLogoSlot;
-constexpr int BackdropImage = vt_assets_BackdropSlot;
-constexpr int TestCardImage = vt_assets_TestCardSlot;
-
 // Frames of the icons image.
 constexpr int IconQuit = 1;
 constexpr int IconPlay = 3;
@@ -41,12 +29,12 @@ inline void CloseOnTapOrKey(c_MyApp& app, int& openFlag) {
   if (app.pointerDown > 0 && app.touchLatch == 0) {
     app.touchLatch = 1;
     openFlag = 0;
-    app.p_PlaySFX(SoundMove, 1, 1, 0);
+    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
   }
   if (app.keyLatch == 0 && AnyHeld(app, {ActionButtonA, ActionButtonB, ActionButtonF})) {
     app.keyLatch = 1;
     openFlag = 0;
-    app.p_PlaySFX(SoundMove, 1, 1, 0);
+    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
   }
 }
 
@@ -55,11 +43,11 @@ inline void CloseOnTapOrKey(c_MyApp& app, int& openFlag) {
 // colour. Returns the button hit test of the top layer.
 inline int CogButton(c_MyApp& app, float x, float y) {
   app.p_SetRot(0.66f * app.cogAngle);
-  app.p_DrawImg(ButtonsImage, x, y, 8);
+  app.p_DrawImg(vt_assets_ButtonsSlot, x, y, 8);
   app.p_SetRot(-0.33f * app.cogAngle);
-  app.p_DrawImg(ButtonsImage, x, y, 9);
+  app.p_DrawImg(vt_assets_ButtonsSlot, x, y, 9);
   app.p_SetRot(-app.cogAngle);
-  const int hit = app.p_Button(ButtonsImage, x, y, 10);
+  const int hit = app.p_Button(vt_assets_ButtonsSlot, x, y, 10);
   app.p_SetRot(0);
   return hit;
 }

@@ -22,7 +22,7 @@ constexpr float PanelBandGap = 4;
 void Resume(c_MyApp& app) {
   app.paused = 1;  // stays paused until the panel has slid out
   app.pauseOpen = -1;
-  app.p_PlaySFX(SoundConfirm, 1, 0.5f, 0);
+  app.p_PlaySFX(vt_assets_ConfirmSound, 1, 0.5f, 0);
 }
 
 // Ends the game: the game-over sequence takes it back to the menu and the
@@ -32,13 +32,13 @@ void Quit(c_MyApp& app) {
   app.pauseOpen = -1;
   app.pauseY = -64;
   app.dead = 1;
-  app.p_PlaySFX(SoundConfirm, 0.5f, 0.5f, 0);
+  app.p_PlaySFX(vt_assets_ConfirmSound, 0.5f, 0.5f, 0);
 }
 
 void MoveCursor(c_MyApp& app, int cursor, float rate) {
   app.pauseCursor = cursor;
   app.keyLatch = 1;
-  app.p_PlaySFX(SoundConfirm, rate, 0.5f, 0);
+  app.p_PlaySFX(vt_assets_ConfirmSound, rate, 0.5f, 0);
 }
 
 // The buttons and the ring set only a colour: they keep the alpha of the
@@ -46,7 +46,7 @@ void MoveCursor(c_MyApp& app, int cursor, float rate) {
 void Ring(c_MyApp& app, float x, float y) {
   app.p_SetSize(2.5f);
   app.p_SetCol(255, 255, 100);
-  app.p_DrawImg(IconsImage, x, y, IconRing);
+  app.p_DrawImg(vt_assets_IconsSlot, x, y, IconRing);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ bool Held(c_MyApp& app, const PauseButton::CursorMove& move) {
 // Draws the button at the current size and colour and returns its hit test;
 // the cog turns while the option box is closed.
 int DrawButton(c_MyApp& app, const PauseButton& button) {
-  if (button.icon != CogIcon) return app.p_Button(IconsImage, button.x, button.y, button.icon);
+  if (button.icon != CogIcon) return app.p_Button(vt_assets_IconsSlot, button.x, button.y, button.icon);
   if (app.optionsOpen == 0) app.cogAngle += 0.2f;
   return CogButton(app, button.x, button.y);
 }
@@ -187,9 +187,9 @@ void c_MyApp::p_PressPauseButton(const PauseButton& button, bool byPointer) {
     case PauseButton::Options:
       optionsOpen = 1;
       if (byPointer) {
-        p_PlaySFX(SoundMove, 1, 1, 0);
+        p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
       } else {
-        p_PlaySFX(SoundConfirm, 1, 0.5f, 0);
+        p_PlaySFX(vt_assets_ConfirmSound, 1, 0.5f, 0);
       }
       break;
   }
