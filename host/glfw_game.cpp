@@ -41,17 +41,14 @@ int VtGlfwGame::Millisecs() {
 void VtGlfwGame::SetMouseVisible(bool visible) { windows->SetCursorVisible(visible); }
 
 void VtGlfwGame::Run() {
-  if (fullScreenAtStart) {
-    OpenFullScreenWindow();
-  } else {
-    SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
-  }
+  OpenFirstWindow();
   StartGame();
+  if (watched) watched->Start();
   RenderGame();
   LoadWindowIcon();  // after the first frame, which it must not delay
   for (;;) {
     windows->PollEvents();
-    if (!windows->WindowOpen()) return;
+    if (!windows->WindowOpen() || WatchingOver()) return;
     FollowWindowState();
 
     if (updateRate == 0 || suspended) {
@@ -71,7 +68,18 @@ void VtGlfwGame::Run() {
   }
 }
 
+void VtGlfwGame::OpenFirstWindow() {
+  if (fullScreenAtStart) {
+    OpenFullScreenWindow();
+  } else if (watched) {
+    SetGlfwWindow(watched->Width(), watched->Height(), 8, 8, 8, 0, 0, 0, false);
+  } else {
+    SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+  }
+}
+
 void VtGlfwGame::FollowWindowState() {
+  if (watched) return;  // a watched run suspends only where it was recorded to
   if (windows->Iconified()) {
     if (!suspended) {
       iconified = true;
@@ -92,7 +100,7 @@ bool VtGlfwGame::RunUpdateBatch() {
   for (int i = 0; i < kMaxCatchUpUpdates; ++i) {
     nextUpdate += updatePeriod;
     UpdateGame();
-    if (updateRate == 0 || nextUpdate > windows->Time()) {
+    if (updateRate == 0 || nextUpdate > windows->Time() || (watched && watched->Ended())) {
       RenderGame();
       return true;
     }

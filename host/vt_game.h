@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "host/vantel_types.h"
+#include "host/watched_replay.h"
 #include "host/window_system.h"
 
 // Host event kinds, the first argument of KeyEvent, MouseEvent, TouchEvent
@@ -137,6 +138,18 @@ class VtGlfwGame : public VtGame {
 
   VtWindowSystem* Windows() { return windows; }
 
+  // Watching a recorded game (replay_watching.cpp): Run opens the window at
+  // the recorded size and starts the replay; the player's keys, mouse and
+  // pads do not reach the game, except that Escape, F4 and the close request
+  // leave and F11 switches full screen; the window's focus does not suspend
+  // the game; Run returns when the run has ended.
+  void Watch(VtWatchedReplay* replay) { watched = replay; }
+  bool Watching() const { return watched != nullptr; }
+  void KeyEvent(int event, int data) override;
+  void MouseEvent(int event, int data, float x, float y) override;
+  void TouchEvent(int event, int data, float x, float y) override;
+  void MotionEvent(int event, int data, float x, float y, float z) override;
+
  protected:
   // Hands the window's events to the input callbacks of this host.
   class WindowEvents : public VtWindowEvents {
@@ -160,6 +173,12 @@ class VtGlfwGame : public VtGame {
   void ReleaseHeldKeys();
   // The game's icon at each size the data folder holds, for every window.
   void LoadWindowIcon();
+  // The first window: full screen when asked, else the recorded size while
+  // watching, else 640 by 480.
+  void OpenFirstWindow();
+  // While watching: carries out the viewer's F11 outside the window's event
+  // callbacks; true when the viewer or the recorded run has ended watching.
+  bool WatchingOver();
 
   VtWindowSystem* windows;
   WindowEvents windowEvents{this};
@@ -167,12 +186,17 @@ class VtGlfwGame : public VtGame {
   double nextUpdate = 0;
   double updatePeriod = 0;
   bool fullScreenAtStart = false;
+  VtWatchedReplay* watched = nullptr;
+  bool viewerLeft = false;
+  bool viewerFlip = false;
 };
 
 class VtVantelGame : public VtGlfwGame {
  public:
   using VtGlfwGame::VtGlfwGame;
-  static int Main(int argc, char** argv);
+  // The program: plays, or watches the replay the command line names
+  // through the given game-side replay.
+  static int Main(int argc, char** argv, VtWatchedReplay& replay);
 };
 
 // Incremented each time a window, and so an OpenGL context, is opened.
