@@ -3,6 +3,9 @@
 // records to drawList, and a render only replays the latest list.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "game/core/actions.h"
 #include "game/core/globals.h"
 #include "game/frontend/text_buffer.h"
@@ -12,6 +15,9 @@
 class c_Image;
 class c_Sound;
 class c_ZelkPlayer;
+class c_ReplaySession;
+struct VtReplay;
+enum class VtReplayEventKind : uint8_t;
 
 class c_MyApp : public c_App {
  public:
@@ -167,6 +173,38 @@ class c_MyApp : public c_App {
   int p_Save();
   int p_Load();
 
+  // --- Replays (replay_session.cpp) ---
+  // Every game is recorded from the update that sets it up to its return to
+  // the menu, where replays/last-mode<M>.brkr (and best-mode<M>.brkr on a
+  // new best) are written beside the state file.
+  //
+  // Watching: from the first update after the loader is done, the game
+  // starts the recorded game with its recorded start, and each update reads
+  // the recorded input instead of the player's (the window's F4, F11 and
+  // close keys excepted); recorded suspends, resumes and window sizes are
+  // applied, the host's own suspends are not, and nothing is saved. The
+  // replay must outlive the run.
+  void p_StartReplay(const VtReplay& replay);
+  // Whether the watched run is over: every recorded update has run, the game
+  // went back to the menu early, or the viewer pressed Escape.
+  bool p_ReplayEnded() const;
+  // Whether a replay is being watched.
+  bool p_Replaying() const;
+  // Updates of the watched run so far.
+  uint32_t p_ReplayUpdates() const;
+  // Ends the game being recorded now and returns its file; empty when no
+  // game is being recorded. The simulator's --record.
+  std::string p_FinishRecording();
+  // The hooks. p_ReplayUpdate runs first in every update: it starts, records
+  // or ends a recording, or plays the next update of a watched run.
+  void p_ReplayUpdate();
+  // Records a suspend, resume or full-screen switch; false when the host's
+  // suspend or resume must not act (a replay is being watched).
+  bool p_ReplayEvent(VtReplayEventKind kind, int a = 0);
+  // The clock reading a new game takes its level variant from: the clock,
+  // or the recorded reading when watching.
+  int p_GameClock();
+
   // --- Features switched off in this system (extras.cpp) ---
   int p_OuyaQuit();
   int p_BadgesBox();
@@ -276,6 +314,9 @@ class c_MyApp : public c_App {
   int musicStreamPlaying = 0;
   int spinAngle = 0;
   c_ZelkPlayer* music = nullptr;
+
+  // ===== Replays =====
+  c_ReplaySession* replay = nullptr;
 
   // ===== Saved progress =====
   // Index 5: sound mode (0 off, 1 effects and music, 2 effects only, 3 music only).
