@@ -1,6 +1,7 @@
 #include "game/frontend/replay_watch.h"
 
 #include "game/core/my_app.h"
+#include "game/frontend/replay_files.h"
 #include "host/app.h"
 
 namespace {
@@ -9,14 +10,21 @@ c_MyApp& App() { return *static_cast<c_MyApp*>(vt_app__app); }
 
 }  // namespace
 
-std::string c_ReplayWatch::Open(const std::string& path) { return path + ": replays cannot be read yet"; }
+std::string c_ReplayWatch::Open(const std::string& path) {
+  VtReplayDecoded decoded = vt_replay_ReadFile(path);
+  if (!decoded.replay) return "cannot watch " + path + ": " + decoded.reason;
+  const VtReplayHeader& header = decoded.replay->header;
+  if (header.deviceWidth <= 0 || header.deviceHeight <= 0 || header.deviceWidth > MaxWindowSide ||
+      header.deviceHeight > MaxWindowSide) {
+    return "cannot watch " + path + ": its window size " + std::to_string(header.deviceWidth) + "x" +
+           std::to_string(header.deviceHeight) + " is not one a window can have";
+  }
+  replay = std::move(*decoded.replay);
+  return "";
+}
 
-int c_ReplayWatch::Width() const { return 640; }
+void c_ReplayWatch::Start() { App().p_StartReplay(replay); }
 
-int c_ReplayWatch::Height() const { return 480; }
-
-void c_ReplayWatch::Start() {}
-
-bool c_ReplayWatch::Ended() { return false; }
+bool c_ReplayWatch::Ended() { return App().p_ReplayEnded(); }
 
 void c_ReplayWatch::FlipFullScreen() { App().p_FullscreenFlip(); }
