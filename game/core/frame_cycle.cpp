@@ -10,7 +10,9 @@
 #include "audio/sound.h"
 #include "game/core/actions.h"
 #include "game/core/my_app.h"
+#include "game/core/replay.h"
 #include "game/frontend/asset_table.h"
+#include "game/frontend/replay_session.h"
 #include "graphics/image.h"
 #include "host/app.h"
 #include "host/errors.h"
@@ -73,12 +75,14 @@ c_MyApp::c_MyApp()
       stars(StarFloats),
       particles(ParticleFloats) {
   music = (new c_ZelkPlayer)->m_new();
+  replay = new c_ReplaySession;
 }
 
 c_MyApp::~c_MyApp() {
   for (c_Image* image : images) delete image;
   for (c_Sound* sound : sounds) delete sound;
   delete music;
+  delete replay;
 }
 
 c_MyApp* c_MyApp::m_new() {
@@ -128,6 +132,8 @@ int c_MyApp::p_MeasureRate(int& lastMillis, int& fpsNow, int& fps) {
 }
 
 int c_MyApp::p_OnUpdate() {
+  p_ReplayUpdate();
+
   // Back key into the control table.
   if (vt_Brakkel_isOuya == 0) {
     virtualKeys[VirtualBackKey] = vt_input_KeyHit(vt_keys::Back);
@@ -342,6 +348,7 @@ void ReleaseControls(c_MyApp& app) {
 }  // namespace
 
 int c_MyApp::p_OnSuspend() {
+  if (!p_ReplayEvent(VtReplayEventKind::Suspend)) return 0;
   ReleaseControls(*this);
   ApplySuspendPauseRule(*this);
   vt_app_SetUpdateRate(SuspendedUpdatesPerSecond);
@@ -350,6 +357,7 @@ int c_MyApp::p_OnSuspend() {
 }
 
 int c_MyApp::p_OnResume() {
+  if (!p_ReplayEvent(VtReplayEventKind::Resume)) return 0;
   ApplySuspendPauseRule(*this);
   vt_app_SetUpdateRate(UpdatesPerSecond);
   ReleaseControls(*this);
@@ -360,6 +368,7 @@ int c_MyApp::p_FullscreenFlip() {
   VtGlfwGame* host = VtGlfwGame::_glfwGame;
   if (!host || !host->Windows()) return 0;
   fullScreen = 1 - fullScreen;
+  p_ReplayEvent(VtReplayEventKind::FullScreen, fullScreen);
   if (fullScreen == 1) {
     host->OpenFullScreenWindow();
   } else {

@@ -31,6 +31,8 @@ class c_MyApp : public c_App {
   static constexpr int TouchCount = 10;
   static constexpr int SettingCount = 25;
   static constexpr int ScoreCount = 150;
+  // Each mode's best ten, then each mode's last ten, are lists of this many.
+  static constexpr int ScoresPerList = 10;
   static constexpr int BadgeCount = 256;
   static constexpr int BadgeQueueSize = 15;
   static constexpr int CellCount = 100000;

@@ -73,8 +73,17 @@ enum VtReplayStartInt : int {
   StartFullScreen,
   StartLastChar,
   StartOptionsOpen,
+  StartOptionsAnimation,
+  StartOptionCursor,
+  StartOptionKeyLatch,
+  StartOptionTouchLatch,
   StartCreditsOpen,
+  StartCreditsAnimation,
   StartBadgesOpen,
+  StartPauseOpen,
+  StartPauseY,
+  StartPauseCursor,
+  StartShownScore,
   StartDebugMode,
   StartICadeControls,
   StartOnScreenControls,
@@ -98,6 +107,7 @@ enum VtReplayStartFloat : int {
   StartTiltY,
   StartTiltSmoothX,
   StartTiltSmoothY,
+  StartGemPhase,
   StartScaleX,
   StartScaleY,
   StartFloatCount
@@ -194,6 +204,9 @@ class c_ReplayRecorder {
   // Ends the game and returns the whole file.
   std::string Finish(int score, int level);
 
+  // Drops the game being recorded.
+  void Cancel() { recording = false; }
+
   bool Recording() const { return recording; }
   bool Full() const { return header.updates >= vt_replay::MaxUpdates; }
   uint32_t Updates() const { return header.updates; }
@@ -231,6 +244,10 @@ class c_ReplayPlayer {
   const VtReplayHeader& Header() const { return replay.header; }
 
  private:
+  // Reads the run length in front of the next entry, which then belongs to
+  // update first + run.
+  void ReadRun(uint32_t first);
+
   const VtReplay& replay;
   size_t streamAt = 0;
   uint32_t nextEntry = 0;  // update number of the next stream entry

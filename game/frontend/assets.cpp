@@ -34,7 +34,6 @@ constexpr int FixedVariantMode2 = 37171;
 constexpr int TuneSeed = 37171650;
 constexpr int TuneTempo = 100;
 
-constexpr int ScoresPerList = 10;
 constexpr int LastTenOffset = 30;
 
 constexpr double DegreesToRadians = 3.14159265358979323846 / 180.0;
@@ -243,7 +242,7 @@ int c_MyApp::p_LoadGame() {
     player[100 * k + 2] = static_cast<float>(k) * vt_Brakkel_jscrh / 5;
   }
   level = 1;
-  levelVariant = m_LevelVariant(gameMode, vt_app_Millisecs());
+  levelVariant = m_LevelVariant(gameMode, p_GameClock());
   p_BuildLevel();
   if (vt_Brakkel_HasMusic == 1 && gameMode >= 1 && gameMode <= 3) {
     music->p_Zelk_StartTune(String(vt_assets_TuneNames[gameMode]), TuneSeed, TuneTempo);

@@ -72,6 +72,7 @@ void AppendField(std::string& out, uint32_t value) {
 }  // namespace
 
 int c_MyApp::p_Save() {
+  if (p_Replaying()) return 0;  // watching a replay leaves the player's progress alone
   std::string text;
   uint32_t settingsSum = 0;
   for (int k = 0; k < SettingCount; ++k) {

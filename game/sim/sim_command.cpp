@@ -13,19 +13,25 @@
 #include "game/core/my_app.h"
 #include "game/core/tower.h"
 #include "game/sim/bot_at_keyboard.h"
+#include "game/frontend/replay_files.h"
 #include "host/app.h"
+#include "host/state_file.h"
 
 namespace {
 
 constexpr const char* Usage =
     "usage: brakkel-sim tower --mode M --level N [--clock T] [--tidy]\n"
-    "       brakkel-sim play --mode M --updates N [--clock T]\n"
+    "       brakkel-sim play --mode M --updates N [--clock T] [--record FILE]\n"
+    "       brakkel-sim verify FILE\n"
     "  M is the game mode, 1 to 3; N a whole number, at least 1 for --level and\n"
     "  0 for --updates; T the clock value in milliseconds that mode 3 takes as\n"
-    "  its variant (default 0).\n";
+    "  its variant (default 0). --record writes the bot's game as a replay;\n"
+    "  verify replays one and prints score=S level=L updates=N match=0|1\n"
+    "  (exit 0 on a match, 1 when it differs, 2 when the file is unreadable).\n";
 
 struct Options {
   std::string command;
+  std::string file;  // verify's replay, or play's --record
   int mode = 0;
   int level = 0;
   int updates = -1;
@@ -47,6 +53,11 @@ bool ParseInt(const char* text, int& value) {
 bool Parse(int argc, const char* const* argv, Options& options) {
   if (argc < 2) return false;
   options.command = argv[1];
+  if (options.command == "verify") {
+    if (argc != 3) return false;
+    options.file = argv[2];
+    return true;
+  }
   bool tower = options.command == "tower", play = options.command == "play";
   if (!tower && !play) return false;
   for (int i = 2; i < argc; ++i) {
@@ -62,6 +73,8 @@ bool Parse(int argc, const char* const* argv, Options& options) {
       options.haveLevel = true;
     } else if (name == "--updates" && play && ParseInt(value, options.updates)) {
       options.haveUpdates = true;
+    } else if (name == "--record" && play && value != nullptr && *value != '\0') {
+      options.file = value;
     } else if (!(name == "--clock" && ParseInt(value, options.clock))) {
       return false;
     }
@@ -110,7 +123,7 @@ void vt_sim_StartGame(c_HeadlessGame& game, int mode, int clock) {
   game.Render();
 }
 
-c_PlayResult vt_sim_Play(int mode, int updates, int clock) {
+c_PlayResult vt_sim_Play(int mode, int updates, int clock, std::string* replay) {
   c_HeadlessGame game(640, 480);
   game.FinishLoading();
   vt_sim_StartGame(game, mode, clock);
@@ -128,7 +141,40 @@ c_PlayResult vt_sim_Play(int mode, int updates, int clock) {
   result.score = app.score;
   result.best = static_cast<int>(app.player[vt_ball::Best]);
   result.dead = app.dead;
+  if (replay) *replay = app.p_FinishRecording();
   return result;
+}
+
+c_VerifyResult vt_sim_Replay(const VtReplay& replay) {
+  const VtReplayHeader& header = replay.header;
+  c_HeadlessGame game(header.deviceWidth, header.deviceHeight);
+  game.FinishLoading();
+  c_MyApp& app = game.App();
+  app.p_StartReplay(replay);
+  // The run ends by itself; the bound only stops a run that never starts.
+  for (uint64_t i = 0; i <= uint64_t{header.updates} + 1 && !app.p_ReplayEnded(); ++i) {
+    game.Update();
+    game.Render();
+  }
+  c_VerifyResult result;
+  result.score = app.score;
+  result.level = app.level;
+  result.updates = app.p_ReplayUpdates();
+  result.match = result.score == header.finalScore && result.level == header.finalLevel &&
+                 result.updates == header.updates;
+  return result;
+}
+
+int vt_sim_Verify(const char* path, FILE* out, FILE* err) {
+  const VtReplayDecoded decoded = vt_replay_ReadFile(path);
+  if (!decoded.replay) {
+    std::fprintf(err, "brakkel-sim: %s\n", decoded.reason.c_str());
+    return 2;
+  }
+  const c_VerifyResult result = vt_sim_Replay(*decoded.replay);
+  std::fprintf(out, "score=%d level=%d updates=%u match=%d\n", result.score, result.level, result.updates,
+               result.match ? 1 : 0);
+  return result.match ? 0 : 1;
 }
 
 int vt_sim_Main(int argc, const char* const* argv, FILE* out, FILE* err) {
@@ -143,7 +189,13 @@ int vt_sim_Main(int argc, const char* const* argv, FILE* out, FILE* err) {
     vt_sim_PrintTower(app, out);
     return 0;
   }
-  c_PlayResult result = vt_sim_Play(options.mode, options.updates, options.clock);
+  if (options.command == "verify") return vt_sim_Verify(options.file.c_str(), out, err);
+  std::string replay;
+  c_PlayResult result = vt_sim_Play(options.mode, options.updates, options.clock, options.file.empty() ? nullptr : &replay);
+  if (!options.file.empty() && vt_files_ReplaceFile(options.file, replay) != 0) {
+    std::fprintf(err, "brakkel-sim: cannot write %s\n", options.file.c_str());
+    return 2;
+  }
   std::fprintf(out, "level=%d score=%d best=%d dead=%d updates=%d\n", result.level, result.score, result.best,
                result.dead, result.updates);
   return 0;

@@ -1,0 +1,280 @@
+// Recording every game and watching a recorded one (see my_app.h).
+
+#include "game/frontend/replay_session.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/core/globals.h"
+#include "game/core/my_app.h"
+#include "game/frontend/replay_files.h"
+#include "host/app.h"
+#include "host/command_line.h"
+#include "host/vt_game.h"
+#include "input/input_device.h"
+#include "input/key_codes.h"
+
+namespace {
+
+// The start state: each index of the header's arrays and the field it
+// holds. Together the tables cover every index (checked at start-up).
+struct MemberInt {
+  VtReplayStartInt index;
+  int c_MyApp::*field;
+};
+struct GlobalInt {
+  VtReplayStartInt index;
+  int* value;
+};
+struct MemberFloat {
+  VtReplayStartFloat index;
+  float c_MyApp::*field;
+};
+
+constexpr MemberInt MemberInts[] = {
+    {StartKeyLatch, &c_MyApp::keyLatch},
+    {StartTouchLatch, &c_MyApp::touchLatch},
+    {StartOldMouseDown, &c_MyApp::oldMouseDown},
+    {StartMouseX, &c_MyApp::mouseX},
+    {StartMouseY, &c_MyApp::mouseY},
+    {StartPointerDown, &c_MyApp::pointerDown},
+    {StartDragX, &c_MyApp::dragX},
+    {StartDragY, &c_MyApp::dragY},
+    {StartPadX, &c_MyApp::padX},
+    {StartPadY, &c_MyApp::padY},
+    {StartPinchActive, &c_MyApp::pinchActive},
+    {StartPinchLast, &c_MyApp::pinchLast},
+    {StartHudHidden, &c_MyApp::hudHidden},
+    {StartFullScreen, &c_MyApp::fullScreen},
+    {StartLastChar, &c_MyApp::lastChar},
+    {StartOptionsOpen, &c_MyApp::optionsOpen},
+    {StartOptionsAnimation, &c_MyApp::optionsAnim},
+    {StartOptionCursor, &c_MyApp::optionCursor},
+    {StartOptionKeyLatch, &c_MyApp::optionKeyLatch},
+    {StartOptionTouchLatch, &c_MyApp::optionTouchLatch},
+    {StartCreditsOpen, &c_MyApp::creditsOpen},
+    {StartCreditsAnimation, &c_MyApp::creditsAnim},
+    {StartBadgesOpen, &c_MyApp::badgesOpen},
+    {StartPauseOpen, &c_MyApp::pauseOpen},
+    {StartPauseY, &c_MyApp::pauseY},
+    {StartPauseCursor, &c_MyApp::pauseCursor},
+    {StartShownScore, &c_MyApp::shownScore},
+};
+
+const GlobalInt GlobalInts[] = {
+    {StartDebugMode, &vt_Brakkel_DebugMode},
+    {StartICadeControls, &vt_Brakkel_iCadeControls},
+    {StartOnScreenControls, &vt_Brakkel_OnScreenControls},
+    {StartAccelerometerControls, &vt_Brakkel_AccelerometerControls},
+    {StartRandomSeed, &vt_random_Seed},
+};
+
+constexpr MemberFloat MemberFloats[] = {
+    {StartPanelWidth, &c_MyApp::panelWidth},
+    {StartSteer, &c_MyApp::steer},
+    {StartSteerY, &c_MyApp::steerY},
+    {StartRampX, &c_MyApp::rampX},
+    {StartRampY, &c_MyApp::rampY},
+    {StartPadScale, &c_MyApp::padScale},
+    {StartAccelZeroX, &c_MyApp::accelZeroX},
+    {StartAccelZeroY, &c_MyApp::accelZeroY},
+    {StartTiltX, &c_MyApp::tiltX},
+    {StartTiltY, &c_MyApp::tiltY},
+    {StartTiltSmoothX, &c_MyApp::tiltSmoothX},
+    {StartTiltSmoothY, &c_MyApp::tiltSmoothY},
+    {StartGemPhase, &c_MyApp::gemPhase},
+    {StartScaleX, &c_MyApp::scaleX},
+    {StartScaleY, &c_MyApp::scaleY},
+};
+
+static_assert(std::size(MemberInts) + 5 + VirtualKeyCount + vt_replay::StartSettingCount == StartIntCount,
+              "every start integer has its field");
+static_assert(std::size(MemberFloats) == StartFloatCount, "every start float has its field");
+static_assert(vt_replay::StartSettingCount == c_MyApp::SettingCount);
+
+void SaveStart(const c_MyApp& app, VtReplayHeader& header) {
+  for (const MemberInt& m : MemberInts) header.startInts[m.index] = app.*m.field;
+  for (const GlobalInt& g : GlobalInts) header.startInts[g.index] = *g.value;
+  for (int i = 0; i < VirtualKeyCount; ++i) header.startInts[StartVirtualKeys + i] = app.virtualKeys[i];
+  for (int i = 0; i < c_MyApp::SettingCount; ++i) header.startInts[StartSettings + i] = app.settings[i];
+  for (const MemberFloat& m : MemberFloats) header.startFloats[m.index] = app.*m.field;
+}
+
+void RestoreStart(c_MyApp& app, const VtReplayHeader& header) {
+  for (const MemberInt& m : MemberInts) app.*m.field = header.startInts[m.index];
+  for (const GlobalInt& g : GlobalInts) *g.value = header.startInts[g.index];
+  for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = header.startInts[StartVirtualKeys + i];
+  for (int i = 0; i < c_MyApp::SettingCount; ++i) app.settings[i] = header.startInts[StartSettings + i];
+  for (const MemberFloat& m : MemberFloats) app.*m.field = header.startFloats[m.index];
+  vt_Brakkel_jscrw = header.virtualWidth;
+  vt_Brakkel_jscrh = header.virtualHeight;
+}
+
+// "brakkel 1.0.0\n" without the name and the line end.
+std::string GameVersion() {
+  std::string text = vt_cli_Version();
+  const size_t space = text.find(' ');
+  if (space != std::string::npos) text.erase(0, space + 1);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+VtReplayHeader StartHeader(const c_MyApp& app) {
+  VtReplayHeader header;
+  header.gameVersion = GameVersion();
+  header.mode = app.gameMode;
+  header.clock = vt_app_Millisecs();
+  header.levelVariant = c_MyApp::m_LevelVariant(app.gameMode, header.clock);
+  header.deviceWidth = app.lastDeviceWidth;
+  header.deviceHeight = app.lastDeviceHeight;
+  header.virtualWidth = vt_Brakkel_jscrw;
+  header.virtualHeight = vt_Brakkel_jscrh;
+  SaveStart(app, header);
+  return header;
+}
+
+// The window takes the recorded size, as the player's window had it when
+// the render before that update ran.
+void ResizeWindow(int width, int height) {
+  VtGlfwGame* host = VtGlfwGame::_glfwGame;
+  if (!host || !host->Windows()) return;
+  int currentWidth = 0, currentHeight = 0;
+  host->Windows()->WindowSize(currentWidth, currentHeight);
+  if (currentWidth == width && currentHeight == height) return;
+  const VtDisplayMode desktop = host->Windows()->DesktopMode();
+  host->SetGlfwWindow(width, height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
+}
+
+bool BackAtMenu(const c_MyApp& app) {
+  return app.screen == c_MyApp::ScreenBackToMenu || app.screen == c_MyApp::ScreenMenu;
+}
+
+void RecordUpdate(c_MyApp& app, c_ReplaySession& session) {
+  c_ReplayRecorder& recorder = session.recorder;
+  if (app.loaderStep == 0 && app.screen == c_MyApp::ScreenNewGame) {
+    recorder.Begin(StartHeader(app));
+    session.recordedWidth = app.lastDeviceWidth;
+    session.recordedHeight = app.lastDeviceHeight;
+  }
+  if (!recorder.Recording()) return;
+  if (recorder.Full()) {
+    recorder.Cancel();  // longer than a replay may be: this game leaves none
+    return;
+  }
+  if (app.loaderStep == 0 && app.screen == c_MyApp::ScreenBackToMenu) {
+    const int mode = app.gameMode;
+    const bool best = mode >= 1 && mode <= 3 && app.score > app.scores[(mode - 1) * c_MyApp::ScoresPerList];
+    const std::string bytes = recorder.Finish(app.score, app.level);
+    if (!vt_replay_WriteGame(bytes, mode, best)) {
+      std::fprintf(stderr, "brakkel: cannot write the replay in %s\n", vt_replay_Folder().c_str());
+    }
+    return;
+  }
+  if (app.lastDeviceWidth != session.recordedWidth || app.lastDeviceHeight != session.recordedHeight) {
+    session.recordedWidth = app.lastDeviceWidth;
+    session.recordedHeight = app.lastDeviceHeight;
+    recorder.Event(VtReplayEventKind::Resize, session.recordedWidth, session.recordedHeight);
+  }
+  recorder.Update(*vt_input_device);
+}
+
+void ApplyEvent(c_MyApp& app, c_ReplaySession& session, const VtReplayEvent& event) {
+  switch (event.kind) {
+    case VtReplayEventKind::Suspend:
+    case VtReplayEventKind::Resume:
+      session.applyingEvent = true;
+      if (event.kind == VtReplayEventKind::Suspend) {
+        app.p_OnSuspend();
+      } else {
+        app.p_OnResume();
+      }
+      session.applyingEvent = false;
+      break;
+    case VtReplayEventKind::FullScreen:
+      app.fullScreen = event.a;  // the window's size follows from the resize events
+      break;
+    case VtReplayEventKind::Resize:
+      break;  // applied an update ahead, see PlayUpdate
+  }
+}
+
+void PlayUpdate(c_MyApp& app, c_ReplaySession& session) {
+  c_InputDevice& device = *vt_input_device;
+  if (vt_input_KeyHit(vt_keys::Escape)) session.leaveRequested = true;
+  if (session.startPending) {
+    if (app.loaderStep != 0) {
+      vt_replay_Restore(VtReplayInput{}, device);
+      return;
+    }
+    RestoreStart(app, session.watched->header);
+    app.gameMode = session.watched->header.mode;
+    app.screen = c_MyApp::ScreenNewGame;
+    session.startPending = false;
+    session.started = true;
+  }
+  c_ReplayPlayer& player = *session.player;
+  if (app.p_ReplayEnded()) {
+    vt_replay_Restore(VtReplayInput{}, device);
+    return;
+  }
+  const uint32_t update = player.Next();
+  for (const VtReplayEvent& event : player.EventsBefore(update)) ApplyEvent(app, session, event);
+  // A size the render before the next update saw must be the window's by
+  // the render after this one.
+  for (const VtReplayEvent& event : player.EventsBefore(update + 1)) {
+    if (event.kind == VtReplayEventKind::Resize) ResizeWindow(event.a, event.b);
+  }
+  player.Apply(device);
+}
+
+}  // namespace
+
+void c_MyApp::p_StartReplay(const VtReplay& recorded) {
+  c_ReplaySession& session = *replay;
+  session.recorder.Cancel();
+  session.watched = &recorded;
+  session.player.emplace(recorded);
+  session.startPending = true;
+  session.started = false;
+  session.leaveRequested = false;
+}
+
+bool c_MyApp::p_Replaying() const { return replay->watched != nullptr; }
+
+bool c_MyApp::p_ReplayEnded() const {
+  const c_ReplaySession& session = *replay;
+  if (!session.watched) return false;
+  if (session.leaveRequested) return true;
+  if (!session.started) return false;
+  return session.player->Done() || BackAtMenu(*this);
+}
+
+uint32_t c_MyApp::p_ReplayUpdates() const { return replay->player ? replay->player->Next() : 0; }
+
+std::string c_MyApp::p_FinishRecording() {
+  if (!replay->recorder.Recording()) return std::string();
+  return replay->recorder.Finish(score, level);
+}
+
+void c_MyApp::p_ReplayUpdate() {
+  if (replay->watched) {
+    PlayUpdate(*this, *replay);
+  } else {
+    RecordUpdate(*this, *replay);
+  }
+}
+
+bool c_MyApp::p_ReplayEvent(VtReplayEventKind kind, int a) {
+  if (replay->watched) return replay->applyingEvent;
+  replay->recorder.Event(kind, a);
+  return true;
+}
+
+int c_MyApp::p_GameClock() {
+  if (replay->watched) return replay->watched->header.clock;
+  const int clock = vt_app_Millisecs();
+  VtReplayHeader& header = replay->recorder.Header();
+  header.clock = clock;
+  header.levelVariant = m_LevelVariant(gameMode, clock);
+  return clock;
+}
