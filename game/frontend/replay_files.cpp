@@ -39,7 +39,7 @@ VtReplayDecoded vt_replay_ReadFile(const std::string& path) {
   FILE* file = vt_files_OpenRegular(path);
   if (!file) {
     const char* why = errno == EINVAL ? "not a regular file" : std::strerror(errno);
-    return VtReplayDecoded{std::nullopt, "cannot read " + path + ": " + why};
+    return VtReplayDecoded{std::nullopt, path + ": " + why};
   }
   struct stat info {};
   const bool tooLarge = fstat(fileno(file), &info) == 0 && static_cast<size_t>(info.st_size) > vt_replay::MaxFileBytes;

@@ -37,15 +37,20 @@ inline StreamPlace StreamOf(const std::string& bytes) {
   return {bytes.size() - 4 - length, length};
 }
 
+// Holds a key for a few frames, long enough for the controls that act on
+// held keys, then lets go of it for as long.
+inline void Tap(c_HeadlessGame& game, int code) {
+  game.KeyDown(code);
+  game.Frames(3);
+  game.KeyUp(code);
+  game.Frames(3);
+}
+
 // Leaves play through the pause menu's quit button, then runs frames until
 // the game is back in the main menu.
 inline void QuitThroughPauseMenu(c_HeadlessGame& game) {
-  game.Press(vt_keys::Escape);
-  game.Frames(5);
-  game.KeyDown(vt_keys::Left);
-  game.Frames(30);
-  game.KeyUp(vt_keys::Left);
-  game.Frames(2);
-  game.Press(vt_keys::Enter);
+  Tap(game, vt_keys::Escape);
+  Tap(game, vt_keys::Left);
+  Tap(game, vt_keys::Enter);
   for (int i = 0; i < 400 && game.App().screen != c_MyApp::ScreenMenu; ++i) game.Frames(1);
 }
