@@ -12,11 +12,10 @@ c_MyApp& App() { return *static_cast<c_MyApp*>(vt_app__app); }
 
 std::string c_ReplayWatch::Open(const std::string& path) {
   VtReplayDecoded decoded = vt_replay_ReadFile(path);
-  if (!decoded.replay) return "cannot watch " + path + ": " + decoded.reason;
+  if (!decoded.replay) return decoded.reason;  // it names the file
   const VtReplayHeader& header = decoded.replay->header;
-  if (header.deviceWidth <= 0 || header.deviceHeight <= 0 || header.deviceWidth > MaxWindowSide ||
-      header.deviceHeight > MaxWindowSide) {
-    return "cannot watch " + path + ": its window size " + std::to_string(header.deviceWidth) + "x" +
+  if (header.deviceWidth > MaxWindowSide || header.deviceHeight > MaxWindowSide) {  // the reader refuses sizes below 1
+    return path + ": the recorded window size " + std::to_string(header.deviceWidth) + "x" +
            std::to_string(header.deviceHeight) + " is not one a window can have";
   }
   replay = std::move(*decoded.replay);

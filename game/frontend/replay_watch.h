@@ -11,7 +11,8 @@
 
 class c_ReplayWatch : public VtWatchedReplay {
  public:
-  // The largest window side a replay may ask for.
+  // The largest window side a replay may ask for: what the window system and
+  // OpenGL can make (the format itself allows larger numbers).
   static constexpr int MaxWindowSide = 16384;
 
   std::string Open(const std::string& path) override;

@@ -9,10 +9,14 @@ Usage: replay_scenarios.py --game PROGRAM --sim SIMULATOR --close-request SENDER
 import argparse
 import glob
 import os
+import random
 import shutil
+import struct
 import subprocess
 import sys
+import tempfile
 import time
+import zlib
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 from harness import WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Failure, Game, check, run_scenario, wait_until
@@ -29,6 +33,11 @@ CELL_TOLERANCE = 12
 # The share of cells that may differ between two frames of the same update
 # (scaling noise at the edges of moving things).
 CELLS_ALLOWED = 0.02
+
+
+# Keys held one after another while climbing, and for how long (seconds).
+CLIMB = [("Right", 0.25), ("Left", 0.4), ("Right", 0.15), ("Left", 0.3), ("Right", 0.35), ("Left", 0.2),
+         ("Right", 0.3), ("Left", 0.35), ("Right", 0.2), ("Left", 0.25)]
 
 
 # --- Frames by region colours ---
@@ -128,9 +137,21 @@ def play_recorded_game(game):
     time.sleep(0.5)
     game.key("F11")
     wait_until("the centred window again", lambda: game.geometry() == (WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H))
-    time.sleep(0.5)
-    quit_from_pause_menu(game)
+    climb(game)
+    if game_over_panel(View(game.screen())):
+        wait_view(game, "the menu after the lost game", menu_screen)
+    else:
+        quit_from_pause_menu(game)
     return paused, refocused
+
+
+def climb(game):
+    """Steers to and fro for a few seconds (a fixed pattern), or until the
+    ball is lost."""
+    for key, hold in CLIMB:
+        if game_over_panel(View(game.screen())):
+            return
+        game.key(key, hold=hold)
 
 
 def watch_pause(watch, played, name):
@@ -208,7 +229,107 @@ def replay_played_game(args):
         game.stop()
 
 
-SCENARIOS = {f.__name__: f for f in (replay_played_game,)}
+def bot_replay(args, folder, updates):
+    """A replay of the simulator's bot playing mode 2 for so many updates."""
+    path = os.path.join(folder, "bot.brkr")
+    subprocess.run([args.sim, "play", "--mode", "2", "--updates", str(updates), "--record", path], check=True,
+                   capture_output=True, timeout=120)
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def with_checksum(body):
+    """The bytes with the replay's checksum (CRC-32, little-endian) appended."""
+    return body + struct.pack("<I", zlib.crc32(body))
+
+
+# Offset of the device width in a replay: magic, format version, the game
+# version's length and text, mode, clock and level variant.
+def device_width_at(data):
+    return 4 + 2 + 1 + data[6] + 1 + 4 + 4
+
+
+def replay_refused(args):
+    """Files that cannot be watched: one line naming the file and the reason
+    on standard error, status 2, nothing on standard output, no window (no
+    display is given) and nothing written, in bounded time."""
+    folder = tempfile.mkdtemp(prefix="brakkel-refused-")
+    try:
+        good = bot_replay(args, folder, 120)
+        other_version = good[:4] + struct.pack("<H", 2) + good[6:]
+        at = device_width_at(good)
+        # Wider than any window can be, though the format allows it.
+        huge_window = with_checksum(good[:at] + struct.pack("<i", 60000) + good[at + 4:-4])
+        flipped = bytearray(good)
+        flipped[len(good) // 2] ^= 0x20
+        cases = [
+            ("missing.brkr", None, "No such file"),
+            ("folder.brkr", "folder", ""),
+            ("empty.brkr", b"", "empty"),
+            ("noise.brkr", bytes(random.Random(7).randrange(256) for _ in range(5000)), "not a Brakkel replay"),
+            ("cut.brkr", good[:len(good) // 2], ""),
+            ("flipped.brkr", bytes(flipped), "damaged"),
+            ("version2.brkr", other_version, "version 2"),
+            ("window.brkr", huge_window, "window size"),
+        ]
+        for name, content, reason in cases:
+            path = os.path.join(folder, name)
+            if content == "folder":
+                os.mkdir(path)
+            elif content is not None:
+                with open(path, "wb") as f:
+                    f.write(content)
+            before = sorted(os.listdir(folder))
+            result = subprocess.run([args.game, "--replay", name], cwd=folder, capture_output=True, text=True,
+                                    timeout=30, env=dict(os.environ, DISPLAY=""))
+            lines = result.stderr.splitlines()
+            check(result.returncode == 2, "%s: status %d, not 2 (%r)" % (name, result.returncode, result.stderr))
+            check(len(lines) == 1 and lines[0].startswith("brakkel: ") and name in lines[0] and reason in lines[0],
+                  "%s: standard error was %r" % (name, result.stderr))
+            check(result.stdout == "", "%s: standard output was %r" % (name, result.stdout))
+            check(sorted(os.listdir(folder)) == before, "%s: the program wrote into the folder" % name)
+            print("%-14s %s" % (name, lines[0]))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def replay_leave_early(args):
+    """The viewer's keys: F11 switches the watching window to full screen and
+    back without changing the run, the player's keys do not steer it, and
+    Escape, F4 or the close request each leave it with status 0 at once."""
+    for how in ("Escape", "F4", "close request"):
+        watch = Game(args.game, args.source, close_request=args.close_request)
+        try:
+            with open(watch.path("bot.brkr"), "wb") as f:
+                f.write(bot_replay(args, watch.folder, 60 * 60))
+            watch.args = ["--replay", "bot.brkr"]
+            watch.start()
+            wait_view(watch, "the watched game", play_screen)
+            if how == "Escape":
+                # Keys a player would steer with, the pause and the mouse reach nothing.
+                for key in ("Left", "Right", "Return", "space", "a", "d"):
+                    watch.key(key)
+                watch.click(16, 16)  # the pause button
+                check(pause_panel(View(watch.screen())) is None, "the player's input paused the watched game")
+                watch.key("F11")
+                wait_until("a full-screen window", lambda: watch.geometry() == (0, 0, 1280, 720))
+                watch.wait_screen("the watched game full screen", lambda s: play_screen(View(s, (0, 0), 2)))
+                watch.key("F11")
+                wait_until("the watching window again",
+                           lambda: watch.geometry() == (WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H))
+                wait_view(watch, "the watched game in the window", play_screen)
+            left = time.monotonic()
+            if how == "close request":
+                watch.request_close()
+            else:
+                watch.key(how)
+            check(watch.wait_exit(timeout=10) == 0, "%s did not leave with status 0" % how)
+            check(time.monotonic() - left < 5, "%s took %.1f s to leave" % (how, time.monotonic() - left))
+        finally:
+            watch.stop()
+
+
+SCENARIOS = {f.__name__: f for f in (replay_played_game, replay_refused, replay_leave_early)}
 
 
 def main():
