@@ -73,10 +73,18 @@ def paused_at_rest(v):
 # --- Steps ---
 
 def verify(args, path):
-    """brakkel-sim verify: (status, {field: value}, standard error)."""
-    result = subprocess.run([args.sim, "verify", path], capture_output=True, text=True, timeout=120)
+    """brakkel-sim verify, with OpenAL Soft's silent output: (status,
+    {field: value} of its one line, standard error)."""
+    conf = os.path.join(os.path.dirname(path), "null-audio.conf")
+    with open(conf, "w") as f:
+        f.write("[general]\ndrivers = null\n")
+    result = subprocess.run([args.sim, "verify", path], capture_output=True, text=True, timeout=120,
+                            env=dict(os.environ, ALSOFT_CONF=conf))
+    os.remove(conf)
+    lines = result.stdout.splitlines()
+    check(len(lines) == 1, "verify printed %r" % result.stdout)
     fields = {}
-    for part in result.stdout.split():
+    for part in lines[0].split():
         name, _, value = part.partition("=")
         fields[name] = int(value) if value.lstrip("-").isdigit() else value
     return result.returncode, fields, result.stderr
@@ -168,9 +176,44 @@ def watch_pause(watch, played, name):
     return differ
 
 
-def bounce_intervals(sound, start, end):
-    times = [t for t in sound.bounces() if start <= t < end]
-    return [b - a for a, b in zip(times, times[1:])]
+# --- Sound by its loudness over time ---
+
+ENVELOPE_FRAME = 0.01  # seconds
+LIKENESS_CHUNK = 200   # frames: two seconds
+
+
+def envelope(sound):
+    """Loudness of the left channel in frames of ENVELOPE_FRAME seconds."""
+    n = int(sound.rate * ENVELOPE_FRAME)
+    s = sound.left
+    return [(sum(x * x for x in s[i:i + n]) / n) ** 0.5 / 32768.0 for i in range(0, len(s) - n + 1, n)]
+
+
+def correlation(a, b):
+    n = len(a)
+    ma, mb = sum(a) / n, sum(b) / n
+    va, vb = sum((x - ma) ** 2 for x in a), sum((y - mb) ** 2 for y in b)
+    if va == 0 or vb == 0:
+        return 0.0
+    return sum((x - ma) * (y - mb) for x, y in zip(a, b)) / (va * vb) ** 0.5
+
+
+def sound_likeness(played, watched):
+    """For each two seconds of the watched mix that are not quiet, the best
+    correlation of its loudness with any two seconds of the played mix and
+    where that was ((watched s, played s, correlation), ...). The watched run
+    skips the menu and the time the game spent suspended, so each part is
+    matched on its own."""
+    p, w = envelope(played), envelope(watched)
+    found = []
+    for start in range(0, len(w) - LIKENESS_CHUNK + 1, LIKENESS_CHUNK):
+        part = w[start:start + LIKENESS_CHUNK]
+        if max(part) < 0.01:
+            continue
+        best, at = max((correlation(part, p[lag:lag + LIKENESS_CHUNK]), lag)
+                       for lag in range(0, len(p) - LIKENESS_CHUNK + 1))
+        found.append((start * ENVELOPE_FRAME, at * ENVELOPE_FRAME, best))
+    return found
 
 
 # --- The scenarios ---
@@ -216,13 +259,15 @@ def replay_played_game(args):
         check(not wrote, "watching wrote %s" % wrote)
 
         heard, replayed = game.sound(), watch.sound()
-        played_bounces, watched_bounces = heard.bounces(), replayed.bounces()
+        likeness = sound_likeness(heard, replayed)
         print("frames: the pauses differ in %s of their cells; watching took %.2f s for %.2f s of updates" % (
             ["%.1f%%" % (100 * d) for d in differs], took, recorded))
-        print("sound: %d bounces played, %d watched; loudness %.3f played, %.3f watched" % (
-            len(played_bounces), len(watched_bounces), heard.loudness(0, heard.seconds()),
-            replayed.loudness(0, replayed.seconds())))
-        check(watched_bounces, "no bounce was heard while watching")
+        print("sound: loudness %.3f played, %.3f watched; each two watched seconds against the played mix: %s" % (
+            heard.loudness(0, heard.seconds()), replayed.loudness(0, replayed.seconds()),
+            ", ".join("%.0f s~%.2f s r=%.2f" % c for c in likeness)))
+        correlations = sorted(c for _, _, c in likeness)
+        check(len(likeness) >= recorded / 4, "the watched run was quiet for most of its length")
+        check(correlations[len(correlations) // 2] > 0.7, "the watched run does not sound like the played game")
     finally:
         if watch:
             watch.stop()
