@@ -69,10 +69,11 @@ void VtGlfwGame::Run() {
 }
 
 void VtGlfwGame::OpenFirstWindow() {
-  if (fullScreenAtStart) {
+  if (watched) {
+    viewerFullScreen = fullScreenAtStart;
+    OpenViewerWindow();
+  } else if (fullScreenAtStart) {
     OpenFullScreenWindow();
-  } else if (watched) {
-    SetGlfwWindow(watched->Width(), watched->Height(), 8, 8, 8, 0, 0, 0, false);
   } else {
     SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
   }
@@ -109,6 +110,18 @@ bool VtGlfwGame::RunUpdateBatch() {
 }
 
 void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
+                               int stencil, bool fullscreen) {
+  if (watched) {
+    // A watched run draws at the sizes of its own windows; while the viewer
+    // shows it full screen they change only that.
+    drawingWidth = width;
+    drawingHeight = height;
+    if (viewerFullScreen) return;
+  }
+  ReplaceWindow(width, height, red, green, blue, alpha, depth, stencil, fullscreen);
+}
+
+void VtGlfwGame::ReplaceWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen) {
   ReleaseHeldKeys();
   // The windowing layer closes the old window with its OpenGL context, opens

@@ -1,8 +1,15 @@
 // The host's share of watching a recorded game: the player's input is kept
-// from the game, the viewer's own keys leave or switch full screen, and the
-// run's end ends the main loop.
+// from the game, the viewer's own keys leave or switch full screen without
+// changing the size the run draws at, and the run's end ends the main loop.
 #include "host/vt_game.h"
 #include "input/key_codes.h"
+
+void VtGlfwGame::Watch(VtWatchedReplay* replay) {
+  watched = replay;
+  if (!replay) return;
+  drawingWidth = replay->Width();
+  drawingHeight = replay->Height();
+}
 
 void VtGlfwGame::KeyEvent(int event, int data) {
   if (!watched) {
@@ -30,7 +37,28 @@ bool VtGlfwGame::WatchingOver() {
   if (!watched) return false;
   if (viewerFlip) {
     viewerFlip = false;
-    watched->FlipFullScreen();
+    FlipViewerFullScreen();
   }
   return viewerLeft || watched->Ended();
+}
+
+void VtGlfwGame::FlipViewerFullScreen() {
+  viewerFullScreen = !viewerFullScreen;
+  OpenViewerWindow();
+}
+
+void VtGlfwGame::OpenViewerWindow() {
+  if (viewerFullScreen) {
+    const VtDisplayMode desktop = windows->DesktopMode();
+    ReplaceWindow(desktop.width, desktop.height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, true);
+  } else {
+    ReplaceWindow(drawingWidth, drawingHeight, 8, 8, 8, 0, 0, 0, false);
+  }
+}
+
+bool VtGlfwGame::DrawingSize(int& width, int& height) const {
+  if (!watched || !viewerFullScreen) return false;
+  width = drawingWidth;
+  height = drawingHeight;
+  return true;
 }

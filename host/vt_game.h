@@ -143,8 +143,17 @@ class VtGlfwGame : public VtGame {
   // pads do not reach the game, except that Escape, F4 and the close request
   // leave and F11 switches full screen; the window's focus does not suspend
   // the game; Run returns when the run has ended.
-  void Watch(VtWatchedReplay* replay) { watched = replay; }
+  void Watch(VtWatchedReplay* replay);
   bool Watching() const { return watched != nullptr; }
+  // The viewer's F11: the screen shows the watched run, which goes on
+  // drawing at the size its own windows have (the recorded sizes), or the
+  // window of that size again.
+  void FlipViewerFullScreen();
+  // The size the game draws at when it is not the window's: the watched
+  // run's own size while the viewer shows it full screen (the graphics
+  // device puts it in the middle of the screen, one pixel a pixel). False,
+  // with the sizes left alone, otherwise.
+  bool DrawingSize(int& width, int& height) const;
   void KeyEvent(int event, int data) override;
   void MouseEvent(int event, int data, float x, float y) override;
   void TouchEvent(int event, int data, float x, float y) override;
@@ -176,6 +185,13 @@ class VtGlfwGame : public VtGame {
   // The first window: full screen when asked, else the recorded size while
   // watching, else 640 by 480.
   void OpenFirstWindow();
+  // While watching: the full screen when the viewer has it, else the window
+  // at the size the run draws at.
+  void OpenViewerWindow();
+  // Closes the window and opens one as described (SetGlfwWindow's work
+  // without its watching rule).
+  void ReplaceWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
+                     bool fullscreen);
   // While watching: carries out the viewer's F11 outside the window's event
   // callbacks; true when the viewer or the recorded run has ended watching.
   bool WatchingOver();
@@ -189,6 +205,9 @@ class VtGlfwGame : public VtGame {
   VtWatchedReplay* watched = nullptr;
   bool viewerLeft = false;
   bool viewerFlip = false;
+  bool viewerFullScreen = false;
+  // The size of the last window the watched run asked for.
+  int drawingWidth = 0, drawingHeight = 0;
 };
 
 class VtVantelGame : public VtGlfwGame {

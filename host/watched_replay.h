@@ -1,7 +1,8 @@
 // A recorded game that the window shows instead of play (brakkel --replay
 // FILE). The host knows the recording only through this interface, which the
 // game side implements; the host paces the updates, keeps the player's input
-// away from the game, and ends the program when the run has ended.
+// away from the game, shows the run full screen when the viewer asks, and
+// ends the program when the run has ended.
 #pragma once
 
 #include <string>
@@ -21,6 +22,4 @@ class VtWatchedReplay {
   virtual void Start() = 0;
   // Whether the recorded run is over (its last update has run).
   virtual bool Ended() = 0;
-  // The viewer asked for full screen or the window (F11).
-  virtual void FlipFullScreen() = 0;
 };

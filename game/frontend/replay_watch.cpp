@@ -25,5 +25,3 @@ std::string c_ReplayWatch::Open(const std::string& path) {
 void c_ReplayWatch::Start() { App().p_StartReplay(replay); }
 
 bool c_ReplayWatch::Ended() { return App().p_ReplayEnded(); }
-
-void c_ReplayWatch::FlipFullScreen() { App().p_FullscreenFlip(); }

@@ -20,7 +20,6 @@ class c_ReplayWatch : public VtWatchedReplay {
   int Height() const override { return replay.header.deviceHeight; }
   void Start() override;
   bool Ended() override;
-  void FlipFullScreen() override;
 
  private:
   VtReplay replay;

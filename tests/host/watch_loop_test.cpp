@@ -18,7 +18,7 @@ constexpr double kPeriod = 1.0 / 60;
 constexpr int kRecordedUpdates = 90;
 
 // A recorded run of kRecordedUpdates updates at a size other than the
-// default window's; it logs its start ("W") and full-screen switches ("F").
+// default window's; it logs its start ("W").
 class FakeReplay : public VtWatchedReplay {
  public:
   FakeReplay(EventLog& log, RecordingDelegate& game, ScriptedWindows& windows)
@@ -28,12 +28,6 @@ class FakeReplay : public VtWatchedReplay {
   int Height() const override { return 384; }
   void Start() override { log.Add("W", windows.now); }
   bool Ended() override { return game.updates >= kRecordedUpdates; }
-  void FlipFullScreen() override {
-    log.Add("F", windows.now);
-    if (onFlip) onFlip();
-  }
-
-  std::function<void()> onFlip;
 
  private:
   EventLog& log;
@@ -76,11 +70,16 @@ TEST_F(Watching, OpensTheRecordedSizeStartsTheRunAndEndsAfterItsLastUpdate) {
   EXPECT_NEAR(log.entries.back().at, kRecordedUpdates * kPeriod, 0.01) << "not played at the game's own rate";
 }
 
-TEST_F(Watching, FullScreenAtStartStillWins) {
+TEST_F(Watching, FullScreenAtStartShowsTheRunAtItsRecordedSize) {
   host.StartFullScreen(true);
+  int width = 0, height = 0;
+  game.onRender = [&] { host.DrawingSize(width, height); };
   windows.CloseAt(10);
   host.Run();
   EXPECT_EQ(log.entries[0].what, "O 1920x1080 full");
+  EXPECT_EQ(windows.opens, 1);
+  EXPECT_EQ(width, 512);
+  EXPECT_EQ(height, 384);
 }
 
 TEST_F(Watching, ThePlayersKeysMouseAndPadsDoNotReachTheGame) {
@@ -139,7 +138,9 @@ TEST_F(Watching, EscapeF4AndTheCloseRequestLeaveEarly) {
   }
 }
 
-TEST_F(Watching, F11SwitchesFullScreenOncePerPressOutsideTheWindowsCallbacks) {
+// The viewer's full screen shows the run at the size its own windows have;
+// a window size the run asks for meanwhile changes only that size.
+TEST_F(Watching, F11ShowsTheRunFullScreenAtItsOwnSizeOncePerPressOutsideTheWindowsCallbacks) {
   bool insideCallback = false;
   windows.At(0.5, [&insideCallback](ScriptedWindows& w) {
     insideCallback = true;
@@ -148,17 +149,26 @@ TEST_F(Watching, F11SwitchesFullScreenOncePerPressOutsideTheWindowsCallbacks) {
     insideCallback = false;
   });
   KeyAt(0.9, GLFW_KEY_F11);
-  replay.onFlip = [&] { EXPECT_FALSE(insideCallback) << "the window would be replaced inside its own callback"; };
+  std::vector<std::string> sizes;
+  game.onUpdate = [&] {
+    EXPECT_FALSE(insideCallback) << "the window was replaced inside its own callback";
+    if (game.updates == 40) host.SetGlfwWindow(800, 600, 8, 8, 8, 0, 0, 0, false);  // recorded while full screen
+    int width = 0, height = 0;
+    sizes.push_back(host.DrawingSize(width, height) ? std::to_string(width) + "x" + std::to_string(height) : "");
+  };
   windows.CloseAt(10);
   host.Run();
-  std::vector<double> flips;
+  std::vector<std::string> opened;
   for (const auto& e : log.entries) {
-    if (e.what == "F") flips.push_back(e.at);
+    if (e.what[0] == 'O') opened.push_back(e.what + " at " + std::to_string(static_cast<int>(e.at * 10)));
   }
-  ASSERT_EQ(flips.size(), 2u) << log.Letters();
-  EXPECT_NEAR(flips[0], 0.5, 0.02);
-  EXPECT_NEAR(flips[1], 0.9, 0.02);
-  EXPECT_EQ(game.updates, kRecordedUpdates) << "the switch changed the run";
+  EXPECT_EQ(opened, (std::vector<std::string>{"O 512x384 at 0", "O 1920x1080 full at 5", "O 800x600 at 9"}));
+  ASSERT_EQ(sizes.size(), static_cast<size_t>(kRecordedUpdates));
+  EXPECT_EQ(sizes[25], "") << "the window's own size before F11";
+  EXPECT_EQ(sizes[35], "512x384");
+  EXPECT_EQ(sizes[45], "800x600");
+  EXPECT_EQ(sizes[60], "") << "the window's own size after F11";
+  EXPECT_EQ(game.updates, kRecordedUpdates) << "the switches changed the run";
 }
 
 TEST_F(Watching, FocusLossAndIconifyDoNotSuspendTheRun) {

@@ -88,7 +88,6 @@ class NoReplays : public VtWatchedReplay {
   int Height() const override { return 0; }
   void Start() override {}
   bool Ended() override { return true; }
-  void FlipFullScreen() override {}
 };
 
 }  // namespace
