@@ -402,33 +402,51 @@ VtReplayDecoded vt_replay_Decode(std::string_view text) {
 
 // ---- Capturing the device ----
 
+namespace {
+
+// Calls copy(device's value, input's value) for every position the input
+// keeps: the mouse, the touches, the stick axes and the accelerometer.
+template <class Device, class Input, class Copy>
+void ForEachPosition(Device& device, Input& input, Copy copy) {
+  copy(device.mouseX, input.mouseX);
+  copy(device.mouseY, input.mouseY);
+  for (int i = 0; i < TouchCount; ++i) {
+    copy(device.touchX[i], input.touchX[i]);
+    copy(device.touchY[i], input.touchY[i]);
+  }
+  for (int unit = 0; unit < c_InputDevice::JoystickCount; ++unit) {
+    auto& joy = *device.joyStates[unit];
+    auto* axes = input.axes.data() + unit * AxesPerJoystick;
+    for (int stick = 0; stick < 2; ++stick) {
+      copy(joy.joyX[stick], axes[stick]);
+      copy(joy.joyY[stick], axes[2 + stick]);
+      copy(joy.joyZ[stick], axes[4 + stick]);
+    }
+  }
+  copy(device.accelX, input.accelX);
+  copy(device.accelY, input.accelY);
+  copy(device.accelZ, input.accelZ);
+}
+
+}  // namespace
+
 void vt_replay_Capture(const c_InputDevice& device, VtReplayInput& input) {
-  input.keysDown.fill(0);
-  for (int code = 0; code < KeyCount; ++code) {
-    if (device.keyDown[code]) input.keysDown[code / 64] |= uint64_t{1} << (code % 64);
+  // Eight held flags (bytes of 0 or 1) at a time become eight bits.
+  const bool* held = device.keyDown.Data();
+  for (size_t word = 0; word < input.keysDown.size(); ++word) {
+    uint64_t bits = 0;
+    for (int group = 0; group < 8; ++group) {
+      uint64_t eight;
+      std::memcpy(&eight, held + word * 64 + group * 8, sizeof eight);
+      bits |= ((eight * 0x0102040810204080u) >> 56) << (group * 8);
+    }
+    input.keysDown[word] = bits;
   }
   input.hitCount = std::min(device.keyHitPut, HitCount);
   for (int i = 0; i < input.hitCount; ++i) input.hits[i] = static_cast<uint16_t>(device.keyHitQueue[i]);
   input.charCount = std::clamp(device.charPut - device.charGet, 0, CharCount);
   for (int i = 0; i < input.charCount; ++i) input.chars[i] = device.charQueue[device.charGet + i];
-  input.mouseX = device.mouseX;
-  input.mouseY = device.mouseY;
-  for (int i = 0; i < TouchCount; ++i) {
-    input.touchX[i] = device.touchX[i];
-    input.touchY[i] = device.touchY[i];
-  }
-  for (int unit = 0; unit < c_InputDevice::JoystickCount; ++unit) {
-    const c_JoyState& joy = *device.joyStates[unit];
-    float* axes = input.axes.data() + unit * AxesPerJoystick;
-    for (int stick = 0; stick < 2; ++stick) {
-      axes[stick] = joy.joyX[stick];
-      axes[2 + stick] = joy.joyY[stick];
-      axes[4 + stick] = joy.joyZ[stick];
-    }
-  }
-  input.accelX = device.accelX;
-  input.accelY = device.accelY;
-  input.accelZ = device.accelZ;
+  ForEachPosition(device, input, [](const float& held, float& kept) { kept = held; });
 }
 
 void vt_replay_Restore(const VtReplayInput& input, c_InputDevice& device) {
@@ -452,27 +470,13 @@ void vt_replay_Restore(const VtReplayInput& input, c_InputDevice& device) {
   device.charGet = 0;
   device.charPut = input.charCount;
   for (int i = 0; i < input.charCount; ++i) device.charQueue[i] = input.chars[i];
-  device.mouseX = input.mouseX;
-  device.mouseY = input.mouseY;
-  for (int i = 0; i < TouchCount; ++i) {
-    device.touchX[i] = input.touchX[i];
-    device.touchY[i] = input.touchY[i];
-  }
+  ForEachPosition(device, input, [](float& held, const float& kept) { held = kept; });
   for (int unit = 0; unit < c_InputDevice::JoystickCount; ++unit) {
-    c_JoyState& joy = *device.joyStates[unit];
-    const float* axes = input.axes.data() + unit * AxesPerJoystick;
-    for (int stick = 0; stick < 2; ++stick) {
-      joy.joyX[stick] = axes[stick];
-      joy.joyY[stick] = axes[2 + stick];
-      joy.joyZ[stick] = axes[4 + stick];
-    }
     for (int b = 0; b < c_JoyState::ButtonCount; ++b) {
-      joy.buttons[b] = KeyHeld(input, c_InputDevice::JoystickFirstCode + unit * c_JoyState::ButtonCount + b);
+      device.joyStates[unit]->buttons[b] =
+          KeyHeld(input, c_InputDevice::JoystickFirstCode + unit * c_JoyState::ButtonCount + b);
     }
   }
-  device.accelX = input.accelX;
-  device.accelY = input.accelY;
-  device.accelZ = input.accelZ;
 }
 
 // ---- Recorder ----

@@ -19,18 +19,14 @@ namespace {
 
 // The start state: each index of the header's arrays and the field it
 // holds. Together the tables cover every index (checked at start-up).
-struct MemberInt {
-  VtReplayStartInt index;
-  int c_MyApp::*field;
+template <class Index, class Field>
+struct StartField {
+  Index index;
+  Field field;
 };
-struct GlobalInt {
-  VtReplayStartInt index;
-  int* value;
-};
-struct MemberFloat {
-  VtReplayStartFloat index;
-  float c_MyApp::*field;
-};
+using MemberInt = StartField<VtReplayStartInt, int c_MyApp::*>;
+using GlobalInt = StartField<VtReplayStartInt, int*>;
+using MemberFloat = StartField<VtReplayStartFloat, float c_MyApp::*>;
 
 constexpr MemberInt MemberInts[] = {
     {StartKeyLatch, &c_MyApp::keyLatch},
@@ -95,7 +91,7 @@ static_assert(vt_replay::StartSettingCount == c_MyApp::SettingCount);
 
 void SaveStart(const c_MyApp& app, VtReplayHeader& header) {
   for (const MemberInt& m : MemberInts) header.startInts[m.index] = app.*m.field;
-  for (const GlobalInt& g : GlobalInts) header.startInts[g.index] = *g.value;
+  for (const GlobalInt& g : GlobalInts) header.startInts[g.index] = *g.field;
   for (int i = 0; i < VirtualKeyCount; ++i) header.startInts[StartVirtualKeys + i] = app.virtualKeys[i];
   for (int i = 0; i < c_MyApp::SettingCount; ++i) header.startInts[StartSettings + i] = app.settings[i];
   for (const MemberFloat& m : MemberFloats) header.startFloats[m.index] = app.*m.field;
@@ -103,7 +99,7 @@ void SaveStart(const c_MyApp& app, VtReplayHeader& header) {
 
 void RestoreStart(c_MyApp& app, const VtReplayHeader& header) {
   for (const MemberInt& m : MemberInts) app.*m.field = header.startInts[m.index];
-  for (const GlobalInt& g : GlobalInts) *g.value = header.startInts[g.index];
+  for (const GlobalInt& g : GlobalInts) *g.field = header.startInts[g.index];
   for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = header.startInts[StartVirtualKeys + i];
   for (int i = 0; i < c_MyApp::SettingCount; ++i) app.settings[i] = header.startInts[StartSettings + i];
   for (const MemberFloat& m : MemberFloats) app.*m.field = header.startFloats[m.index];
@@ -144,6 +140,14 @@ void ResizeWindow(int width, int height) {
   if (vt_graphics_DeviceWidth() == width && vt_graphics_DeviceHeight() == height) return;
   const VtDisplayMode desktop = host->Windows()->DesktopMode();
   host->SetGlfwWindow(width, height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
+}
+
+// A size the render before update `next` saw must be the window's by the
+// render after the update before it.
+void ResizeForNextUpdate(const c_ReplayPlayer& player, uint32_t next) {
+  for (const VtReplayEvent& event : player.EventsBefore(next)) {
+    if (event.kind == VtReplayEventKind::Resize) ResizeWindow(event.a, event.b);
+  }
 }
 
 bool BackAtMenu(const c_MyApp& app) {
@@ -220,11 +224,7 @@ void PlayUpdate(c_MyApp& app, c_ReplaySession& session) {
   }
   const uint32_t update = player.Next();
   for (const VtReplayEvent& event : player.EventsBefore(update)) ApplyEvent(app, session, event);
-  // A size the render before the next update saw must be the window's by
-  // the render after this one.
-  for (const VtReplayEvent& event : player.EventsBefore(update + 1)) {
-    if (event.kind == VtReplayEventKind::Resize) ResizeWindow(event.a, event.b);
-  }
+  ResizeForNextUpdate(player, update + 1);
   player.Apply(device);
 }
 
@@ -266,7 +266,14 @@ void c_MyApp::p_ReplayUpdate() {
 }
 
 bool c_MyApp::p_ReplayEvent(VtReplayEventKind kind, int a) {
-  if (replay->watched) return replay->applyingEvent;
+  if (replay->watched) {
+    // A switch the recorded input makes (the option box's display line)
+    // opens the window it opened; the size that came of it is recorded.
+    if (kind == VtReplayEventKind::FullScreen && replay->player) {
+      ResizeForNextUpdate(*replay->player, replay->player->Next());
+    }
+    return replay->applyingEvent;
+  }
   replay->recorder.Event(kind, a);
   return true;
 }

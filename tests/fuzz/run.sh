@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets for the WAV reader, the Ogg reader, the text
-# decoder, the game's saved-state loader and the PNG decoder with libFuzzer
+# decoder, the game's saved-state loader, the PNG decoder and the replay
+# reader with libFuzzer
 # and AddressSanitizer, and runs each for the given number of seconds
 # (default 60); further arguments name the targets to run (wav, ogg, text,
-# state, png; default all). Inputs that crash are kept in tests/fuzz/out-<target>/; the
+# state, png, replay; default all). Inputs that crash are kept in tests/fuzz/out-<target>/; the
 # growing corpora in tests/fuzz/corpus-<target>/. Not part of the normal
 # test run.
 set -euo pipefail
 seconds="${1:-60}"
 targets=("${@:2}")
-[ ${#targets[@]} -eq 0 ] && targets=(wav ogg text state png)
+[ ${#targets[@]} -eq 0 ] && targets=(wav ogg text state png replay)
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/tests/fuzz"
 build="$root/build-fuzz"
@@ -33,9 +34,12 @@ libs="$build/state-libs"
 cmake -S "$root" -B "$libs" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAKKEL_TOOLS=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
-cmake --build "$libs" -j2 --target brakkel_game brakkel_music vantel_host vantel_input vantel_graphics vantel_audio
-clang++ "${flags[@]}" "$here/state_fuzz.cpp" -Wl,--start-group "$libs"/lib*.a -Wl,--end-group \
-  $(pkg-config --libs glfw3 openal stb vorbisfile libpng) -lGL -lpthread -o "$build/state_fuzz"
+cmake --build "$libs" -j2 --target brakkel_game brakkel_music vantel_host vantel_input vantel_graphics vantel_audio \
+  brakkel-sim
+for target in state replay; do
+  clang++ "${flags[@]}" "$here/${target}_fuzz.cpp" -Wl,--start-group "$libs"/lib*.a -Wl,--end-group \
+    $(pkg-config --libs glfw3 openal stb vorbisfile libpng) -lGL -lpthread -o "$build/${target}_fuzz"
+done
 
 # Seeds: valid files made by the test helpers.
 g++ -std=c++20 -I"$root" "$here/make_seeds.cpp" -o "$build/make_seeds" $(pkg-config --libs vorbisenc vorbis ogg)
@@ -48,6 +52,15 @@ printf '0|0|0|0|0|1|0|0|0|0|64|64|10|0|1|%s1483|%s%s' "$(zeros 10)" "$(zeros 9)"
 printf '0|0|0|0|0|2|0|0|0|0|64|64|10|0|1|%s1488|5|0|0|0|0|0|0|-2147483648|-2147483643|%s' "$(zeros 10)" "$(zeros 21)" \
   >"$build/seeds-state/played"
 printf '900|500|500|900|%s12600|%s' "$(zeros 16)" "$(zeros 21)" >>"$build/seeds-state/played"
+# Real replays: the bot's games of each mode, recorded by the simulator.
+mkdir -p "$build/seeds-replay"
+printf '[general]\ndrivers = null\n' >"$build/null-audio.conf"
+for seed in "1 300 0" "2 900 0" "3 300 12345"; do
+  read -r mode updates clock <<<"$seed"
+  (cd "$root" && ALSOFT_CONF="$build/null-audio.conf" "$libs/brakkel-sim" play --mode "$mode" --updates "$updates" \
+    --clock "$clock" --record "$build/seeds-replay/mode$mode.brkr" >/dev/null 2>&1)
+done
+
 # Small PNGs of every kind the decoder converts, and the game's smallest.
 mkdir -p "$build/seeds-png"
 for kind in "rgba PNG32:" "rgb -alpha off PNG24:" "grey -alpha off -colorspace Gray PNG8:" \

@@ -1,8 +1,9 @@
-# Runs `brakkel-sim play --mode MODE --updates 100000` and checks that it ends
-# normally with the bot on the second tower or beyond. Every run starts
-# without a saved state.
+# Runs `brakkel-sim play --mode MODE --updates 100000` (and PLAY_OPTIONS, a
+# list of further options, when given) and checks that it ends normally with
+# the bot on the second tower or beyond. Every run starts without a saved
+# state.
 file(REMOVE .vantelstate)
-execute_process(COMMAND ${SIM} play --mode ${MODE} --updates 100000
+execute_process(COMMAND ${SIM} play --mode ${MODE} --updates 100000 ${PLAY_OPTIONS}
   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "brakkel-sim ended with ${status}\n${output}\n${errors}")
