@@ -101,7 +101,9 @@ bool VtGlfwGame::RunUpdateBatch() {
   for (int i = 0; i < kMaxCatchUpUpdates; ++i) {
     nextUpdate += updatePeriod;
     UpdateGame();
-    if (updateRate == 0 || nextUpdate > windows->Time() || (watched && watched->Ended())) {
+    // A watched run renders after every update, as the run was recorded:
+    // the sizes its renders see decide what its next updates do.
+    if (updateRate == 0 || nextUpdate > windows->Time() || watched) {
       RenderGame();
       return true;
     }

@@ -177,7 +177,8 @@ class VtGlfwGame : public VtGame {
   // Follows the window's state: suspends when it is iconified or loses focus,
   // resumes when it has focus again.
   void FollowWindowState();
-  // Runs up to 4 updates; returns false when the schedule is still behind.
+  // Runs up to 4 updates (1 while watching); returns false when the schedule
+  // is still behind.
   bool RunUpdateBatch();
   void ReleaseHeldKeys();
   // The game's icon at each size the data folder holds, for every window.

@@ -356,9 +356,13 @@ def replay_leave_early(args):
                     watch.key(key)
                 watch.click(16, 16)  # the pause button
                 check(pause_panel(View(watch.screen())) is None, "the player's input paused the watched game")
+                # Full screen shows the run at its recorded size, in the middle, on black.
                 watch.key("F11")
                 wait_until("a full-screen window", lambda: watch.geometry() == (0, 0, 1280, 720))
-                watch.wait_screen("the watched game full screen", lambda s: play_screen(View(s, (0, 0), 2)))
+                full = watch.wait_screen("the watched game full screen", lambda s: play_screen(View(s)))
+                black = [full.at(x, y) for x, y in ((5, 5), (1275, 5), (5, 715), (1275, 715), (WINDOW_X - 3, 360))]
+                check(all(p == (0, 0, 0) for p in black), "around the watched game full screen: %s" % black)
+                watch.save_screen("full-screen.png")
                 watch.key("F11")
                 wait_until("the watching window again",
                            lambda: watch.geometry() == (WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H))

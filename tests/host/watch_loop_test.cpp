@@ -70,6 +70,18 @@ TEST_F(Watching, OpensTheRecordedSizeStartsTheRunAndEndsAfterItsLastUpdate) {
   EXPECT_NEAR(log.entries.back().at, kRecordedUpdates * kPeriod, 0.01) << "not played at the game's own rate";
 }
 
+// The sizes a render sees decide what the next updates do, and the run was
+// recorded with a render after each update: a watching loop that falls
+// behind catches up without leaving renders out.
+TEST_F(Watching, ASlowMachineStillRendersAfterEveryUpdate) {
+  game.onRender = [this] { windows.now += 0.05; };  // three periods a frame
+  windows.CloseAt(100);
+  host.Run();
+  std::string expected = "OSWR";
+  for (int i = 0; i < kRecordedUpdates; ++i) expected += "UR";
+  EXPECT_EQ(log.Letters(), expected);
+}
+
 TEST_F(Watching, FullScreenAtStartShowsTheRunAtItsRecordedSize) {
   host.StartFullScreen(true);
   int width = 0, height = 0;
