@@ -6,7 +6,6 @@ leave early; a file that cannot be watched is refused before any window.
 Usage: replay_scenarios.py --game PROGRAM --sim SIMULATOR --close-request SENDER --source REPO NAME
 """
 
-import argparse
 import glob
 import os
 import random
@@ -19,7 +18,7 @@ import time
 import zlib
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-from harness import WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Failure, Game, check, run_scenario, wait_until
+from harness import WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Game, check, scenario_main, wait_until
 from scenarios import (View, ball_moves, game_over_panel, menu_screen, pause_panel, play_screen, quit_from_pause_menu,
                        ready_message, start_to_menu, wait_view)
 
@@ -381,15 +380,5 @@ def replay_leave_early(args):
 SCENARIOS = {f.__name__: f for f in (replay_played_game, replay_refused, replay_leave_early)}
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--sim", required=True)
-    parser.add_argument("--close-request", required=True)
-    parser.add_argument("--source", required=True)
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    return run_scenario(SCENARIOS, parser.parse_args())
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(scenario_main(SCENARIOS, ("game", "sim", "close-request", "source")))

@@ -5,7 +5,6 @@ how it ended and what it saved.
 Usage: scenarios.py --game PROGRAM --close-request SENDER --source REPO NAME
 """
 
-import argparse
 import os
 import random
 import subprocess
@@ -14,7 +13,7 @@ import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 from harness import (WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Game, StateFile, check, near,
-                     run_scenario, wait_until)
+                     scenario_main, wait_until)
 
 # --- What proves each screen, in pixels of the 640 by 480 window ---
 
@@ -452,14 +451,5 @@ SCENARIOS = {f.__name__: f for f in (startup, keyboard_game, mouse_game, options
                                      damaged_data, damaged_tune, empty_data, closing, focus)}
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--close-request", required=True)
-    parser.add_argument("--source", required=True)
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    return run_scenario(SCENARIOS, parser.parse_args())
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(scenario_main(SCENARIOS, ("game", "close-request", "source")))
