@@ -5,11 +5,10 @@
 #include <cstdint>
 
 #include "audio/sound.h"
-#include "game/core/globals.h"
-#include "game/frontend/asset_table.h"
 #include "graphics/graphics_context.h"
 #include "graphics/image.h"
 #include "host/app.h"
+#include "host/random.h"
 
 namespace {
 
@@ -110,16 +109,16 @@ int c_ZelkPlayer::p_Zelk_StartTune(const String& name, int seed, int tempo) {
 void c_ZelkPlayer::LoadInstrument(int step) {
   if (step >= FirstKitAStep && step <= LastKitAStep) {
     const int sample = step - (FirstKitAStep - 1);
-    ReplaceSound(drumKitA[sample], LoadInstrumentFile(vt_assets_DrumSampleFile(instrumentChoice[1], sample)));
+    ReplaceSound(drumKitA[sample], LoadInstrumentFile(vt_music_DrumSampleFile(instrumentChoice[1], sample)));
   } else if (step >= FirstKitBStep && step <= LastKitBStep) {
     const int sample = step - (FirstKitBStep - 1);
-    ReplaceSound(drumKitB[sample], LoadInstrumentFile(vt_assets_DrumSampleFile(instrumentChoice[2], sample)));
+    ReplaceSound(drumKitB[sample], LoadInstrumentFile(vt_music_DrumSampleFile(instrumentChoice[2], sample)));
   } else if (step == LeadStep) {
-    ReplaceSound(melodicSounds[2], LoadInstrumentFile(vt_assets_LeadFile(instrumentChoice[3])));
+    ReplaceSound(melodicSounds[2], LoadInstrumentFile(vt_music_LeadFile(instrumentChoice[3])));
   } else if (step == AccompanyStep) {
-    ReplaceSound(melodicSounds[3], LoadInstrumentFile(vt_assets_AccompanyFile(instrumentChoice[4])));
+    ReplaceSound(melodicSounds[3], LoadInstrumentFile(vt_music_AccompanyFile(instrumentChoice[4])));
   } else if (step == BassStep) {
-    ReplaceSound(melodicSounds[4], LoadInstrumentFile(vt_assets_BassFile(instrumentChoice[5])));
+    ReplaceSound(melodicSounds[4], LoadInstrumentFile(vt_music_BassFile(instrumentChoice[5])));
   }
 }
 

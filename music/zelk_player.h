@@ -12,8 +12,8 @@
 // the same rows.
 #pragma once
 
-#include "game/frontend/asset_table.h"
 #include "host/vantel_types.h"
+#include "music/music_files.h"
 
 class c_Image;
 class c_Sound;
@@ -25,9 +25,9 @@ class c_ZelkPlayer : public Object {
   static constexpr int TrackCells = 512;
   static constexpr int RowCells = 8;
   // Patterns held by tuneData; frames 0 to 62 of a tune image are decoded.
-  static constexpr int PatternCount = vt_assets_TuneFrameCount;
+  static constexpr int PatternCount = vt_music_TuneFrameCount;
   static constexpr int DecodedPatterns = 63;
-  static constexpr int FrameSize = vt_assets_TuneFrameSize;
+  static constexpr int FrameSize = vt_music_TuneFrameSize;
   static constexpr int LoadSteps = 70;
   static constexpr int RowsPerPass = 64;
 
@@ -95,6 +95,19 @@ class c_ZelkPlayer : public Object {
   void DrawVoiceSection(int voice);
   void LoadInstrument(int step);
   void DecodeFrame(int frame);
+
+  // The steps of p_Zelk_PlayNote, in the order a row's cell is played.
+  // Whether the voice stays silent on this row.
+  int MutedOnThisRow(int voice) const;
+  // The transposition of the chord queue's current key, 1 while stopped.
+  void TakeChordPitch();
+  void StrikeDrum(int voice, int note, int channel);
+  // The volume column sets the voice's level; returns the level it fades from.
+  float ApplyVolumeColumn(int voice, int volume, int channel, int muted);
+  void FadeEnvelope(int voice, int channel, float level);
+  void StartMelodicNote(int voice, int note, int channel);
+  // Effects 1 to 4 bend the pitch of the note still sounding.
+  void BendPitch(int voice, int channel, int effect, int parameter);
 
   Array<int> framePixels{FrameSize * FrameSize};  // read-back buffer of one decoded frame
 };

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "audio/sound.h"
-#include "game/core/globals.h"
 #include "host/app.h"
+#include "host/random.h"
 #include "music/zelk_player.h"
 
 namespace {
@@ -128,32 +128,47 @@ int c_ZelkPlayer::p_Zelk_MusicPlay() {
 }
 
 int c_ZelkPlayer::p_Zelk_PlayNote(int voice, int note, int volume, int effect, int parameter) {
-  int muted = voiceMuted[voice];
-  if (playState < 2) {
-    chordPitch = 1;
-  } else {
-    // A voice that comes in next section may play the last rows of this one.
-    if (passesLeft <= 1 && row >= LeadInFromRow && voiceFill[voice] == 1 && voiceMuteNext[voice] == 0) muted = 0;
-    chordPitch = 1;
-    if (!chordQueue.IsEmpty()) chordPitch = p_GetPitch_Alpha(chordQueue[0]);
-  }
+  const int muted = MutedOnThisRow(voice);
+  TakeChordPitch();
   for (int i = 0; i < voiceCount; ++i) voiceChannel[i] = baseChannel - 1 - i;
   const int channel = voiceChannel[voice];
+  const bool sounds = note > 0 && muted == 0 && channel > 0;
+  if (voice < DrumVoices && sounds) StrikeDrum(voice, note, channel);
+  const float level = ApplyVolumeColumn(voice, volume, channel, muted);
+  FadeEnvelope(voice, channel, level);
+  if (voice >= DrumVoices && sounds) StartMelodicNote(voice, note, channel);
+  if (muted == 1 || channel <= 0) return 0;
+  BendPitch(voice, channel, effect, parameter);
+  return 0;
+}
 
-  if (voice < DrumVoices && note > 0 && muted == 0 && channel > 0) {
-    vt_audio_StopChannel(channel);
-    const int sample = DrumSample(note);
-    c_Sound* sound = sample == 0 ? nullptr : (voice == 0 ? drumKitA : drumKitB)[sample];
-    if (sound) {
-      voiceSounding[voice] = 1;
-      vt_audio_PlaySound(sound, channel, 0);
-      vt_audio_SetChannelPan(channel, voice == 0 ? -DrumPan : DrumPan);
-    }
-    voiceRate[voice] = 1;
-    voiceEnvelope[voice] = DrumEnvelope;
+int c_ZelkPlayer::MutedOnThisRow(int voice) const {
+  if (playState < 2) return voiceMuted[voice];
+  // A voice that comes in next section may play the last rows of this one.
+  if (passesLeft <= 1 && row >= LeadInFromRow && voiceFill[voice] == 1 && voiceMuteNext[voice] == 0) return 0;
+  return voiceMuted[voice];
+}
+
+void c_ZelkPlayer::TakeChordPitch() {
+  chordPitch = 1;
+  if (playState >= 2 && !chordQueue.IsEmpty()) chordPitch = p_GetPitch_Alpha(chordQueue[0]);
+}
+
+void c_ZelkPlayer::StrikeDrum(int voice, int note, int channel) {
+  vt_audio_StopChannel(channel);
+  const int sample = DrumSample(note);
+  c_Sound* sound = sample == 0 ? nullptr : (voice == 0 ? drumKitA : drumKitB)[sample];
+  if (sound) {
+    voiceSounding[voice] = 1;
+    vt_audio_PlaySound(sound, channel, 0);
+    vt_audio_SetChannelPan(channel, voice == 0 ? -DrumPan : DrumPan);
   }
+  voiceRate[voice] = 1;
+  voiceEnvelope[voice] = DrumEnvelope;
+}
 
-  // Volume column: 1 to 30 set a level from 0 to 1, 31 silences.
+float c_ZelkPlayer::ApplyVolumeColumn(int voice, int volume, int channel, int muted) {
+  // 1 to 30 set a level from 0 to 1, 31 silences.
   float level = static_cast<float>(volume - 1) / 29.0f;
   if (level > 1) {
     voiceEnvelope[voice] = 0;
@@ -161,17 +176,15 @@ int c_ZelkPlayer::p_Zelk_PlayNote(int voice, int note, int volume, int effect, i
   } else {
     level = std::max(level, 0.0f);
   }
-  float current;
-  if (volume > 0 && channel > 0 && muted == 0) {
-    voiceEnvelope[voice] = NoteEnvelope;
-    vt_audio_SetChannelVolume(channel, level * masterVolume);
-    voiceVolume[voice] = level;
-    current = level;
-  } else {
-    current = voiceVolume[voice];
-  }
+  if (volume <= 0 || channel <= 0 || muted != 0) return voiceVolume[voice];
+  voiceEnvelope[voice] = NoteEnvelope;
+  vt_audio_SetChannelVolume(channel, level * masterVolume);
+  voiceVolume[voice] = level;
+  return level;
+}
 
-  // Envelope: the difference is compared before it is rounded for storage.
+void c_ZelkPlayer::FadeEnvelope(int voice, int channel, float level) {
+  // The difference is compared before it is rounded for storage.
   const double envelope = static_cast<double>(voiceEnvelope[voice]) - static_cast<double>(EnvelopeStep);
   voiceEnvelope[voice] = static_cast<float>(envelope);
   if (envelope < 0) {
@@ -181,27 +194,27 @@ int c_ZelkPlayer::p_Zelk_PlayNote(int voice, int note, int volume, int effect, i
       voiceVolume[voice] = 0;
     }
   } else if (envelope < 1) {
-    current = current * voiceEnvelope[voice];
+    level = level * voiceEnvelope[voice];
     if (channel > 0) {
-      vt_audio_SetChannelVolume(channel, current * masterVolume);
-      voiceVolume[voice] = current;
+      vt_audio_SetChannelVolume(channel, level * masterVolume);
+      voiceVolume[voice] = level;
     }
   }
+}
 
-  if (voice >= DrumVoices && note > 0 && muted == 0 && channel > 0) {
-    vt_audio_StopChannel(channel);
-    const float rate = p_GetPitch(note) * chordPitch;
-    voiceRate[voice] = rate;
-    voiceEnvelope[voice] = NoteEnvelope;
-    vt_audio_SetChannelRate(channel, rate);
-    if (melodicSounds[voice]) {
-      voiceSounding[voice] = 1;
-      vt_audio_PlaySound(melodicSounds[voice], channel, melodicLoop);
-    }
+void c_ZelkPlayer::StartMelodicNote(int voice, int note, int channel) {
+  vt_audio_StopChannel(channel);
+  const float rate = p_GetPitch(note) * chordPitch;
+  voiceRate[voice] = rate;
+  voiceEnvelope[voice] = NoteEnvelope;
+  vt_audio_SetChannelRate(channel, rate);
+  if (melodicSounds[voice]) {
+    voiceSounding[voice] = 1;
+    vt_audio_PlaySound(melodicSounds[voice], channel, melodicLoop);
   }
+}
 
-  if (muted == 1 || channel <= 0) return 0;
-  // Effects bend the pitch of the note still sounding.
+void c_ZelkPlayer::BendPitch(int voice, int channel, int effect, int parameter) {
   const float step = static_cast<float>(parameter);
   switch (effect) {
     case 1:
@@ -217,10 +230,9 @@ int c_ZelkPlayer::p_Zelk_PlayNote(int voice, int note, int volume, int effect, i
       voiceRate[voice] = std::max(voiceRate[voice] - step / 15.0f, MinRate);
       break;
     default:
-      return 0;
+      return;
   }
   vt_audio_SetChannelRate(channel, voiceRate[voice]);
-  return 0;
 }
 
 String c_ZelkPlayer::p_Zelk_GetChord(int k) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/core/globals.h"
 #include "game/frontend/asset_table.h"
+#include "host/random.h"
 #include "host/vantel_types.h"
 
 // Image slot of the effects sheet ("parts"): 256 small white sprites that the

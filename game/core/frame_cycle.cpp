@@ -100,8 +100,8 @@ int c_MyApp::p_OnCreate() {
   lastDeviceWidth = vt_graphics_DeviceWidth();
   lastDeviceHeight = vt_graphics_DeviceHeight();
   if (vt_Brakkel_HasMusic == 1) {
-    music->p_Zelk_Init(MusicBaseChannel, vt_assets_DrumKitCount, vt_assets_LeadCount, vt_assets_AccompanyCount,
-                       vt_assets_BassCount);
+    music->p_Zelk_Init(MusicBaseChannel, vt_music_DrumKitCount, vt_music_LeadCount, vt_music_AccompanyCount,
+                       vt_music_BassCount);
   }
   accelZeroX = accelZeroY = 0;
   p_Reload();
@@ -133,34 +133,50 @@ int c_MyApp::p_MeasureRate(int& lastMillis, int& fpsNow, int& fps) {
 
 int c_MyApp::p_OnUpdate() {
   p_ReplayUpdate();
+  p_ReadBackKey();
+  p_ReadFunctionKeys();
+  p_StreamFollowsPause();
+  p_MeasureRate(lastUpdateMillis, updateFpsNow, updateFps);
+  if (vt_Brakkel_HasMusic == 1) music->p_Zelk_Alive_U(paused, settings[5] == 1 || settings[5] == 3 ? 1 : 0);
+  p_ReadPointer();
+  p_UpdateLatches();
+  if (loaderStep == 0) {
+    p_RunScreen();
+    p_StepGameOver();
+    p_StepBoxes();
+  }
+  if (loaderStep > 0) p_Loader();
+  p_LateControls();
+  if (vt_Brakkel_DebugMode == 1) p_ShowDebugLine();
+  p_ShowBadges();
+  return 0;
+}
 
-  // Back key into the control table.
+void c_MyApp::p_ReadBackKey() {
   if (vt_Brakkel_isOuya == 0) {
     virtualKeys[VirtualBackKey] = vt_input_KeyHit(vt_keys::Back);
   } else {
     virtualKeys[VirtualBackKey] = vt_input_JoyHit(14, 0) ? 1 : 0;
   }
+}
 
-  // Function keys.
+void c_MyApp::p_ReadFunctionKeys() {
   if (vt_input_KeyHit(vt_keys::F1)) vt_Brakkel_DebugMode = 1 - vt_Brakkel_DebugMode;
   if (vt_input_KeyHit(vt_keys::F2)) hudHidden = 1 - hudHidden;
   if (vt_input_KeyHit(vt_keys::F11)) p_FullscreenFlip();
   if (vt_input_KeyHit(vt_keys::F4) || vt_input_KeyHit(vt_keys::Close)) vtError(String());
+}
 
-  // The streamed tune follows the pause state.
-  if (vt_Brakkel_HasMusicStream == 1 && musicStreamPlaying == 1) {
-    if (paused != 0) {
-      vt_audio_PauseMusic();
-    } else {
-      vt_audio_ResumeMusic();
-    }
+void c_MyApp::p_StreamFollowsPause() {
+  if (vt_Brakkel_HasMusicStream != 1 || musicStreamPlaying != 1) return;
+  if (paused != 0) {
+    vt_audio_PauseMusic();
+  } else {
+    vt_audio_ResumeMusic();
   }
+}
 
-  p_MeasureRate(lastUpdateMillis, updateFpsNow, updateFps);
-
-  if (vt_Brakkel_HasMusic == 1) music->p_Zelk_Alive_U(paused, settings[5] == 1 || settings[5] == 3 ? 1 : 0);
-
-  // Mouse and touches in virtual units.
+void c_MyApp::p_ReadPointer() {
   oldMouseX = mouseX;
   oldMouseY = mouseY;
   const float overscanX = vt_Brakkel_overscan;
@@ -187,8 +203,9 @@ int c_MyApp::p_OnUpdate() {
   }
   oldMouseDown = leftDown ? 1 : 0;
   if (pointerDown == 0) touchLatch = 0;
+}
 
-  // Latches: a held control acts once; the back action closes an open box.
+void c_MyApp::p_UpdateLatches() {
   if (!p_AnyControlHeld()) keyLatch = 0;
   if (keyLatch == 0 && touchLatch == 0 && p_PlayKeyAll(ActionBack, 1) != 0 && screen == ScreenMenu &&
       (creditsOpen == 1 || optionsOpen == 1 || badgesOpen == 1)) {
@@ -197,65 +214,70 @@ int c_MyApp::p_OnUpdate() {
     keyLatch = touchLatch = 1;
   }
   if (optionsOpen == 1) keyLatch = touchLatch = 1;
+}
 
-  if (loaderStep == 0) {
-    switch (screen) {
-      case ScreenMenu:
-        p_Menu();
-        break;
-      case ScreenBackToMenu:
-        p_LoadMenu();
-        p_PlaySFX(vt_assets_JingleSound, 1, 1, 0);
-        screen = ScreenMenu;
-        break;
-      case ScreenOuyaQuit:
-        p_OuyaQuit();
-        break;
-      case ScreenPlay:
-        p_Game();
-        p_InGame();
-        break;
-      case ScreenNewGame:
-        p_LoadGame();
-        break;
-      default:
-        break;
-    }
-    // One game-over step per update: the code is read once, so the update
-    // in which the panel hands back to the menu does not fade it twice.
-    if (screen == ScreenPlay && dead > 0) {
-      p_GameOver();
-    } else if (screen == ScreenMenu || screen == ScreenBackToMenu) {
-      p_GameOver();
-    }
-    if (screen == ScreenMenu && (creditsOpen == 1 || creditsAnim > 0)) p_CreditBox();
-    StepAnimation(creditsAnim, creditsOpen);
-    if (screen == ScreenMenu && badgesOpen == 1) p_BadgesBox();
-    if (optionsOpen == 1 || optionsAnim > 0) {
-      p_OptionBox();
-      StepAnimation(optionsAnim, optionsOpen);
-    }
+void c_MyApp::p_RunScreen() {
+  switch (screen) {
+    case ScreenMenu:
+      p_Menu();
+      break;
+    case ScreenBackToMenu:
+      p_LoadMenu();
+      p_PlaySFX(vt_assets_JingleSound, 1, 1, 0);
+      screen = ScreenMenu;
+      break;
+    case ScreenOuyaQuit:
+      p_OuyaQuit();
+      break;
+    case ScreenPlay:
+      p_Game();
+      p_InGame();
+      break;
+    case ScreenNewGame:
+      p_LoadGame();
+      break;
+    default:
+      break;
   }
-  if (loaderStep > 0) p_Loader();
+}
 
+void c_MyApp::p_StepGameOver() {
+  // One step per update: the screen is read once, so the update in which the
+  // panel hands back to the menu does not fade it twice.
+  if (screen == ScreenPlay && dead > 0) {
+    p_GameOver();
+  } else if (screen == ScreenMenu || screen == ScreenBackToMenu) {
+    p_GameOver();
+  }
+}
+
+void c_MyApp::p_StepBoxes() {
+  if (screen == ScreenMenu && (creditsOpen == 1 || creditsAnim > 0)) p_CreditBox();
+  StepAnimation(creditsAnim, creditsOpen);
+  if (screen == ScreenMenu && badgesOpen == 1) p_BadgesBox();
+  if (optionsOpen == 1 || optionsAnim > 0) {
+    p_OptionBox();
+    StepAnimation(optionsAnim, optionsOpen);
+  }
+}
+
+void c_MyApp::p_LateControls() {
   if (vt_Brakkel_iCadeControls == 1) p_ReadICade();
   for (int i = 0; i < VirtualHoldCount; ++i) {
     if (virtualKeys[i] == 1) virtualKeys[i] = 0;
   }
   if (vt_Brakkel_OnScreenControls == 1) p_OnScreenControls();
   if (vt_Brakkel_AccelerometerControls == 1) p_TiltControls();
+}
 
-  if (vt_Brakkel_DebugMode == 1) {
-    p_SetSize(1);
-    rotation = 0;
-    p_SetCol(255, 255, 255, 1);
-    c_TextBuffer text;
-    text.AppendInt(renderFps).Append(":").AppendFloat(scaleX).Append(",").AppendFloat(scaleY);
-    const bool tiltShown = vt_Brakkel_AccelerometerControls == 1 && vt_Brakkel_iCadeControls == 0;
-    p_Text(16, tiltShown ? vt_Brakkel_jscrh / 2 : vt_Brakkel_jscrh - 16, text, 0, 0);
-  }
-  p_ShowBadges();
-  return 0;
+void c_MyApp::p_ShowDebugLine() {
+  p_SetSize(1);
+  rotation = 0;
+  p_SetCol(255, 255, 255, 1);
+  c_TextBuffer text;
+  text.AppendInt(renderFps).Append(":").AppendFloat(scaleX).Append(",").AppendFloat(scaleY);
+  const bool tiltShown = vt_Brakkel_AccelerometerControls == 1 && vt_Brakkel_iCadeControls == 0;
+  p_Text(16, tiltShown ? vt_Brakkel_jscrh / 2 : vt_Brakkel_jscrh - 16, text, 0, 0);
 }
 
 int c_MyApp::p_OnRender() {
@@ -368,12 +390,12 @@ int c_MyApp::p_FullscreenFlip() {
   VtGlfwGame* host = VtGlfwGame::_glfwGame;
   if (!host || !host->Windows()) return 0;
   fullScreen = 1 - fullScreen;
-  p_ReplayEvent(VtReplayEventKind::FullScreen, fullScreen);
   if (fullScreen == 1) {
     host->OpenFullScreenWindow();
   } else {
     const VtDisplayMode desktop = host->Windows()->DesktopMode();
     host->SetGlfwWindow(640, 480, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
   }
+  p_ReplayEvent(VtReplayEventKind::FullScreen, fullScreen);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "game/core/globals.h"
 
 #include "game/core/my_app.h"
+#include "host/random.h"
 
 float vt_Brakkel_rawscrw = 0;
 float vt_Brakkel_rawscrh = 0;
@@ -17,7 +18,6 @@ int vt_Brakkel_iCadeControls = 0;
 int vt_Brakkel_OnScreenControls = 0;
 int vt_Brakkel_AccelerometerControls = 0;
 Array<String> vt_Brakkel_CreditText;
-int vt_random_Seed = 0;
 
 // The credit lines of the credits box, rolled round in this order: who made
 // the game, its development tools, graphics and font, audio, and thanks.

@@ -1,4 +1,4 @@
-// Module globals of the game and its random generator. Start values are
+// Module globals of the game. Start values (and the random generator's) are
 // given by vtInitGame before the application object is created.
 #pragma once
 
@@ -24,17 +24,6 @@ extern int vt_Brakkel_OnScreenControls;
 extern int vt_Brakkel_AccelerometerControls;
 // The 49 lines of the credits box.
 extern Array<String> vt_Brakkel_CreditText;
-
-// State of the game's linear congruential generator.
-extern int vt_random_Seed;
-
-// Advances the generator and returns a value in [0, 1).
-double vt_random_Rnd();
-// vt_random_Rnd() * a. The bound is single precision on purpose: constants
-// such as 2.9 are the float nearest to them.
-double vt_random_Rnd3(float a);
-// a + vt_random_Rnd() * (b - a).
-double vt_random_Rnd2(float a, float b);
 
 // Gives the globals above their start values (the game's share of vtInit).
 void vt_Brakkel_SetStartValues();

@@ -18,6 +18,9 @@ class c_ZelkPlayer;
 class c_ReplaySession;
 struct VtReplay;
 enum class VtReplayEventKind : uint8_t;
+// File-local to the units that work them.
+class FieldReader;
+struct PauseButton;
 
 class c_MyApp : public c_App {
  public:
@@ -382,4 +385,42 @@ class c_MyApp : public c_App {
 
  private:
   int p_MeasureRate(int& lastMillis, int& fpsNow, int& fps);
+
+  // The steps of p_OnUpdate (frame_cycle.cpp), in the order it runs them.
+  void p_ReadBackKey();
+  void p_ReadFunctionKeys();
+  // The streamed tune pauses and resumes with the game.
+  void p_StreamFollowsPause();
+  // Mouse and touches in virtual units.
+  void p_ReadPointer();
+  // A held control acts once; the back action closes an open box.
+  void p_UpdateLatches();
+  void p_RunScreen();
+  void p_StepGameOver();
+  // The credits, badges and option boxes and their open and close animations.
+  void p_StepBoxes();
+  // iCade letters, then the virtual keys that acted are released, then the
+  // on-screen pad and tilt.
+  void p_LateControls();
+  // The render rate and scale, drawn when debug mode is on.
+  void p_ShowDebugLine();
+
+  // The steps of p_PauseMenu (pause_menu.cpp).
+  // Darkens the play behind the panel as it drops.
+  void p_DimPlay(int y);
+  void p_SlidePauseMenu(int y);
+  void p_DrawPausePanel(float cx, float y);
+  // Draws one button, takes its pointer press, and with the highlight ring on
+  // it takes confirm and the cursor moves.
+  void p_WorkPauseButton(const PauseButton& button);
+  void p_PressPauseButton(const PauseButton& button, bool byPointer);
+
+  // The steps of p_Load (saved_state.cpp): each block is read when the saved
+  // text holds it, and reset to its defaults when its checksum fails.
+  // Returns where the next block starts.
+  int p_LoadSettings(const FieldReader& fields);
+  // Keeps the on-screen pad usable and drops any overscan margin.
+  void p_KeepPadUsable();
+  int p_LoadBadges(const FieldReader& fields, int position);
+  int p_LoadScores(const FieldReader& fields, int mode, int position);
 };

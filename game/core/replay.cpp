@@ -21,9 +21,13 @@ constexpr uint8_t ChangedAxes = 0x20;
 constexpr uint8_t ChangedAccel = 0x40;
 constexpr uint8_t HasEvents = 0x80;
 
-// Sizes of the fixed parts around the header's variable ones.
+// The file with an empty game version and an empty stream: the magic, the
+// format version, the version's length, the mode, six 32-bit fields, the two
+// start arrays with their counts, four more 32-bit fields, the checksum.
 constexpr size_t ChecksumBytes = 4;
-constexpr size_t SmallestFile = sizeof(Magic) + 2 + 1 + 1 + 6 * 4 + 2 * 4 + 1 + 1 + 3 * 4 + 4 + ChecksumBytes;
+constexpr size_t SmallestFile = sizeof(Magic) + 2 + 1 + 1 + 6 * 4 + 1 + StartIntCount * 4 + 1 +
+                                StartFloatCount * 4 + 4 * 4 + ChecksumBytes;
+static_assert(SmallestFile == 422);
 
 // ---- Writing ----
 
@@ -104,11 +108,12 @@ class Reader {
   bool ok = true;
 };
 
-bool KeyHeld(const VtReplayInput& input, int code) { return (input.keysDown[code / 64] >> (code % 64)) & 1u; }
-
 void FlipKey(VtReplayInput& input, int code) { input.keysDown[code / 64] ^= uint64_t{1} << (code % 64); }
 
-bool IsHostKey(int code) { return std::find(std::begin(HostKeys), std::end(HostKeys), code) != std::end(HostKeys); }
+template <size_t N>
+bool IsOneOf(const int (&keys)[N], int code) {
+  return std::find(std::begin(keys), std::end(keys), code) != std::end(keys);
+}
 
 // The held and positional parts (everything but hits and characters) are
 // unchanged from the previous update.
@@ -195,6 +200,8 @@ void WriteEntry(Writer& out, const VtReplayInput& previous, const VtReplayInput&
         out.Var(static_cast<uint32_t>(event.b));
       } else if (event.kind == VtReplayEventKind::FullScreen) {
         out.Byte(static_cast<uint8_t>(event.a));
+      } else if (event.kind == VtReplayEventKind::ReleaseKey) {
+        out.Var(static_cast<uint32_t>(event.a));
       }
     }
   }
@@ -271,6 +278,9 @@ bool ReadEntry(Reader& in, VtReplayInput& input, uint32_t update, std::vector<Vt
         case VtReplayEventKind::FullScreen:
           event.a = in.Byte();
           if (event.a > 1) return false;
+          break;
+        case VtReplayEventKind::ReleaseKey:
+          event.a = static_cast<int32_t>(in.Count(KeyCount - 1));
           break;
         default:
           return false;
@@ -354,7 +364,9 @@ VtReplayDecoded vt_replay_Decode(std::string_view text) {
   if (size < SmallestFile) return Refuse("the replay is cut short");
   uint32_t stored = 0;
   for (int i = 0; i < 4; ++i) stored |= static_cast<uint32_t>(bytes[size - 4 + i]) << (8 * i);
-  if (vt_replay_Crc32(bytes, size - ChecksumBytes) != stored) return Refuse("the replay is damaged (checksum mismatch)");
+  if (vt_replay_Crc32(bytes, size - ChecksumBytes) != stored) {
+    return Refuse("the replay is damaged (checksum mismatch)");
+  }
 
   VtReplay replay;
   VtReplayHeader& h = replay.header;
@@ -383,7 +395,9 @@ VtReplayDecoded vt_replay_Decode(std::string_view text) {
     return Refuse("the replay's window size is impossible");
   }
   if (h.updates > MaxUpdates) return Refuse("the replay is longer than a replay can be");
-  if (streamBytes != in.Left() - ChecksumBytes) return Refuse("the replay's input has the wrong length");
+  if (in.Left() < ChecksumBytes || streamBytes != in.Left() - ChecksumBytes) {
+    return Refuse("the replay's input has the wrong length");
+  }
 
   // Walk the whole stream once, so that a replay that plays is whole.
   Reader stream(in.Here(), streamBytes);
@@ -451,13 +465,13 @@ void vt_replay_Capture(const c_InputDevice& device, VtReplayInput& input) {
 
 void vt_replay_Restore(const VtReplayInput& input, c_InputDevice& device) {
   for (int code = 0; code < KeyCount; ++code) {
-    if (!IsHostKey(code)) device.keyDown[code] = KeyHeld(input, code);
+    if (!IsOneOf(ViewerKeys, code)) device.keyDown[code] = input.Held(code);
   }
-  // The device's hits of its host keys stay; every other hit is replaced.
+  // The device's hits of its viewer keys stay; every other hit is replaced.
   int kept = 0;
   for (int i = 0; i < device.keyHitPut; ++i) {
     const int code = device.keyHitQueue[i];
-    if (IsHostKey(code)) {
+    if (IsOneOf(ViewerKeys, code)) {
       device.keyHitQueue[kept++] = code;
     } else {
       device.keyHit[code] = 0;
@@ -465,7 +479,7 @@ void vt_replay_Restore(const VtReplayInput& input, c_InputDevice& device) {
   }
   device.keyHitPut = kept;
   for (int i = 0; i < input.hitCount; ++i) {
-    if (!IsHostKey(input.hits[i])) device.p_PutKeyHit(input.hits[i]);
+    if (!IsOneOf(QuitKeys, input.hits[i])) device.p_PutKeyHit(input.hits[i]);
   }
   device.charGet = 0;
   device.charPut = input.charCount;
@@ -474,7 +488,7 @@ void vt_replay_Restore(const VtReplayInput& input, c_InputDevice& device) {
   for (int unit = 0; unit < c_InputDevice::JoystickCount; ++unit) {
     for (int b = 0; b < c_JoyState::ButtonCount; ++b) {
       device.joyStates[unit]->buttons[b] =
-          KeyHeld(input, c_InputDevice::JoystickFirstCode + unit * c_JoyState::ButtonCount + b);
+          input.Held(c_InputDevice::JoystickFirstCode + unit * c_JoyState::ButtonCount + b);
     }
   }
 }

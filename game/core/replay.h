@@ -41,10 +41,12 @@ inline constexpr int TouchCount = c_InputDevice::TouchCount;
 inline constexpr int AxesPerJoystick = 6;
 inline constexpr int AxisCount = c_InputDevice::JoystickCount * AxesPerJoystick;
 
-// The window's own keys: the player keeps the live state of these (the
-// viewer's), never the recorded one, so a viewer can switch full screen and
-// leave, and a recorded switch or quit does not act twice.
-inline constexpr int HostKeys[] = {vt_keys::F4, vt_keys::F11, vt_keys::Close};
+// The window's own keys: the player keeps the live held state and hits of
+// these (the viewer's), so that a viewer can switch full screen and leave.
+inline constexpr int ViewerKeys[] = {vt_keys::F4, vt_keys::F11, vt_keys::Close};
+// Of those, the keys whose recorded hits are never played back: a recorded
+// game never quits. A recorded F11 is played back, beside the viewer's.
+inline constexpr int QuitKeys[] = {vt_keys::F4, vt_keys::Close};
 
 // The game's settings kept in the start state (all of them).
 inline constexpr int StartSettingCount = 25;
@@ -144,6 +146,7 @@ struct VtReplayInput {
   std::array<float, vt_replay::AxisCount> axes{};
   float accelX = 0, accelY = 0, accelZ = 0;
 
+  bool Held(int code) const { return (keysDown[code / 64] >> (code % 64)) & 1u; }
   bool operator==(const VtReplayInput&) const = default;
 };
 
@@ -152,6 +155,9 @@ enum class VtReplayEventKind : uint8_t {
   Resume = 2,      // and came back
   Resize = 3,      // the render before the update saw a new window size (a, b)
   FullScreen = 4,  // the game switched to full screen (a = 1) or back (a = 0)
+  // Key a, held when the previous update switched full screen, was let go
+  // by the new window for the rest of that update.
+  ReleaseKey = 5,
 };
 
 // An event acts before the input of update `update` is applied.
@@ -201,6 +207,8 @@ class c_ReplayRecorder {
   // The input of the next update, read from the device as the update is
   // about to read it. Ignored once MaxUpdates are recorded (see Full).
   void Update(const c_InputDevice& device);
+  // The input of the last update recorded.
+  const VtReplayInput& LastInput() const { return current; }
   // Ends the game and returns the whole file.
   std::string Finish(int score, int level);
 
@@ -234,10 +242,12 @@ class c_ReplayPlayer {
   std::span<const VtReplayEvent> EventsBefore(uint32_t update) const;
 
   // Puts the next update's recorded input into the device in place of
-  // what it holds (its host keys excepted) and moves on to the next update.
+  // what it holds (its viewer keys excepted) and moves on to the next update.
   // After the last update it leaves the device with nothing held.
   void Apply(c_InputDevice& device);
 
+  // The input of the update applied last.
+  const VtReplayInput& Current() const { return input; }
   // Updates applied so far; the next update's number.
   uint32_t Next() const { return next; }
   bool Done() const { return next >= replay.header.updates; }
@@ -257,5 +267,5 @@ class c_ReplayPlayer {
 
 // The input a device holds now.
 void vt_replay_Capture(const c_InputDevice& device, VtReplayInput& input);
-// Puts the input into the device, keeping the device's host keys.
+// Puts the input into the device, keeping the device's viewer keys.
 void vt_replay_Restore(const VtReplayInput& input, c_InputDevice& device);

@@ -32,33 +32,20 @@ std::string vt_assets_SoundFile(int slot) {
 
 std::string vt_assets_StreamedTuneFile() { return std::string("sfx/") + vt_assets_StreamedTune + ".ogg"; }
 
-std::string vt_assets_TuneFile(int gameMode) {
-  if (gameMode < 1 || gameMode > 3) return "";
-  return std::string("tunes/") + vt_assets_TuneNames[gameMode] + ".png";
-}
-
-std::string vt_assets_DrumSampleFile(int kit, int sample) {
-  return "inst/d" + std::to_string(kit) + "-" + std::to_string(sample) + ".wav";
-}
-
-std::string vt_assets_LeadFile(int number) { return "inst/lead" + std::to_string(number) + ".wav"; }
-std::string vt_assets_AccompanyFile(int number) { return "inst/accompany" + std::to_string(number) + ".wav"; }
-std::string vt_assets_BassFile(int number) { return "inst/bass" + std::to_string(number) + ".wav"; }
-
 std::vector<std::string> vt_assets_RequestedFiles(int hdFactor) {
   std::vector<std::string> files;
   for (const AssetImageSlot& image : vt_assets_ImageSlots) files.push_back(vt_assets_ImageFile(image, hdFactor));
   files.push_back(vt_assets_DefaultFontFile);
-  for (int mode = 1; mode <= 3; ++mode) files.push_back(vt_assets_TuneFile(mode));
+  for (int mode = vt_music_FirstTuneMode; mode <= vt_music_LastTuneMode; ++mode) files.push_back(vt_music_TuneFile(mode));
   for (const AssetSoundSlot& sound : vt_assets_SoundSlots) files.push_back(sound.file);
   files.push_back(vt_assets_StreamedTuneFile());
-  for (int kit = 1; kit <= vt_assets_DrumKitCount; ++kit) {
-    for (int sample = 1; sample <= vt_assets_DrumKitSamples; ++sample) {
-      files.push_back(vt_assets_DrumSampleFile(kit, sample));
+  for (int kit = 1; kit <= vt_music_DrumKitCount; ++kit) {
+    for (int sample = 1; sample <= vt_music_DrumKitSamples; ++sample) {
+      files.push_back(vt_music_DrumSampleFile(kit, sample));
     }
   }
-  for (int n = 1; n <= vt_assets_LeadCount; ++n) files.push_back(vt_assets_LeadFile(n));
-  for (int n = 1; n <= vt_assets_AccompanyCount; ++n) files.push_back(vt_assets_AccompanyFile(n));
-  for (int n = 1; n <= vt_assets_BassCount; ++n) files.push_back(vt_assets_BassFile(n));
+  for (int n = 1; n <= vt_music_LeadCount; ++n) files.push_back(vt_music_LeadFile(n));
+  for (int n = 1; n <= vt_music_AccompanyCount; ++n) files.push_back(vt_music_AccompanyFile(n));
+  for (int n = 1; n <= vt_music_BassCount; ++n) files.push_back(vt_music_BassFile(n));
   return files;
 }

@@ -1,11 +1,13 @@
 // The one table of the game's data files: image slots, sound slots, the
-// bitmap font, the streamed tune, the default font and the music player's
-// tune images and instruments. The loaders read it; the data tests check the
-// files in data/ against it. Plain data and tiny lookups, no game logic.
+// bitmap font, the streamed tune, the default font, and from the music
+// player's own list its tune images and instruments. The loaders read it;
+// the data tests check the files in data/ against it. Plain data and tiny lookups, no game logic.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "music/music_files.h"
 
 // One image slot of the game object: the file is base name + resolution
 // suffix + ".png", holding frameCount frames of frameWidth x frameHeight
@@ -92,28 +94,6 @@ inline constexpr const char* vt_assets_DefaultFontFile = "kessa_font.png";
 inline constexpr int vt_assets_DefaultFontCells = 96;
 inline constexpr int vt_assets_DefaultFontFlags = 2;
 
-// The music player: tune image per game mode (index 1..3), read from
-// "tunes/" + name + ".png" as 64 frames of 64 x 64.
-inline constexpr const char* vt_assets_TuneNames[] = {"", "Pelmora/Tune_12", "Retro/Dunrake", "Retro/Tolvesque"};
-inline constexpr int vt_assets_TuneFrameSize = 64;
-inline constexpr int vt_assets_TuneFrameCount = 64;
-
-// Instrument counts: drum kits, leads, accompaniments, basses. Drum kit k
-// holds the samples "inst/d<k>-1.wav" to "inst/d<k>-8.wav".
-inline constexpr int vt_assets_DrumKitCount = 4;
-inline constexpr int vt_assets_DrumKitSamples = 8;
-inline constexpr int vt_assets_LeadCount = 3;
-inline constexpr int vt_assets_AccompanyCount = 3;
-inline constexpr int vt_assets_BassCount = 4;
-
-// The note number (1..31) whose pitch a melodic instrument plays at rate 1,
-// and that pitch in hertz for each family: C5 for leads, C4 for
-// accompaniments, C2 for basses.
-inline constexpr int vt_assets_InstrumentRootNote = 13;
-inline constexpr float vt_assets_LeadRootHz = 523.2511f;
-inline constexpr float vt_assets_AccompanyRootHz = 261.6256f;
-inline constexpr float vt_assets_BassRootHz = 65.40639f;
-
 // The resolution factors and the file-name suffix of each: "" for 1, "-hd"
 // for 2, "-hd2" for 4; any other factor is treated as 1.
 inline constexpr int vt_assets_ResolutionFactors[] = {1, 2, 4};
@@ -127,11 +107,6 @@ const AssetSoundSlot* vt_assets_FindSoundSlot(int slot);
 std::string vt_assets_ImageFile(const AssetImageSlot& image, int hdFactor);
 std::string vt_assets_SoundFile(int slot);  // "sfx/" + at least three digits + ".wav"
 std::string vt_assets_StreamedTuneFile();
-std::string vt_assets_TuneFile(int gameMode);  // empty outside 1..3
-std::string vt_assets_DrumSampleFile(int kit, int sample);
-std::string vt_assets_LeadFile(int number);
-std::string vt_assets_AccompanyFile(int number);
-std::string vt_assets_BassFile(int number);
 
 // Every file the game and the music player request at one resolution
 // factor: the slot images in that resolution, the default font and the tune

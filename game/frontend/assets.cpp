@@ -245,7 +245,7 @@ int c_MyApp::p_LoadGame() {
   levelVariant = m_LevelVariant(gameMode, p_GameClock());
   p_BuildLevel();
   if (vt_Brakkel_HasMusic == 1 && gameMode >= 1 && gameMode <= 3) {
-    music->p_Zelk_StartTune(String(vt_assets_TuneNames[gameMode]), TuneSeed, TuneTempo);
+    music->p_Zelk_StartTune(String(vt_music_TuneNames[gameMode]), TuneSeed, TuneTempo);
   }
   return 0;
 }

@@ -2,6 +2,7 @@
 // button in the middle, quit on the left and the options cog on the right,
 // worked by pointer or by keys moving a highlight ring.
 
+#include <array>
 #include <cmath>
 
 #include "game/frontend/overlay_parts.h"
@@ -14,6 +15,9 @@ constexpr int CursorQuit = -1;
 constexpr int CursorResume = 0;
 constexpr int CursorOptions = 1;
 constexpr int SlideStep = 24;
+// The panel's bands above and below its body.
+constexpr float PanelBandHeight = 8;
+constexpr float PanelBandGap = 4;
 
 void Resume(c_MyApp& app) {
   app.paused = 1;  // stays paused until the panel has slid out
@@ -45,119 +49,148 @@ void Ring(c_MyApp& app, float x, float y) {
   app.p_DrawImg(IconsImage, x, y, IconRing);
 }
 
-void Slide(c_MyApp& app, int y, float height) {
-  if (app.pauseOpen == 1 && y < 0.5f * height) app.pauseY += SlideStep;
-  if (app.pauseOpen != -1) return;
-  if (y < -63) {
-    app.paused = 0;
-    return;
-  }
-  app.pauseY -= SlideStep;
-  if (app.pauseY < -32) app.paused = 0;
+}  // namespace
+
+// One button of the panel: where and how it is drawn, what pressing it
+// does, and the cursor moves taken while the highlight ring is on it.
+struct PauseButton {
+  enum Action { Resume, Quit, Options };
+  // Either action held moves the cursor to `to`; `second` may be NoAction.
+  struct CursorMove {
+    int first, second;
+    int to;
+    float rate;
+  };
+  Action action;
+  int cursor;  // the cursor value that rings this button
+  float x, y;
+  float size;
+  float red, green, blue;
+  int icon;  // frame of the icons image, or CogIcon
+  CursorMove moves[2];
+};
+
+namespace {
+
+constexpr int NoAction = -1;
+constexpr int CogIcon = -1;
+constexpr PauseButton::CursorMove NoMove = {NoAction, NoAction, CursorResume, 0};
+
+// Resume in the middle, quit on the left, the options cog on the right, in
+// the order they are drawn and worked.
+std::array<PauseButton, 3> PauseButtons(float cx, float top, bool wide) {
+  const float quitX = static_cast<float>(static_cast<int>(wide ? cx - 140 : cx - 96));
+  const float optionsX = static_cast<float>(static_cast<int>(wide ? cx + 140 : cx + 96));
+  const float sideY = top - (wide ? 64 : 96);
+  return {{
+      {PauseButton::Resume, CursorResume, cx, top, 2, 50, 50, 250, IconPlay,
+       {{ActionLeft, ActionUp, CursorQuit, 0.8f}, {ActionRight, NoAction, CursorOptions, 1.2f}}},
+      {PauseButton::Quit, CursorQuit, quitX, sideY, 2, 255, 50, 50, IconQuit,
+       {{ActionRight, ActionDown, CursorResume, 0.8f}, NoMove}},
+      {PauseButton::Options, CursorOptions, optionsX, sideY, 1, 255, 255, 255, CogIcon,
+       {{ActionLeft, ActionDown, CursorResume, 0.8f}, NoMove}},
+  }};
 }
 
-void Panel(c_MyApp& app, float cx, float y) {
-  if (app.landscape == 1) {
-    app.p_SetCol(255, 255, 10, 0.6f);
-    app.p_Rect(cx - 128, y - 64, 256, 8);
-    app.p_SetCol(255, 150, 10, 0.7f);
-    app.p_Rect(cx - 140, y - 52, 280, 104);
-    app.p_SetCol(10, 150, 255, 0.6f);
-    app.p_Rect(cx - 128, y + 56, 256, 8);
-  } else {
-    app.p_SetCol(255, 255, 10, 0.6f);
-    app.p_Rect(cx - 96, y - 92, 192, 8);
-    app.p_SetCol(255, 150, 10, 0.7f);
-    app.p_Rect(cx - 128, y - 80, 256, 160);
-    app.p_SetCol(10, 150, 255, 0.6f);
-    app.p_Rect(cx - 96, y + 84, 192, 8);
-  }
+bool Held(c_MyApp& app, const PauseButton::CursorMove& move) {
+  if (move.first == NoAction) return false;
+  if (app.p_PlayKeyAll(move.first, 1) != 0) return true;
+  return move.second != NoAction && app.p_PlayKeyAll(move.second, 1) != 0;
+}
+
+// Draws the button at the current size and colour and returns its hit test;
+// the cog turns while the option box is closed.
+int DrawButton(c_MyApp& app, const PauseButton& button) {
+  if (button.icon != CogIcon) return app.p_Button(IconsImage, button.x, button.y, button.icon);
+  if (app.optionsOpen == 0) app.cogAngle += 0.2f;
+  return CogButton(app, button.x, button.y);
 }
 
 }  // namespace
 
 int c_MyApp::p_PauseMenu() {
-  const float width = vt_Brakkel_jscrw, height = vt_Brakkel_jscrh;
   const int y = pauseY;
   const float top = static_cast<float>(y);
-  const float cx = width / 2;
-
-  p_SetSize(1);
-  p_SetCol(0, 0, 0, static_cast<float>(std::abs(y)) / (0.8f * height));
-  p_Rect(0, 0, width, height);
-  Slide(*this, y, height);
-  Panel(*this, cx, top);
-
-  // Resume.
-  p_SetSize(2);
-  p_SetCol(50, 50, 250);
-  if (p_Button(IconsImage, cx, top, IconPlay) != 0 && touchLatch == 0) {
-    touchLatch = 1;
-    Resume(*this);
-  }
-  if (pauseCursor == CursorResume) {
-    Ring(*this, cx, top);
-    if (keyLatch == 0) {
-      if (p_PlayKeyAll(ActionButtonA, 1) != 0) {
-        keyLatch = 1;
-        Resume(*this);
-      } else if (AnyHeld(*this, {ActionLeft, ActionUp})) {
-        MoveCursor(*this, CursorQuit, 0.8f);
-      } else if (p_PlayKeyAll(ActionRight, 1) != 0) {
-        MoveCursor(*this, CursorOptions, 1.2f);
-      }
-    }
-  }
-
-  // Quit.
-  const bool wide = landscape == 1;
-  const float quitX = static_cast<float>(static_cast<int>(wide ? cx - 140 : cx - 96));
-  const float sideY = top - (wide ? 64 : 96);
-  p_SetSize(2);
-  p_SetCol(255, 50, 50);
-  if (p_Button(IconsImage, quitX, sideY, IconQuit) != 0 && touchLatch == 0) {
-    touchLatch = 1;
-    Quit(*this);
-  }
-  if (pauseCursor == CursorQuit) {
-    Ring(*this, quitX, sideY);
-    if (keyLatch == 0) {
-      if (p_PlayKeyAll(ActionButtonA, 1) != 0) {
-        keyLatch = touchLatch = 1;
-        Quit(*this);
-      } else if (AnyHeld(*this, {ActionRight, ActionDown})) {
-        MoveCursor(*this, CursorResume, 0.8f);
-      }
-    }
-  }
-
-  // Options.
-  const float optionsX = static_cast<float>(static_cast<int>(wide ? cx + 140 : cx + 96));
-  p_SetSize(1);
-  p_SetCol(255, 255, 255);
-  if (optionsOpen == 0) cogAngle += 0.2f;
-  if (CogButton(*this, optionsX, sideY) != 0 && touchLatch == 0) {
-    optionsOpen = 1;
-    touchLatch = 1;
-    p_PlaySFX(SoundMove, 1, 1, 0);
-  }
-  if (pauseCursor == CursorOptions) {
-    Ring(*this, optionsX, sideY);
-    if (keyLatch == 0) {
-      if (p_PlayKeyAll(ActionButtonA, 1) != 0) {
-        optionsOpen = 1;
-        keyLatch = 1;
-        p_PlaySFX(SoundConfirm, 1, 0.5f, 0);
-      } else if (AnyHeld(*this, {ActionLeft, ActionDown})) {
-        MoveCursor(*this, CursorResume, 0.8f);
-      }
-    }
-  }
-
+  const float cx = vt_Brakkel_jscrw / 2;
+  p_DimPlay(y);
+  p_SlidePauseMenu(y);
+  p_DrawPausePanel(cx, top);
+  for (const PauseButton& button : PauseButtons(cx, top, landscape == 1)) p_WorkPauseButton(button);
   if (p_PlayKeyAll(ActionBack, 1) != 0 && keyLatch == 0) {
     keyLatch = 1;
     Resume(*this);
   }
   p_ResetDraw();
   return 0;
+}
+
+void c_MyApp::p_DimPlay(int y) {
+  const float width = vt_Brakkel_jscrw, height = vt_Brakkel_jscrh;
+  p_SetSize(1);
+  p_SetCol(0, 0, 0, static_cast<float>(std::abs(y)) / (0.8f * height));
+  p_Rect(0, 0, width, height);
+}
+
+void c_MyApp::p_SlidePauseMenu(int y) {
+  if (pauseOpen == 1 && y < 0.5f * vt_Brakkel_jscrh) pauseY += SlideStep;
+  if (pauseOpen != -1) return;
+  if (y < -63) {
+    paused = 0;
+    return;
+  }
+  pauseY -= SlideStep;
+  if (pauseY < -32) paused = 0;
+}
+
+void c_MyApp::p_DrawPausePanel(float cx, float y) {
+  const bool wide = landscape == 1;
+  const float bandHalfWidth = wide ? 128 : 96;
+  const float bodyHalfWidth = wide ? 140 : 128;
+  const float bodyHalfHeight = wide ? 52 : 80;
+  p_SetCol(255, 255, 10, 0.6f);
+  p_Rect(cx - bandHalfWidth, y - bodyHalfHeight - PanelBandGap - PanelBandHeight, 2 * bandHalfWidth, PanelBandHeight);
+  p_SetCol(255, 150, 10, 0.7f);
+  p_Rect(cx - bodyHalfWidth, y - bodyHalfHeight, 2 * bodyHalfWidth, 2 * bodyHalfHeight);
+  p_SetCol(10, 150, 255, 0.6f);
+  p_Rect(cx - bandHalfWidth, y + bodyHalfHeight + PanelBandGap, 2 * bandHalfWidth, PanelBandHeight);
+}
+
+void c_MyApp::p_WorkPauseButton(const PauseButton& button) {
+  p_SetSize(button.size);
+  p_SetCol(button.red, button.green, button.blue);
+  if (DrawButton(*this, button) != 0 && touchLatch == 0) p_PressPauseButton(button, true);
+  if (pauseCursor != button.cursor) return;
+  Ring(*this, button.x, button.y);
+  if (keyLatch != 0) return;
+  if (p_PlayKeyAll(ActionButtonA, 1) != 0) {
+    p_PressPauseButton(button, false);
+    return;
+  }
+  for (const PauseButton::CursorMove& move : button.moves) {
+    if (Held(*this, move)) {
+      MoveCursor(*this, move.to, move.rate);
+      return;
+    }
+  }
+}
+
+void c_MyApp::p_PressPauseButton(const PauseButton& button, bool byPointer) {
+  (byPointer ? touchLatch : keyLatch) = 1;
+  switch (button.action) {
+    case PauseButton::Resume:
+      Resume(*this);
+      break;
+    case PauseButton::Quit:
+      touchLatch = 1;
+      Quit(*this);
+      break;
+    case PauseButton::Options:
+      optionsOpen = 1;
+      if (byPointer) {
+        p_PlaySFX(SoundMove, 1, 1, 0);
+      } else {
+        p_PlaySFX(SoundConfirm, 1, 0.5f, 0);
+      }
+      break;
+  }
 }

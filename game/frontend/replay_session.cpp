@@ -2,6 +2,7 @@
 
 #include "game/frontend/replay_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/command_line.h"
+#include "host/random.h"
 #include "host/vt_game.h"
 #include "input/input_device.h"
 #include "input/key_codes.h"
@@ -58,7 +60,7 @@ constexpr MemberInt MemberInts[] = {
     {StartShownScore, &c_MyApp::shownScore},
 };
 
-const GlobalInt GlobalInts[] = {
+constexpr GlobalInt GlobalInts[] = {
     {StartDebugMode, &vt_Brakkel_DebugMode},
     {StartICadeControls, &vt_Brakkel_iCadeControls},
     {StartOnScreenControls, &vt_Brakkel_OnScreenControls},
@@ -84,7 +86,8 @@ constexpr MemberFloat MemberFloats[] = {
     {StartScaleY, &c_MyApp::scaleY},
 };
 
-static_assert(std::size(MemberInts) + 5 + VirtualKeyCount + vt_replay::StartSettingCount == StartIntCount,
+static_assert(std::size(MemberInts) + std::size(GlobalInts) + VirtualKeyCount + vt_replay::StartSettingCount ==
+                  StartIntCount,
               "every start integer has its field");
 static_assert(std::size(MemberFloats) == StartFloatCount, "every start float has its field");
 static_assert(vt_replay::StartSettingCount == c_MyApp::SettingCount);
@@ -144,14 +147,40 @@ void ResizeWindow(int width, int height) {
 
 // A size the render before update `next` saw must be the window's by the
 // render after the update before it.
-void ResizeForNextUpdate(const c_ReplayPlayer& player, uint32_t next) {
-  for (const VtReplayEvent& event : player.EventsBefore(next)) {
-    if (event.kind == VtReplayEventKind::Resize) ResizeWindow(event.a, event.b);
+void ResizeForNextUpdate(c_ReplaySession& session, uint32_t next) {
+  bool resized = false;
+  for (const VtReplayEvent& event : session.player->EventsBefore(next)) {
+    if (event.kind != VtReplayEventKind::Resize) continue;
+    session.windowWidth = event.a;
+    session.windowHeight = event.b;
+    resized = true;
   }
+  if (resized) ResizeWindow(session.windowWidth, session.windowHeight);
 }
 
+// A full-screen switch of the recorded input (F11 or the option box's
+// display line) lets go of the keys it let go of, recorded with the next
+// update; the window keeps the recorded size, which changes only when the
+// recording's render saw it change. A switch of the viewer's own F11 is the
+// viewer's.
+void FollowRecordedSwitch(c_ReplaySession& session) {
+  c_ReplayPlayer& player = *session.player;
+  const VtReplayInput& recorded = player.Current();
+  const bool recordedF11 =
+      std::find(recorded.hits.begin(), recorded.hits.begin() + recorded.hitCount, vt_keys::F11) !=
+      recorded.hits.begin() + recorded.hitCount;
+  if (vt_input_KeyHit(vt_keys::F11) && !recordedF11) return;
+  for (const VtReplayEvent& event : player.EventsBefore(player.Next())) {
+    if (event.kind == VtReplayEventKind::ReleaseKey) vt_input_device->keyDown[event.a] = false;
+  }
+  ResizeWindow(session.windowWidth, session.windowHeight);
+  ResizeForNextUpdate(session, player.Next());
+}
+
+// Whether the update about to run hands the game back to the menu (or the
+// game is there already): where a recording ends.
 bool BackAtMenu(const c_MyApp& app) {
-  return app.screen == c_MyApp::ScreenBackToMenu || app.screen == c_MyApp::ScreenMenu;
+  return app.loaderStep == 0 && (app.screen == c_MyApp::ScreenBackToMenu || app.screen == c_MyApp::ScreenMenu);
 }
 
 void RecordUpdate(c_MyApp& app, c_ReplaySession& session) {
@@ -166,12 +195,14 @@ void RecordUpdate(c_MyApp& app, c_ReplaySession& session) {
     recorder.Cancel();  // longer than a replay may be: this game leaves none
     return;
   }
-  if (app.loaderStep == 0 && app.screen == c_MyApp::ScreenBackToMenu) {
+  if (BackAtMenu(app)) {
     const int mode = app.gameMode;
     const bool best = mode >= 1 && mode <= 3 && app.score > app.scores[(mode - 1) * c_MyApp::ScoresPerList];
     const std::string bytes = recorder.Finish(app.score, app.level);
     if (!vt_replay_WriteGame(bytes, mode, best)) {
-      std::fprintf(stderr, "brakkel: cannot write the replay in %s\n", vt_replay_Folder().c_str());
+      const std::string folder = vt_replay_Folder();
+      std::fprintf(stderr, "brakkel: cannot write the game's replay in %s\n",
+                   folder.empty() ? "(no folder to keep it in)" : folder.c_str());
     }
     return;
   }
@@ -199,7 +230,8 @@ void ApplyEvent(c_MyApp& app, c_ReplaySession& session, const VtReplayEvent& eve
       app.fullScreen = event.a;  // the window's size follows from the resize events
       break;
     case VtReplayEventKind::Resize:
-      break;  // applied an update ahead, see PlayUpdate
+    case VtReplayEventKind::ReleaseKey:
+      break;  // applied during the update before, see PlayUpdate and p_ReplayEvent
   }
 }
 
@@ -212,6 +244,8 @@ void PlayUpdate(c_MyApp& app, c_ReplaySession& session) {
       return;
     }
     RestoreStart(app, session.watched->header);
+    session.windowWidth = session.watched->header.deviceWidth;
+    session.windowHeight = session.watched->header.deviceHeight;
     app.gameMode = session.watched->header.mode;
     app.screen = c_MyApp::ScreenNewGame;
     session.startPending = false;
@@ -224,7 +258,7 @@ void PlayUpdate(c_MyApp& app, c_ReplaySession& session) {
   }
   const uint32_t update = player.Next();
   for (const VtReplayEvent& event : player.EventsBefore(update)) ApplyEvent(app, session, event);
-  ResizeForNextUpdate(player, update + 1);
+  ResizeForNextUpdate(session, update + 1);
   player.Apply(device);
 }
 
@@ -266,15 +300,22 @@ void c_MyApp::p_ReplayUpdate() {
 }
 
 bool c_MyApp::p_ReplayEvent(VtReplayEventKind kind, int a) {
-  if (replay->watched) {
-    // A switch the recorded input makes (the option box's display line)
-    // opens the window it opened; the size that came of it is recorded.
-    if (kind == VtReplayEventKind::FullScreen && replay->player) {
-      ResizeForNextUpdate(*replay->player, replay->player->Next());
-    }
-    return replay->applyingEvent;
+  c_ReplaySession& session = *replay;
+  if (session.watched) {
+    if (kind == VtReplayEventKind::FullScreen && session.started) FollowRecordedSwitch(session);
+    return session.applyingEvent;
   }
-  replay->recorder.Event(kind, a);
+  session.recorder.Event(kind, a);
+  // The new window lets go of the keys held on the keyboard, in the middle
+  // of this update.
+  if (kind == VtReplayEventKind::FullScreen && session.recorder.Recording()) {
+    const VtReplayInput& held = session.recorder.LastInput();
+    for (int code = 0; code < vt_replay::KeyCount; ++code) {
+      if (held.Held(code) && !vt_input_device->keyDown[code]) {
+        session.recorder.Event(VtReplayEventKind::ReleaseKey, code);
+      }
+    }
+  }
   return true;
 }
 

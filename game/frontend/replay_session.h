@@ -16,6 +16,8 @@ class c_ReplaySession {
   // Watching: the replay, its player, and how far the run is.
   const VtReplay* watched = nullptr;
   std::optional<c_ReplayPlayer> player;
+  // The window size the recording's render saw, as far as the run is.
+  int windowWidth = 0, windowHeight = 0;
   bool startPending = false;
   bool started = false;
   bool leaveRequested = false;

@@ -27,6 +27,13 @@ constexpr int FieldReadLimit = 63;
 uint32_t BestWeight(int i) { return static_cast<uint32_t>(i + 4); }
 uint32_t LastWeight(int mode, int i) { return static_cast<uint32_t>(mode + i + 3); }
 
+void AppendField(std::string& out, uint32_t value) {
+  out += std::to_string(static_cast<int32_t>(value));
+  out += '|';
+}
+
+}  // namespace
+
 // The saved text split at every "|"; a text without separators is one field.
 class FieldReader {
  public:
@@ -63,13 +70,6 @@ class FieldReader {
   const String& text;
   std::vector<std::pair<int, int>> bounds;
 };
-
-void AppendField(std::string& out, uint32_t value) {
-  out += std::to_string(static_cast<int32_t>(value));
-  out += '|';
-}
-
-}  // namespace
 
 int c_MyApp::p_Save() {
   if (p_Replaying()) return 0;  // watching a replay leaves the player's progress alone
@@ -113,71 +113,79 @@ int c_MyApp::p_Load() {
   const String state = vt_app_LoadState();
   if (vt_Brakkel_DebugMode == 1) vtPrint(state);
   const FieldReader fields(state);
-  int position = 0;
-
-  if (fields.Count() >= SettingsFields) {
-    uint32_t sum = 0;
-    for (int k = 0; k < SettingCount; ++k) {
-      settings[k] = fields.Read(k);
-      sum += static_cast<uint32_t>(k) * static_cast<uint32_t>(settings[k]);
-    }
-    const auto stored = static_cast<uint32_t>(fields.Read(SettingCount));
-    position = SettingsFields;
-    if (stored == sum) {
-      vtPrint("Settings Loaded");
-    } else {
-      vtPrint("Settings Checksum Invalid");
-      for (int k = 0; k < SettingCount; ++k) settings[k] = 0;
-      settings[5] = 1;
-    }
+  int position = p_LoadSettings(fields);
+  p_KeepPadUsable();
+  position = p_LoadBadges(fields, position);
+  for (int mode = 0; mode < ScoreModes && position + 2 * ScoresPerList < fields.Count(); ++mode) {
+    position = p_LoadScores(fields, mode, position);
   }
+  return 0;
+}
 
-  // Keep the on-screen pad usable and drop any overscan margin.
+int c_MyApp::p_LoadSettings(const FieldReader& fields) {
+  if (fields.Count() < SettingsFields) return 0;
+  uint32_t sum = 0;
+  for (int k = 0; k < SettingCount; ++k) {
+    settings[k] = fields.Read(k);
+    sum += static_cast<uint32_t>(k) * static_cast<uint32_t>(settings[k]);
+  }
+  const auto stored = static_cast<uint32_t>(fields.Read(SettingCount));
+  if (stored == sum) {
+    vtPrint("Settings Loaded");
+  } else {
+    vtPrint("Settings Checksum Invalid");
+    for (int k = 0; k < SettingCount; ++k) settings[k] = 0;
+    settings[5] = 1;
+  }
+  return SettingsFields;
+}
+
+void c_MyApp::p_KeepPadUsable() {
   if (settings[10] <= 63) settings[10] = 64;
   if (settings[11] <= 63) settings[11] = 64;
   if (settings[12] <= 7) settings[12] = 10;
   if (settings[14] <= 0) settings[14] = 64;
   settings[14] = 1;
   vt_Brakkel_overscan = 0;
+}
 
-  if (position + BadgeWords < fields.Count()) {
-    uint32_t sum = 0;
-    for (int l = 0; l < BadgeWords; ++l) {
-      const auto word = static_cast<uint32_t>(fields.Read(position + l));
-      for (int m = 0; m < 32; ++m) badgeEarned[32 * l + m] = static_cast<int>((word >> m) & 1u);
-      sum += word;
-    }
-    const auto stored = static_cast<uint32_t>(fields.Read(position + BadgeWords));
-    position += BadgeFields;
-    if (stored == sum) {
-      vtPrint("Badges Loaded");
-    } else {
-      vtPrint("Badge Checksum Invalid");
-      for (int b = 0; b < BadgeCount; ++b) badgeEarned[b] = 0;
-    }
+int c_MyApp::p_LoadBadges(const FieldReader& fields, int position) {
+  if (position + BadgeWords >= fields.Count()) return position;
+  uint32_t sum = 0;
+  for (int l = 0; l < BadgeWords; ++l) {
+    const auto word = static_cast<uint32_t>(fields.Read(position + l));
+    for (int m = 0; m < 32; ++m) badgeEarned[32 * l + m] = static_cast<int>((word >> m) & 1u);
+    sum += word;
   }
+  const auto stored = static_cast<uint32_t>(fields.Read(position + BadgeWords));
+  if (stored == sum) {
+    vtPrint("Badges Loaded");
+  } else {
+    vtPrint("Badge Checksum Invalid");
+    for (int b = 0; b < BadgeCount; ++b) badgeEarned[b] = 0;
+  }
+  return position + BadgeFields;
+}
 
-  for (int mode = 0; mode < ScoreModes && position + 2 * ScoresPerList < fields.Count(); ++mode) {
-    uint32_t sum = 0;
+int c_MyApp::p_LoadScores(const FieldReader& fields, int mode, int position) {
+  uint32_t sum = 0;
+  for (int i = 0; i < ScoresPerList; ++i) {
+    const int best = fields.Read(position + 2 * i);
+    const int last = fields.Read(position + 2 * i + 1);
+    scores[ScoresPerList * mode + i] = best;
+    scores[LastTenOffset + ScoresPerList * mode + i] = last;
+    sum += BestWeight(i) * static_cast<uint32_t>(best) + LastWeight(mode, i) * static_cast<uint32_t>(last);
+  }
+  const auto stored = static_cast<uint32_t>(fields.Read(position + 2 * ScoresPerList));
+  const String label = String("Highscore ") + String::FromInt(mode);
+  if (stored == sum) {
+    vtPrint(label + " Loaded");
+  } else {
+    vtPrint(label + " Checksum Invalid");
     for (int i = 0; i < ScoresPerList; ++i) {
-      const int best = fields.Read(position + 2 * i);
-      const int last = fields.Read(position + 2 * i + 1);
-      scores[ScoresPerList * mode + i] = best;
-      scores[LastTenOffset + ScoresPerList * mode + i] = last;
-      sum += BestWeight(i) * static_cast<uint32_t>(best) + LastWeight(mode, i) * static_cast<uint32_t>(last);
-    }
-    const auto stored = static_cast<uint32_t>(fields.Read(position + 2 * ScoresPerList));
-    position += ScoreFields;
-    const String label = String("Highscore ") + String::FromInt(mode);
-    if (stored == sum) {
-      vtPrint(label + " Loaded");
-    } else {
-      vtPrint(label + " Checksum Invalid");
-      for (int i = 0; i < ScoresPerList; ++i) {
-        scores[ScoresPerList * mode + i] = 0;
-        scores[LastTenOffset + ScoresPerList * mode + i] = 0;
-      }
+      scores[ScoresPerList * mode + i] = 0;
+      scores[LastTenOffset + ScoresPerList * mode + i] = 0;
     }
   }
-  return 0;
+  return position + ScoreFields;
 }

@@ -191,7 +191,8 @@ int vt_sim_Main(int argc, const char* const* argv, FILE* out, FILE* err) {
   }
   if (options.command == "verify") return vt_sim_Verify(options.file.c_str(), out, err);
   std::string replay;
-  c_PlayResult result = vt_sim_Play(options.mode, options.updates, options.clock, options.file.empty() ? nullptr : &replay);
+  std::string* record = options.file.empty() ? nullptr : &replay;
+  c_PlayResult result = vt_sim_Play(options.mode, options.updates, options.clock, record);
   if (!options.file.empty() && vt_files_ReplaceFile(options.file, replay) != 0) {
     std::fprintf(err, "brakkel-sim: cannot write %s\n", options.file.c_str());
     return 2;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/controls/game_fixture.h"
+#include "host/random.h"
 
 namespace {
 

@@ -46,8 +46,8 @@ TEST(DataFiles, EveryRequestedFileExistsAndDecodesWithTheGameReaders) {
   }
   // Base, "-hd" and "-hd2" variants of each slot image, the default font,
   // three tune images, the effects, the tune and the instrument samples.
-  const size_t instruments = vt_assets_DrumKitCount * vt_assets_DrumKitSamples + vt_assets_LeadCount +
-                             vt_assets_AccompanyCount + vt_assets_BassCount;
+  const size_t instruments = vt_music_DrumKitCount * vt_music_DrumKitSamples + vt_music_LeadCount +
+                             vt_music_AccompanyCount + vt_music_BassCount;
   EXPECT_EQ(instruments, 42u);
   EXPECT_EQ(checked.size(), std::size(vt_assets_ImageSlots) * 3 + 1 + 3 + std::size(vt_assets_SoundSlots) + 1 + instruments);
 }
@@ -84,10 +84,10 @@ TEST(DataFiles, DefaultFontAndTuneImagesHaveTheirLayouts) {
     }
   }
   for (int mode = 1; mode <= 3; ++mode) {
-    DecodedImage tune = ReadImage(vt_assets_TuneFile(mode));
+    DecodedImage tune = ReadImage(vt_music_TuneFile(mode));
     ASSERT_TRUE(tune.ok);
-    EXPECT_GE(GridFrames(tune.width, tune.height, vt_assets_TuneFrameSize, vt_assets_TuneFrameSize),
-              vt_assets_TuneFrameCount);
+    EXPECT_GE(GridFrames(tune.width, tune.height, vt_music_TuneFrameSize, vt_music_TuneFrameSize),
+              vt_music_TuneFrameCount);
   }
 }
 
@@ -105,10 +105,10 @@ TEST(DataFiles, AssetTableNamesFollowTheFileRules) {
   EXPECT_EQ(vt_assets_ImageFile(*icons, 4), "common/icons-hd2.png");
   EXPECT_EQ(vt_assets_FindImageSlot(2), nullptr);
   EXPECT_EQ(vt_assets_StreamedTuneFile(), "sfx/Zirevuvi.ogg");
-  EXPECT_EQ(vt_assets_TuneFile(2), "tunes/Retro/Dunrake.png");
-  EXPECT_EQ(vt_assets_TuneFile(0), "");
-  EXPECT_EQ(vt_assets_DrumSampleFile(3, 5), "inst/d3-5.wav");
-  EXPECT_EQ(vt_assets_AccompanyFile(2), "inst/accompany2.wav");
+  EXPECT_EQ(vt_music_TuneFile(2), "tunes/Retro/Dunrake.png");
+  EXPECT_EQ(vt_music_TuneFile(0), "");
+  EXPECT_EQ(vt_music_DrumSampleFile(3, 5), "inst/d3-5.wav");
+  EXPECT_EQ(vt_music_AccompanyFile(2), "inst/accompany2.wav");
   // Base size only for the default font and the tune images.
   for (int factor : vt_assets_ResolutionFactors) {
     std::vector<std::string> files = vt_assets_RequestedFiles(factor);

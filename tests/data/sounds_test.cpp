@@ -73,10 +73,10 @@ TEST(Sounds, EffectsHaveTheirLengthsAndLevels) {
     ExpectAudibleUnclipped(sound.Mono());
     ExpectNoClickAtTheEnds(sound.Mono());
   }
-  for (int kit = 1; kit <= vt_assets_DrumKitCount; ++kit) {
-    for (int sample = 1; sample <= vt_assets_DrumKitSamples; ++sample) {
-      SCOPED_TRACE(vt_assets_DrumSampleFile(kit, sample));
-      DecodedSound drum = ReadSound(vt_assets_DrumSampleFile(kit, sample));
+  for (int kit = 1; kit <= vt_music_DrumKitCount; ++kit) {
+    for (int sample = 1; sample <= vt_music_DrumKitSamples; ++sample) {
+      SCOPED_TRACE(vt_music_DrumSampleFile(kit, sample));
+      DecodedSound drum = ReadSound(vt_music_DrumSampleFile(kit, sample));
       ASSERT_TRUE(drum.ok);
       ExpectAudibleUnclipped(drum.Mono());
       ExpectNoClickAtTheEnds(drum.Mono());
@@ -91,9 +91,9 @@ TEST(Sounds, MelodicInstrumentsLoopSeamlesslyAtTheRootPitch) {
     int count;
     std::string (*file)(int);
   };
-  const Family families[] = {{vt_assets_LeadRootHz, vt_assets_LeadCount, vt_assets_LeadFile},
-                             {vt_assets_AccompanyRootHz, vt_assets_AccompanyCount, vt_assets_AccompanyFile},
-                             {vt_assets_BassRootHz, vt_assets_BassCount, vt_assets_BassFile}};
+  const Family families[] = {{vt_music_LeadRootHz, vt_music_LeadCount, vt_music_LeadFile},
+                             {vt_music_AccompanyRootHz, vt_music_AccompanyCount, vt_music_AccompanyFile},
+                             {vt_music_BassRootHz, vt_music_BassCount, vt_music_BassFile}};
   for (const Family& family : families) {
     for (int n = 1; n <= family.count; ++n) {
       SCOPED_TRACE(family.file(n));

@@ -27,8 +27,8 @@ Cell Read(const DecodedImage& image, int k, int t, int y) {
 TEST(TuneImages, EveryTrackPlaysNotesItsInstrumentsHave) {
   const std::set<int> drumNotes = {13, 15, 17, 18, 20, 22, 24, 25};
   for (int mode = 1; mode <= 3; ++mode) {
-    SCOPED_TRACE(vt_assets_TuneNames[mode]);
-    DecodedImage image = ReadImage(vt_assets_TuneFile(mode));
+    SCOPED_TRACE(vt_music_TuneNames[mode]);
+    DecodedImage image = ReadImage(vt_music_TuneFile(mode));
     ASSERT_TRUE(image.ok);
     for (int t = 0; t < 5; ++t) {
       // The player picks any pattern from 0 to the last one holding a cell.

@@ -20,23 +20,15 @@ void Check(bool ok, const char* what) {
 
 // Playing back is linear in the updates; this many cover every stream the
 // fuzzer makes while keeping each run short.
-constexpr uint32_t PlayedUpdates = 20000;
+constexpr uint32_t PlayedUpdates = 4096;
 
 c_InputDevice* device;
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  device = new c_InputDevice;
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+void CheckFile(std::string_view bytes) {
   const VtReplayDecoded decoded = vt_replay_Decode(bytes);
   if (!decoded.replay) {
     Check(!decoded.reason.empty() && decoded.reason.find('\n') == std::string::npos, "a one-line reason");
-    return 0;
+    return;
   }
   const VtReplay& replay = *decoded.replay;
   Check(vt_replay_Encode(replay) == bytes, "a replay encodes to the bytes it was read from");
@@ -54,5 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     device->p_EndUpdate();
   }
   if (replay.header.updates <= PlayedUpdates) Check(events == replay.events.size(), "every event has its update");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  device = new c_InputDevice;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  CheckFile(std::string_view(reinterpret_cast<const char*>(data), size));
+  // The checksum turns away nearly every change before a field is read, so
+  // each input is read again with its last four bytes made the checksum of
+  // the rest.
+  if (size < 4) return 0;
+  std::string sealed(reinterpret_cast<const char*>(data), size);
+  const uint32_t crc = vt_replay_Crc32(data, size - 4);
+  for (int i = 0; i < 4; ++i) sealed[size - 4 + i] = static_cast<char>(crc >> (8 * i));
+  CheckFile(sealed);
   return 0;
 }

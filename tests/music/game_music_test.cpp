@@ -216,7 +216,7 @@ TEST_P(GameMusicTest, AGameOfEachModePlaysChangingMusicFromTheTuneImages) {
   EXPECT_EQ(music.baseChannel, 32);
   EXPECT_EQ(music.instrumentCounts[1], 4);
   EXPECT_EQ(music.instrumentCounts[4], 4);
-  EXPECT_EQ(music.tunePath.ToUtf8(), "tunes/" + std::string(vt_assets_TuneNames[mode]) + ".png");
+  EXPECT_EQ(music.tunePath.ToUtf8(), "tunes/" + std::string(vt_music_TuneNames[mode]) + ".png");
   EXPECT_EQ(music.tuneSeed, musictest::GameSeed);
   EXPECT_EQ(music.tempo, musictest::GameTempo);
   EXPECT_EQ(app.dead, 0) << "the bot lost the ball";

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "tests/music/music_fixture.h"
+#include "host/random.h"
 
 namespace {
 

@@ -131,20 +131,24 @@ TEST_F(ReplayFiles, AReplayThatCannotBeWrittenLeavesTheGameAndItsSaveAlone) {
 }
 
 TEST_F(ReplayFiles, WhatIsNoReplayIsRefusedWithItsReasonAndExitStatus2) {
+  UseStateFile("./.vantelstate");
   const std::string good = BotReplay(1, 100);
   std::ofstream(root / "good.brkr", std::ios::binary) << good;
-  std::ofstream(root / "short.brkr", std::ios::binary) << good.substr(0, good.size() / 2);
+  std::ofstream(root / "short.brkr", std::ios::binary) << good.substr(0, 100);
+  std::ofstream(root / "damaged.brkr", std::ios::binary) << good.substr(0, good.size() - 1) + "x";
   std::ofstream(root / "empty.brkr");
   fs::create_directory(root / "folder.brkr");
   ASSERT_EQ(::mkfifo((root / "fifo.brkr").c_str(), 0600), 0);
-  fs::resize_file((std::ofstream(root / "huge.brkr") << "BRKR", root / "huge.brkr"), vt_replay::MaxFileBytes + 1);
+  std::ofstream(root / "huge.brkr") << "BRKR";
+  fs::resize_file(root / "huge.brkr", vt_replay::MaxFileBytes + 1);  // sparse: nothing is written
   struct Case {
     const char* file;
     const char* reason;
   };
   for (const Case& c : {Case{"missing.brkr", "No such file or directory"}, Case{"folder.brkr", "Is a directory"},
                         Case{"fifo.brkr", "not a regular file"}, Case{"empty.brkr", "the file is empty"},
-                        Case{"short.brkr", "checksum"}, Case{"huge.brkr", "larger than a replay can be"}}) {
+                        Case{"short.brkr", "cut short"}, Case{"damaged.brkr", "checksum"},
+                        Case{"huge.brkr", "larger than a replay can be"}}) {
     const std::string path = root / c.file;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();

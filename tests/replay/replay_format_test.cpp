@@ -92,6 +92,7 @@ TEST(ReplayFormat, HeaderFieldsAndEveryUpdatesInputRoundTrip) {
     if (recorded.size() == 3) recorder.Event(VtReplayEventKind::Suspend);
     if (recorded.size() == 3) recorder.Event(VtReplayEventKind::Resume);
     if (recorded.size() == 5) recorder.Event(VtReplayEventKind::FullScreen, 1);
+    if (recorded.size() == 5) recorder.Event(VtReplayEventKind::ReleaseKey, 511);
     recorder.Update(live);
     live.p_EndUpdate();
   }
@@ -107,7 +108,8 @@ TEST(ReplayFormat, HeaderFieldsAndEveryUpdatesInputRoundTrip) {
   const std::vector<VtReplayEvent> events = {{0, VtReplayEventKind::Resize, 800, 600},
                                              {2, VtReplayEventKind::Suspend, 0, 0},
                                              {2, VtReplayEventKind::Resume, 0, 0},
-                                             {4, VtReplayEventKind::FullScreen, 1, 0}};
+                                             {4, VtReplayEventKind::FullScreen, 1, 0},
+                                             {4, VtReplayEventKind::ReleaseKey, 511, 0}};
   EXPECT_EQ(decoded.replay->events, events);
 
   c_ReplayPlayer player(*decoded.replay);
@@ -123,12 +125,15 @@ TEST(ReplayFormat, HeaderFieldsAndEveryUpdatesInputRoundTrip) {
   EXPECT_EQ(player.EventsBefore(2).size(), 2u);
 }
 
-TEST(ReplayFormat, ThePlayerKeepsTheViewersWindowKeysAndNoneOfTheRecordedOnes) {
+// The window keys stay the viewer's: F4 and close leave whatever the game
+// did, F11 switches full screen as the viewer likes and as the game did.
+TEST(ReplayFormat, TheViewersWindowKeysStayLiveAndOnlyRecordedSwitchesArePlayed) {
   c_InputDevice live;
   c_ReplayRecorder recorder;
   recorder.Begin(SampleHeader());
-  live.p_KeyEvent(c_VtGameEvent::KeyDown, vt_keys::F11);
-  live.p_KeyEvent(c_VtGameEvent::KeyDown, vt_keys::Right);
+  for (int code : {vt_keys::F11, vt_keys::F4, vt_keys::Close, vt_keys::Right}) {
+    live.p_KeyEvent(c_VtGameEvent::KeyDown, code);
+  }
   recorder.Update(live);
   const VtReplayDecoded decoded = vt_replay_Decode(recorder.Finish(0, 1));
   ASSERT_TRUE(decoded.replay);
@@ -140,7 +145,9 @@ TEST(ReplayFormat, ThePlayerKeepsTheViewersWindowKeysAndNoneOfTheRecordedOnes) {
   player.Apply(viewer);
   EXPECT_EQ(viewer.p_KeyHit(vt_keys::F4), 1);
   EXPECT_TRUE(viewer.p_KeyDown(vt_keys::F4));
-  EXPECT_EQ(viewer.p_KeyHit(vt_keys::F11), 0);
+  EXPECT_EQ(viewer.p_KeyHit(vt_keys::Close), 0);
+  EXPECT_FALSE(viewer.p_KeyDown(vt_keys::Close));
+  EXPECT_EQ(viewer.p_KeyHit(vt_keys::F11), 1) << "the recorded switch";
   EXPECT_FALSE(viewer.p_KeyDown(vt_keys::F11));
   EXPECT_TRUE(viewer.p_KeyDown(vt_keys::Right));
   EXPECT_FALSE(viewer.p_KeyDown(vt_keys::Left));

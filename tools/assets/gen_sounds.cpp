@@ -177,12 +177,12 @@ bool generateSounds(const std::string& out, const std::string&) {
   bool ok = true;
   for (const Effect& e : effects) ok = writeSound(out + "/" + vt_assets_SoundFile(e.slot), e.make(), kPeak) && ok;
 
-  for (int kit = 1; kit <= vt_assets_DrumKitCount; ++kit) {
-    for (int sample = 1; sample <= vt_assets_DrumKitSamples; ++sample) {
+  for (int kit = 1; kit <= vt_music_DrumKitCount; ++kit) {
+    for (int sample = 1; sample <= vt_music_DrumKitSamples; ++sample) {
       // The sound-chip kit is all square waves; it is set lower so the kits
       // sound about equally loud.
       float peak = kit == 3 ? 0.55f : kPeak;
-      ok = writeSound(out + "/" + vt_assets_DrumSampleFile(kit, sample), drumSample(kit, sample, kRate), peak) && ok;
+      ok = writeSound(out + "/" + vt_music_DrumSampleFile(kit, sample), drumSample(kit, sample, kRate), peak) && ok;
     }
   }
   // Melodic loops are written unfaded: they repeat seamlessly end to start.
@@ -190,10 +190,10 @@ bool generateSounds(const std::string& out, const std::string&) {
     normalise(s, 0.8f);
     return writeFile(out + "/" + file, [&](const std::string& path) { return writeWav(path, s, 1, kRate); });
   };
-  for (int n = 1; n <= vt_assets_LeadCount; ++n) ok = writeLoop(vt_assets_LeadFile(n), melodicLoop(kLead, n, kRate)) && ok;
-  for (int n = 1; n <= vt_assets_AccompanyCount; ++n) {
-    ok = writeLoop(vt_assets_AccompanyFile(n), melodicLoop(kAccompany, n, kRate)) && ok;
+  for (int n = 1; n <= vt_music_LeadCount; ++n) ok = writeLoop(vt_music_LeadFile(n), melodicLoop(kLead, n, kRate)) && ok;
+  for (int n = 1; n <= vt_music_AccompanyCount; ++n) {
+    ok = writeLoop(vt_music_AccompanyFile(n), melodicLoop(kAccompany, n, kRate)) && ok;
   }
-  for (int n = 1; n <= vt_assets_BassCount; ++n) ok = writeLoop(vt_assets_BassFile(n), melodicLoop(kBass, n, kRate)) && ok;
+  for (int n = 1; n <= vt_music_BassCount; ++n) ok = writeLoop(vt_music_BassFile(n), melodicLoop(kBass, n, kRate)) && ok;
   return ok;
 }

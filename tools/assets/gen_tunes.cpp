@@ -53,7 +53,7 @@ bool encodeRow(const notes::Track& track, const notes::Row& row, Cell& cell, std
     cell.volume = e.volume;
     return true;
   }
-  cell.note = vt_assets_InstrumentRootNote + e.pitches[0] - rootMidi(track.family);
+  cell.note = vt_music_InstrumentRootNote + e.pitches[0] - rootMidi(track.family);
   cell.volume = e.volume ? e.volume : defaultVolume(track.family);
   if (cell.note < 1 || cell.note > 31) {
     error = "note out of the instrument's range";
@@ -287,8 +287,8 @@ bool generateTunes(const std::string& out, const std::string& musicFolder) {
     ok = written && ok;
   }
   for (int mode = 1; mode <= 3; ++mode) {
-    if (!made.count(vt_assets_TuneNames[mode])) {
-      std::fprintf(stderr, "no note data for the tune %s\n", vt_assets_TuneNames[mode]);
+    if (!made.count(vt_music_TuneNames[mode])) {
+      std::fprintf(stderr, "no note data for the tune %s\n", vt_music_TuneNames[mode]);
       ok = false;
     }
   }

@@ -9,9 +9,9 @@ using namespace assetkit;
 
 float familyRootHz(InstrumentFamily family) {
   switch (family) {
-    case kLead: return vt_assets_LeadRootHz;
-    case kAccompany: return vt_assets_AccompanyRootHz;
-    default: return vt_assets_BassRootHz;
+    case kLead: return vt_music_LeadRootHz;
+    case kAccompany: return vt_music_AccompanyRootHz;
+    default: return vt_music_BassRootHz;
   }
 }
 
