@@ -75,7 +75,7 @@ void VtGlfwGame::OpenFirstWindow() {
   } else if (fullScreenAtStart) {
     OpenFullScreenWindow();
   } else {
-    SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+    SetGlfwWindow(640, 480, WindowColourBits, WindowColourBits, WindowColourBits, 0, 0, 0, false);
   }
 }
 

@@ -52,7 +52,7 @@ void VtGlfwGame::OpenViewerWindow() {
     const VtDisplayMode desktop = windows->DesktopMode();
     ReplaceWindow(desktop.width, desktop.height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, true);
   } else {
-    ReplaceWindow(drawingWidth, drawingHeight, 8, 8, 8, 0, 0, 0, false);
+    ReplaceWindow(drawingWidth, drawingHeight, WindowColourBits, WindowColourBits, WindowColourBits, 0, 0, 0, false);
   }
 }
 

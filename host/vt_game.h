@@ -203,6 +203,8 @@ class VtGlfwGame : public VtGame {
   double nextUpdate = 0;
   double updatePeriod = 0;
   bool fullScreenAtStart = false;
+  // Bits of each colour of a normal window.
+  static constexpr int WindowColourBits = 8;
   VtWatchedReplay* watched = nullptr;
   bool viewerLeft = false;
   bool viewerFlip = false;

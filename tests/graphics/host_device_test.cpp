@@ -94,7 +94,8 @@ TEST_F(HostDeviceTest, AWatchedRunShownFullScreenIsDrawnInTheMiddleOnBlack) {
   EXPECT_EQ(PixelAt(left + 15, top + 25), (Rgb{255, 0, 0}));
   EXPECT_EQ(PixelAt(left, top), (Rgb{0, 0, 255})) << "the drawing's corner";
   EXPECT_EQ(PixelAt(left + 319, top + 199), (Rgb{0, 0, 255})) << "the drawing's far corner";
-  const std::pair<int, int> around[] = {{left - 1, top}, {left + 320, top + 199}, {5, 5}, {320, top - 1}, {320, top + 200}};
+  const std::pair<int, int> around[] = {
+      {left - 1, top}, {left + 320, top + 199}, {5, 5}, {320, top - 1}, {320, top + 200}};
   for (const auto& [x, y] : around) {
     EXPECT_EQ(PixelAt(x, y), (Rgb{0, 0, 0})) << "around the drawing at " << x << ", " << y;
   }
