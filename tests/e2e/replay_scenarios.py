@@ -19,8 +19,8 @@ import zlib
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 from harness import WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Game, check, scenario_main, wait_until
-from scenarios import (View, ball_moves, game_over_panel, menu_screen, pause_panel, play_screen, quit_from_pause_menu,
-                       ready_message, start_to_menu, wait_view)
+from scenarios import (View, game_over_panel, menu_screen, pause_panel, play_screen, quit_from_pause_menu,
+                       start_and_steer, start_to_menu, wait_view)
 
 UPDATES_PER_SECOND = 60
 # The pause menu's body once it has slid down to rest, in window pixels.
@@ -112,12 +112,7 @@ def play_recorded_game(game):
     """From the menu: a game steered both ways, paused, left without the
     focus and given it back, switched to full screen and back, and quit from
     the pause menu. Returns the frames of the two pauses."""
-    game.key("Return")
-    wait_view(game, "READY!", ready_message)
-    wait_view(game, "play after READY!", lambda v: play_screen(v) and not ready_message(v))
-    time.sleep(1.0)
-    ball_moves(game, "Right", +1)
-    ball_moves(game, "Left", -1)
+    start_and_steer(game)
 
     game.key("Escape")
     paused = hold_pause(game, "pause")

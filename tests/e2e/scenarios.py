@@ -160,16 +160,21 @@ def last_game_recorded(game, mode, best_before, last_before):
     return score
 
 
-def play_with_keys(game):
-    """From the menu: a game of the highlighted mode started with Return,
-    the ball steered both ways, then ended from the pause menu, back to the
-    menu."""
+def start_and_steer(game):
+    """From the menu: a game of the highlighted mode started with Return and
+    the ball steered both ways."""
     game.key("Return")
     wait_view(game, "READY!", ready_message)
     wait_view(game, "play after READY!", lambda v: play_screen(v) and not ready_message(v))
     time.sleep(1.0)
     ball_moves(game, "Right", +1)
     ball_moves(game, "Left", -1)
+
+
+def play_with_keys(game):
+    """From the menu: a game of the highlighted mode started and steered,
+    then ended from the pause menu, back to the menu."""
+    start_and_steer(game)
     quit_from_pause_menu(game)
 
 
