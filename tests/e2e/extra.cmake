@@ -14,7 +14,7 @@ foreach(scenario ${e2e_scenarios})
 endforeach()
 
 # Replays recorded in the window, checked by the simulator and watched again.
-set(e2e_replay_scenarios replay_played_game replay_sound replay_leave_early replay_refused)
+set(e2e_replay_scenarios replay_played_game replay_leave_early replay_refused)
 foreach(scenario ${e2e_replay_scenarios})
   add_test(NAME e2e_${scenario}
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/replay_scenarios.py

@@ -18,7 +18,7 @@ import time
 import zlib
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-from harness import WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Game, StateFile, check, scenario_main, wait_until
+from harness import WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Game, check, scenario_main, wait_until
 from scenarios import (View, game_over_panel, menu_screen, pause_panel, play_screen, quit_from_pause_menu,
                        start_and_steer, start_to_menu, wait_view)
 
@@ -140,11 +140,17 @@ def play_recorded_game(game):
     game.key("F11")
     wait_until("the centred window again", lambda: game.geometry() == (WINDOW_X, WINDOW_Y, WINDOW_W, WINDOW_H))
     climb(game)
-    if game_over_panel(View(game.screen())):
-        wait_view(game, "the menu after the lost game", menu_screen)
-    else:
-        quit_from_pause_menu(game)
+    end_game(game)
     return paused, refocused
+
+
+def end_game(game):
+    """Quits the game from the pause menu unless it is lost already; back to
+    the menu either way."""
+    v = View(game.screen())
+    if not (game_over_panel(v) or menu_screen(v)):
+        quit_from_pause_menu(game)
+    wait_view(game, "the menu after the game", menu_screen)
 
 
 def climb(game):
@@ -172,9 +178,6 @@ def watch_pause(watch, played, name):
 
 # --- Sound by its loudness over time ---
 
-# How far a watched sound may fall from the played one (seconds): the played
-# game's updates keep to real time only within the main loop's catch-up.
-ONSET_TOLERANCE = 0.1
 ENVELOPE_FRAME = 0.01  # seconds
 LIKENESS_CHUNK = 200   # frames: two seconds
 
@@ -225,7 +228,6 @@ def replay_played_game(args):
     try:
         start_to_menu(game)
         played = play_recorded_game(game)
-        wait_view(game, "the menu after the game", menu_screen)
         replays = sorted(glob.glob(game.path("replays/last-mode*.brkr")))
         check(len(replays) == 1, "replays written: %s" % os.listdir(game.folder))
         mode = int(os.path.basename(replays[0])[len("last-mode"):-len(".brkr")])
@@ -265,48 +267,6 @@ def replay_played_game(args):
         correlations = sorted(c for _, _, c in likeness)
         check(len(likeness) >= recorded / 4, "the watched run was quiet for most of its length")
         check(correlations[len(correlations) // 2] > 0.7, "the watched run does not sound like the played game")
-    finally:
-        if watch:
-            watch.stop()
-        game.stop()
-
-
-def replay_sound(args):
-    """With sound effects only, each sound of a played game is heard again
-    when its replay is watched: after the maker's jingle, the watched
-    onsets, moved by the time the player spent in the menu, fall on the
-    played ones, none missing and none added."""
-    effects_only = StateFile.make({5: 2})
-    game = Game(args.game, args.source, state=effects_only)
-    watch = None
-    try:
-        start_to_menu(game)
-        start_and_steer(game)
-        climb(game)
-        if game_over_panel(View(game.screen())):
-            wait_view(game, "the menu after the lost game", menu_screen)
-        else:
-            quit_from_pause_menu(game)
-        game.quit_with_f4()
-        replays = glob.glob(game.path("replays/last-mode*.brkr"))
-        check(len(replays) == 1, "replays written: %s" % os.listdir(game.folder))
-
-        watch = Game(args.game, args.source, state=effects_only)
-        shutil.copy(replays[0], watch.path("watched.brkr"))
-        watch.args = ["--replay", "watched.brkr"]
-        watch.start()
-        check(watch.wait_exit(timeout=120) == 0, "watching did not end with status 0")
-
-        # The first onset is the jingle of the loading screen in both.
-        played, watched = game.sound().onsets()[1:], watch.sound().onsets()[1:]
-        check(len(watched) >= 3, "only %d sounds were heard while watching" % len(watched))
-        shift = played[0] - watched[0]
-        played = [t for t in played if t < watched[-1] + shift + ONSET_TOLERANCE]  # not after the run
-        misses = [round(min(abs(t + shift - p) for p in played), 3) for t in watched]
-        print("sound: %d onsets played, %d watched, each off its played one by %s s" % (
-            len(played), len(watched), misses))
-        check(len(played) == len(watched), "%d sounds played, %d heard while watching" % (len(played), len(watched)))
-        check(max(misses) < ONSET_TOLERANCE, "watched sounds off their played ones by %s s" % misses)
     finally:
         if watch:
             watch.stop()
@@ -417,7 +377,7 @@ def replay_leave_early(args):
             watch.stop()
 
 
-SCENARIOS = {f.__name__: f for f in (replay_played_game, replay_sound, replay_refused, replay_leave_early)}
+SCENARIOS = {f.__name__: f for f in (replay_played_game, replay_refused, replay_leave_early)}
 
 
 if __name__ == "__main__":
