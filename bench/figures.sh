@@ -59,7 +59,7 @@ line worst_frame_ms_1280x720 "$(value worst_frame_ms_1280x720) ms (the same path
 line tune_start_frame_ms "$(value tune_start_frame_ms) ms (processor time of the frames that start the play tune, the longest of $(value tune_starts); wall time $(value tune_start_frame_wall_ms) ms, where the median frame takes $(value median_frame_wall_ms) ms and 99 in 100 frames at most $(value frame_wall_p99_ms) ms)"
 line allocations_on_path "$(value allocations_play) in play (C++ allocations along the whole path: game start $(value allocations_game_start), play $(value allocations_play), next tower $(value allocations_next_tower), game over $(value allocations_game_over), back in the menu $(value allocations_menu_again) with the save)"
 line replay_record_us "$(value replay_record_us) us (mean cost of recording one update over a five-minute bot game; median $(value replay_record_median_us) us; $(value replay_record_allocs) allocations in all; target under 1)"
-line replay_bytes_5min "$(value replay_bytes_5min) bytes (the replay of the bot's five-minute game, $(value replay_updates_5min) updates in mode 2; target well under 65536)"
+line replay_bytes_5min "$(value replay_bytes_5min) bytes (the replay of the bot's five-minute game in mode 2, 18000 updates; target well under 65536)"
 line files_opened_in_play "$(value files_opened_play) (during play; at game start $(value files_opened_game_start), next tower $(value files_opened_next_tower), game over $(value files_opened_game_over))"
 line window_queries_us "size $(value window_size_query_us) us (read by every render), focus and iconified $(value window_state_query_us) us (read on every pass of the main loop; wall time)"
 

@@ -218,7 +218,6 @@ class c_ReplayRecorder {
   bool Recording() const { return recording; }
   bool Full() const { return header.updates >= vt_replay::MaxUpdates; }
   uint32_t Updates() const { return header.updates; }
-  size_t StreamCapacity() const { return stream.capacity(); }
 
  private:
   void FlushEntry(const VtReplayInput& input);

@@ -15,9 +15,8 @@
 std::string vt_replay_Folder() {
   const std::string& stateFile = vt_folders_InUse().stateFile;
   if (stateFile.empty()) return std::string();
-  std::string folder = std::filesystem::path(stateFile).parent_path().string();
-  if (folder.empty()) folder = ".";
-  return folder + "/replays/";
+  const std::filesystem::path folder = std::filesystem::path(stateFile).parent_path();
+  return (folder.empty() ? std::string(".") : folder.string()) + "/replays/";
 }
 
 std::string vt_replay_FilePath(const char* kind, int mode) {
