@@ -53,8 +53,17 @@ void gxtkGraphics::FillQuadIndexTable() {
 }
 
 void gxtkGraphics::ReadWindowSize() {
-  if (VtGlfwGame::_glfwGame && VtGlfwGame::_glfwGame->Windows())
-    VtGlfwGame::_glfwGame->Windows()->WindowSize(width, height);
+  VtGlfwGame* host = VtGlfwGame::_glfwGame;
+  if (!host || !host->Windows()) return;
+  int windowWidth = 0, windowHeight = 0;
+  host->Windows()->WindowSize(windowWidth, windowHeight);
+  width = windowWidth;
+  height = windowHeight;
+  host->DrawingSize(width, height);
+  // A drawing size other than the window's lies in the window's middle.
+  viewX = (windowWidth - width) / 2;
+  viewY = windowHeight - height - (windowHeight - height) / 2;
+  inMiddle = width != windowWidth || height != windowHeight;
 }
 
 int gxtkGraphics::Width() { return width; }
@@ -62,8 +71,19 @@ int gxtkGraphics::Width() { return width; }
 int gxtkGraphics::Height() { return height; }
 
 int gxtkGraphics::BeginRender() {
+  const bool wasInMiddle = inMiddle;
   if (hostDriven) ReadWindowSize();
-  glViewport(0, 0, width, height);
+  if (inMiddle) {
+    // Black around the drawing, which clears and draws only inside it.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewX, viewY, width, height);
+  } else if (wasInMiddle) {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glViewport(viewX, viewY, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0, width, height, 0, -1, 1);
@@ -167,11 +187,11 @@ int gxtkGraphics::SetBlend(int blend) {
 
 int gxtkGraphics::SetScissor(int x, int y, int w, int h) {
   Flush();
-  if (x == 0 && y == 0 && w == Width() && h == Height()) {
+  if (x == 0 && y == 0 && w == Width() && h == Height() && !inMiddle) {
     glDisable(GL_SCISSOR_TEST);
   } else {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, Height() - y - h, w, h);
+    glScissor(viewX + x, viewY + Height() - y - h, w, h);
   }
   return 0;
 }
@@ -307,7 +327,7 @@ int gxtkGraphics::ReadPixels(Array<int>& pixels, int x, int y, int w, int h, int
   if (w <= 0 || h <= 0) return 0;
   std::vector<uint32_t> buffer(static_cast<size_t>(w) * h);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(x, height - y - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, buffer.data());
+  glReadPixels(viewX + x, viewY + height - y - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, buffer.data());
   // OpenGL delivers the bottom row first; the caller gets the top row first.
   for (int row = 0; row < h; ++row) {
     const uint32_t* from = buffer.data() + static_cast<size_t>(h - 1 - row) * w;

@@ -113,6 +113,10 @@ class gxtkGraphics : public Object {
 
   const bool hostDriven;
   int width = 0, height = 0;
+  // Where the drawing's bottom left corner lies in the window (OpenGL's
+  // window coordinates), and whether it fills less or more than the window.
+  int viewX = 0, viewY = 0;
+  bool inMiddle = false;
   float colorR = 0, colorG = 0, colorB = 0, colorAlpha = 0;
   uint32_t packedColor = 0;
   float xAxisX = 0, xAxisY = 0, yAxisX = 0, yAxisY = 0, originX = 0, originY = 0;

@@ -41,18 +41,14 @@ int VtGlfwGame::Millisecs() {
 void VtGlfwGame::SetMouseVisible(bool visible) { windows->SetCursorVisible(visible); }
 
 void VtGlfwGame::Run() {
-  if (fullScreenAtStart) {
-    OpenFullScreenWindow();
-  } else {
-    constexpr int Bits = vt_window_ColourBits;
-    SetGlfwWindow(vt_window_Width, vt_window_Height, Bits, Bits, Bits, 0, 0, 0, false);
-  }
+  OpenFirstWindow();
   StartGame();
+  if (watched) watched->Start();
   RenderGame();
   LoadWindowIcon();  // after the first frame, which it must not delay
   for (;;) {
     windows->PollEvents();
-    if (!windows->WindowOpen()) return;
+    if (!windows->WindowOpen() || WatchingOver()) return;
     FollowWindowState();
 
     if (updateRate == 0 || suspended) {
@@ -72,7 +68,20 @@ void VtGlfwGame::Run() {
   }
 }
 
+void VtGlfwGame::OpenFirstWindow() {
+  if (watched) {
+    viewerFullScreen = fullScreenAtStart;
+    OpenViewerWindow();
+  } else if (fullScreenAtStart) {
+    OpenFullScreenWindow();
+  } else {
+    constexpr int Bits = vt_window_ColourBits;
+    SetGlfwWindow(vt_window_Width, vt_window_Height, Bits, Bits, Bits, 0, 0, 0, false);
+  }
+}
+
 void VtGlfwGame::FollowWindowState() {
+  if (watched) return;  // a watched run suspends only where it was recorded to
   if (windows->Iconified()) {
     if (!suspended) {
       iconified = true;
@@ -93,7 +102,9 @@ bool VtGlfwGame::RunUpdateBatch() {
   for (int i = 0; i < MaxCatchUpUpdates; ++i) {
     nextUpdate += updatePeriod;
     UpdateGame();
-    if (updateRate == 0 || nextUpdate > windows->Time()) {
+    // A watched run renders after every update, as the run was recorded:
+    // the sizes its renders see decide what its next updates do.
+    if (updateRate == 0 || nextUpdate > windows->Time() || watched) {
       RenderGame();
       return true;
     }
@@ -102,6 +113,18 @@ bool VtGlfwGame::RunUpdateBatch() {
 }
 
 void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
+                               int stencil, bool fullscreen) {
+  if (watched) {
+    // A watched run draws at the sizes of its own windows; while the viewer
+    // shows it full screen they change only that.
+    drawingWidth = width;
+    drawingHeight = height;
+    if (viewerFullScreen) return;
+  }
+  ReplaceWindow(width, height, red, green, blue, alpha, depth, stencil, fullscreen);
+}
+
+void VtGlfwGame::ReplaceWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen) {
   ReleaseHeldKeys();
   // The windowing layer closes the old window with its OpenGL context, opens

@@ -1,6 +1,6 @@
-// The program's start-up: the command line and the game's folders, then
-// GLFW, the host object, the globals, the application object and the main
-// loop.
+// The program's start-up: the command line, the replay to watch and the
+// game's folders, then GLFW, the host object, the globals, the application
+// object and the main loop.
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,8 +25,7 @@ void AnswerCommandLine(const VtCommandLine& options, const std::string& installe
       std::fputs(vt_cli_Version().c_str(), stdout);
       vtExitProcess(0);
     case VtCommandLine::Action::Usage:
-      std::fprintf(stderr, "brakkel: unknown option %s\n%s", options.wrong.c_str(),
-                   vt_cli_Help(installedData).c_str());
+      std::fprintf(stderr, "%s%s", vt_cli_UsageError(options).c_str(), vt_cli_Help(installedData).c_str());
       vtExitProcess(vt_cli_WrongUsage);
   }
 }
@@ -43,12 +42,21 @@ void ChooseFolders(const std::string& executable) {
   vt_folders_Use(*folders);
 }
 
+// A replay that cannot be watched ends the program before any window opens.
+void OpenReplay(const std::string& path, VtWatchedReplay& replay) {
+  const std::string reason = replay.Open(path);
+  if (reason.empty()) return;
+  std::fprintf(stderr, "brakkel: %s\n", reason.c_str());
+  vtExitProcess(vt_cli_UnwatchableReplay);
+}
+
 }  // namespace
 
-int VtVantelGame::Main(int argc, char** argv) {
+int VtVantelGame::Main(int argc, char** argv, VtWatchedReplay& replay) {
   const VtCommandLine options = vt_cli_Parse(argc, argv);
   const std::string executable = vt_folders_Executable();
   AnswerCommandLine(options, vt_folders_DataCandidates(executable)[1]);
+  if (!options.replayFile.empty()) OpenReplay(options.replayFile, replay);
   ChooseFolders(executable);
   // The audio device opens beside the window; the game's audio device takes it.
   vt_audio_BeginOpeningDevice();
@@ -61,6 +69,7 @@ int VtVantelGame::Main(int argc, char** argv) {
   VtGame::_game = game;
   VtGlfwGame::_glfwGame = game;
   game->StartFullScreen(options.fullScreen);
+  if (!options.replayFile.empty()) game->Watch(&replay);
   try {
     vt_std_main(argc, argv);
   } catch (ThrowableObject* error) {

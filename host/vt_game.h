@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "host/vantel_types.h"
+#include "host/watched_replay.h"
 #include "host/window_system.h"
 
 // Host event kinds, the first argument of KeyEvent, MouseEvent, TouchEvent
@@ -137,6 +138,27 @@ class VtGlfwGame : public VtGame {
 
   VtWindowSystem* Windows() { return windows; }
 
+  // Watching a recorded game (replay_watching.cpp): Run opens the window at
+  // the recorded size and starts the replay; the player's keys, mouse and
+  // pads do not reach the game, except that Escape, F4 and the close request
+  // leave and F11 switches full screen; the window's focus does not suspend
+  // the game; Run returns when the run has ended.
+  void Watch(VtWatchedReplay* replay);
+  bool Watching() const { return watched != nullptr; }
+  // The viewer's F11: the screen shows the watched run, which goes on
+  // drawing at the size its own windows have (the recorded sizes), or the
+  // window of that size again.
+  void FlipViewerFullScreen();
+  // The size the game draws at when it is not the window's: the watched
+  // run's own size while the viewer shows it full screen (the graphics
+  // device puts it in the middle of the screen, one pixel a pixel). False,
+  // with the sizes left alone, otherwise.
+  bool DrawingSize(int& width, int& height) const;
+  void KeyEvent(int event, int data) override;
+  void MouseEvent(int event, int data, float x, float y) override;
+  void TouchEvent(int event, int data, float x, float y) override;
+  void MotionEvent(int event, int data, float x, float y, float z) override;
+
  protected:
   // Hands the window's events to the input callbacks of this host.
   class WindowEvents : public VtWindowEvents {
@@ -155,11 +177,25 @@ class VtGlfwGame : public VtGame {
   // Follows the window's state: suspends when it is iconified or loses focus,
   // resumes when it has focus again.
   void FollowWindowState();
-  // Runs up to 4 updates; returns false when the schedule is still behind.
+  // Runs up to 4 updates (1 while watching); returns false when the schedule
+  // is still behind.
   bool RunUpdateBatch();
   void ReleaseHeldKeys();
   // The game's icon at each size the data folder holds, for every window.
   void LoadWindowIcon();
+  // The first window: full screen when asked, else the recorded size while
+  // watching, else 640 by 480.
+  void OpenFirstWindow();
+  // While watching: the full screen when the viewer has it, else the window
+  // at the size the run draws at.
+  void OpenViewerWindow();
+  // Closes the window and opens one as described (SetGlfwWindow's work
+  // without its watching rule).
+  void ReplaceWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
+                     bool fullscreen);
+  // While watching: carries out the viewer's F11 outside the window's event
+  // callbacks; true when the viewer or the recorded run has ended watching.
+  bool WatchingOver();
 
   VtWindowSystem* windows;
   WindowEvents windowEvents{this};
@@ -167,12 +203,20 @@ class VtGlfwGame : public VtGame {
   double nextUpdate = 0;
   double updatePeriod = 0;
   bool fullScreenAtStart = false;
+  VtWatchedReplay* watched = nullptr;
+  bool viewerLeft = false;
+  bool viewerFlip = false;
+  bool viewerFullScreen = false;
+  // The size of the last window the watched run asked for.
+  int drawingWidth = 0, drawingHeight = 0;
 };
 
 class VtVantelGame : public VtGlfwGame {
  public:
   using VtGlfwGame::VtGlfwGame;
-  static int Main(int argc, char** argv);
+  // The program: plays, or watches the replay the command line names
+  // through the given game-side replay.
+  static int Main(int argc, char** argv, VtWatchedReplay& replay);
 };
 
 // Incremented each time a window, and so an OpenGL context, is opened.

@@ -9,6 +9,7 @@
 #include "game/core/globals.h"
 #include "game/core/my_app.h"
 #include "game/frontend/replay_files.h"
+#include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/command_line.h"
 #include "host/random.h"
@@ -137,9 +138,9 @@ VtReplayHeader StartHeader(const c_MyApp& app) {
 void ResizeWindow(int width, int height) {
   VtGlfwGame* host = VtGlfwGame::_glfwGame;
   if (!host || !host->Windows()) return;
-  int currentWidth = 0, currentHeight = 0;
-  host->Windows()->WindowSize(currentWidth, currentHeight);
-  if (currentWidth == width && currentHeight == height) return;
+  // The size the game draws at, which is the window's unless the viewer
+  // shows the run full screen.
+  if (vt_graphics_DeviceWidth() == width && vt_graphics_DeviceHeight() == height) return;
   const VtDisplayMode desktop = host->Windows()->DesktopMode();
   host->SetGlfwWindow(width, height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
 }

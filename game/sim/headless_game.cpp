@@ -17,6 +17,12 @@ bool c_ScriptedWindows::OpenWindow(const VtWindowDesc& desc, VtWindowEvents* eve
   return true;
 }
 
+std::pair<int, int> c_HeadlessGraphics::DrawingSize() const {
+  std::pair<int, int> size{windows.width, windows.height};
+  if (VtGlfwGame::_glfwGame) VtGlfwGame::_glfwGame->DrawingSize(size.first, size.second);
+  return size;
+}
+
 c_HeadlessGraphics::c_HeadlessGraphics(c_ScriptedWindows& windows)
     : gxtkGraphics(windows.width, windows.height), windows(windows) {
   calls.reserve(4096);

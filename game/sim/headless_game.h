@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/my_app.h"
@@ -68,8 +69,9 @@ class c_HeadlessGraphics : public gxtkGraphics {
 
   explicit c_HeadlessGraphics(c_ScriptedWindows& windows);
 
-  int Width() override { return windows.width; }
-  int Height() override { return windows.height; }
+  // The window's size, or the size the host has the game draw at instead.
+  int Width() override { return DrawingSize().first; }
+  int Height() override { return DrawingSize().second; }
   int BeginRender() override;
   void EndRender() override;
   gxtkSurface* LoadSurface(const String& path, bool textureOnFirstDraw = false) override;
@@ -91,6 +93,7 @@ class c_HeadlessGraphics : public gxtkGraphics {
   std::vector<std::string> loadedPaths;
 
  private:
+  std::pair<int, int> DrawingSize() const;
   void Record(DrawKind kind, float x, float y, float width, float height, gxtkSurface* surface, int sourceX,
               int sourceY);
 

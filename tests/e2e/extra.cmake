@@ -12,3 +12,13 @@ foreach(scenario ${e2e_scenarios})
       --source ${PROJECT_SOURCE_DIR} ${scenario})
   set_tests_properties(e2e_${scenario} PROPERTIES LABELS e2e RESOURCE_LOCK xdisplay TIMEOUT 300)
 endforeach()
+
+# Replays recorded in the window, checked by the simulator and watched again.
+set(e2e_replay_scenarios replay_played_game replay_leave_early replay_refused)
+foreach(scenario ${e2e_replay_scenarios})
+  add_test(NAME e2e_${scenario}
+    COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/replay_scenarios.py
+      --game $<TARGET_FILE:brakkel> --sim $<TARGET_FILE:brakkel-sim> --close-request $<TARGET_FILE:x11_close_request>
+      --source ${PROJECT_SOURCE_DIR} ${scenario})
+  set_tests_properties(e2e_${scenario} PROPERTIES LABELS e2e RESOURCE_LOCK xdisplay TIMEOUT 600)
+endforeach()

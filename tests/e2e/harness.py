@@ -7,6 +7,7 @@ standard output. Input goes through real X events (xdotool); results are read
 from screenshots, the captured sound, the state file and the exit status.
 """
 
+import argparse
 import os
 import shutil
 import signal
@@ -36,6 +37,17 @@ class Timeout(Failure):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def scenario_main(scenarios, options):
+    """The command line of a file of scenarios: a required option naming a
+    path for each of options ("game" is --game), then the scenario's name;
+    runs it and gives the process's exit status."""
+    parser = argparse.ArgumentParser()
+    for option in options:
+        parser.add_argument("--" + option, required=True)
+    parser.add_argument("scenario", choices=sorted(scenarios))
+    return run_scenario(scenarios, parser.parse_args())
 
 
 def run_scenario(scenarios, args):

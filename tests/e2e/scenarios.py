@@ -5,7 +5,6 @@ how it ended and what it saved.
 Usage: scenarios.py --game PROGRAM --close-request SENDER --source REPO NAME
 """
 
-import argparse
 import os
 import random
 import subprocess
@@ -14,7 +13,7 @@ import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 from harness import (WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Game, StateFile, check, near,
-                     run_scenario, wait_until)
+                     scenario_main, wait_until)
 
 # --- What proves each screen, in pixels of the 640 by 480 window ---
 
@@ -161,16 +160,21 @@ def last_game_recorded(game, mode, best_before, last_before):
     return score
 
 
-def play_with_keys(game):
-    """From the menu: a game of the highlighted mode started with Return,
-    the ball steered both ways, then ended from the pause menu, back to the
-    menu."""
+def start_and_steer(game):
+    """From the menu: a game of the highlighted mode started with Return and
+    the ball steered both ways."""
     game.key("Return")
     wait_view(game, "READY!", ready_message)
     wait_view(game, "play after READY!", lambda v: play_screen(v) and not ready_message(v))
     time.sleep(1.0)
     ball_moves(game, "Right", +1)
     ball_moves(game, "Left", -1)
+
+
+def play_with_keys(game):
+    """From the menu: a game of the highlighted mode started and steered,
+    then ended from the pause menu, back to the menu."""
+    start_and_steer(game)
     quit_from_pause_menu(game)
 
 
@@ -452,14 +456,5 @@ SCENARIOS = {f.__name__: f for f in (startup, keyboard_game, mouse_game, options
                                      damaged_data, damaged_tune, empty_data, closing, focus)}
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--close-request", required=True)
-    parser.add_argument("--source", required=True)
-    parser.add_argument("scenario", choices=sorted(SCENARIOS))
-    return run_scenario(SCENARIOS, parser.parse_args())
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(scenario_main(SCENARIOS, ("game", "close-request", "source")))

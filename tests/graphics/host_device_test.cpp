@@ -64,6 +64,52 @@ TEST_F(HostDeviceTest, DeviceFollowsTheWindowSizeAndSwapsAtTheEndOfEachFrame) {
   EXPECT_EQ(windows.swaps, 1);
 }
 
+// A watched run of 320 by 200 that the viewer shows full screen (here the
+// 640 by 480 window): the game draws at its own size, in the middle, on black;
+// clearing, cutting and reading back stay inside it.
+TEST_F(HostDeviceTest, AWatchedRunShownFullScreenIsDrawnInTheMiddleOnBlack) {
+  class Recorded : public VtWatchedReplay {
+   public:
+    std::string Open(const std::string&) override { return ""; }
+    int Width() const override { return 320; }
+    int Height() const override { return 200; }
+    void Start() override {}
+    bool Ended() override { return false; }
+  } recorded;
+  host.Watch(&recorded);
+  host.FlipViewerFullScreen();
+  gxtkGraphics device;
+  glClearColor(1, 1, 1, 1);  // what a previous frame left
+  glClear(GL_COLOR_BUFFER_BIT);
+  device.BeginRender();
+  EXPECT_EQ((std::pair{device.Width(), device.Height()}), (std::pair{320, 200}));
+  device.Cls(0, 0, 255);
+  device.SetColor(255, 0, 0);
+  device.SetAlpha(1);
+  device.DrawRect(10, 20, 30, 40);
+  Array<int> read(1);
+  device.ReadPixels(read, 15, 25, 1, 1, 0, 1);
+  EXPECT_EQ(read[0] & 0xFFFFFF, 0xFF0000) << "read back where the game drew";
+  const int left = (640 - 320) / 2, top = (480 - 200) / 2;
+  EXPECT_EQ(PixelAt(left + 15, top + 25), (Rgb{255, 0, 0}));
+  EXPECT_EQ(PixelAt(left, top), (Rgb{0, 0, 255})) << "the drawing's corner";
+  EXPECT_EQ(PixelAt(left + 319, top + 199), (Rgb{0, 0, 255})) << "the drawing's far corner";
+  const std::pair<int, int> around[] = {
+      {left - 1, top}, {left + 320, top + 199}, {5, 5}, {320, top - 1}, {320, top + 200}};
+  for (const auto& [x, y] : around) {
+    EXPECT_EQ(PixelAt(x, y), (Rgb{0, 0, 0})) << "around the drawing at " << x << ", " << y;
+  }
+  device.EndRender();
+
+  host.FlipViewerFullScreen();  // the window again: the window's own size, uncut
+  device.BeginRender();
+  EXPECT_EQ((std::pair{device.Width(), device.Height()}), (std::pair{640, 480}));
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+  device.Cls(0, 255, 0);
+  EXPECT_EQ(PixelAt(5, 5), (Rgb{0, 255, 0}));
+  device.EndRender();
+}
+
 TEST_F(HostDeviceTest, DefaultFontComesFromTheDataFolderAndUploadsAtOnce) {
   TempDir dir;
   std::filesystem::create_directory(dir.File("data"));

@@ -103,6 +103,7 @@ TEST(CommandLine, OptionsChooseTheActionAndTheWindow) {
     Action action;
     bool fullScreen;
     const char* wrong;
+    const char* replayFile = "";
   } cases[] = {
       {{}, Action::Play, false, ""},
       {{"--fullscreen"}, Action::Play, true, ""},
@@ -115,6 +116,12 @@ TEST(CommandLine, OptionsChooseTheActionAndTheWindow) {
       {{"--bogus", "--help"}, Action::Usage, false, "--bogus"},
       {{"level3"}, Action::Usage, false, "level3"},
       {{"-fullscreen"}, Action::Usage, false, "-fullscreen"},
+      {{"--replay", "a.brkr"}, Action::Play, false, "", "a.brkr"},
+      {{"--fullscreen", "--replay", "--windowed"}, Action::Play, true, "", "--windowed"},  // the value is any word
+      {{"--replay", "a.brkr", "--replay", "b.brkr"}, Action::Play, false, "", "b.brkr"},
+      {{"--replay"}, Action::Usage, false, "--replay"},
+      {{"--replay", "a.brkr", "--help"}, Action::Help, false, "", "a.brkr"},
+      {{"a.brkr"}, Action::Usage, false, "a.brkr"},
   };
   for (const auto& c : cases) {
     std::vector<char*> argv{const_cast<char*>("brakkel")};
@@ -125,7 +132,16 @@ TEST(CommandLine, OptionsChooseTheActionAndTheWindow) {
     EXPECT_EQ(line.action, c.action) << shown;
     EXPECT_EQ(line.fullScreen, c.fullScreen) << shown;
     EXPECT_EQ(line.wrong, c.wrong) << shown;
+    EXPECT_EQ(line.replayFile, c.replayFile) << shown;
   }
+}
+
+TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
+  VtCommandLine line;
+  line.wrong = "--bogus";
+  EXPECT_EQ(vt_cli_UsageError(line), "brakkel: unknown option --bogus\n");
+  line.wrong = "--replay";
+  EXPECT_EQ(vt_cli_UsageError(line), "brakkel: --replay needs the file to watch\n");
 }
 
 }  // namespace

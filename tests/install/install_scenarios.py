@@ -87,7 +87,8 @@ def check_no_data_reports(game):
 
 def installed_game(args):
     """Installed with DESTDIR, started from an empty folder: the menu from
-    the installed data; a finished game is saved under XDG_DATA_HOME."""
+    the installed data; a finished game is saved under XDG_DATA_HOME with
+    its replay beside it, which the installed program watches."""
     with Root("brakkel-install-") as root:
         program = install(args.build, root)
         home, data_home = user_folders(root)
@@ -109,6 +110,30 @@ def installed_game(args):
             game.quit_with_f4()
         finally:
             game.stop()
+        watch_installed_replay(program, args, home, data_home)
+
+
+def watch_installed_replay(program, args, home, data_home):
+    """The finished game's replay lies beside the state file; the installed
+    program watches it from an empty folder to its end, writing nothing."""
+    replays = os.path.join(data_home, os.path.dirname(STATE), "replays")
+    written = os.listdir(replays) if os.path.isdir(replays) else []
+    last = [name for name in written if name.startswith("last-mode") and name.endswith(".brkr")]
+    check(len(last) == 1, "replays beside the state file: %s" % written)
+    kept = {path: os.path.getmtime(os.path.join(root, path)) for root, _, names in os.walk(data_home)
+            for path in names}
+    game = Game(program, args.source, data=None, env={"HOME": home, "XDG_DATA_HOME": data_home},
+                args=["--replay", os.path.join(replays, last[0])])
+    try:
+        game.start()
+        check(game.wait_exit() == 0, "watching the installed replay did not end with status 0")
+        check_working_folder_untouched(game)
+        check_no_data_reports(game)
+        now = {path: os.path.getmtime(os.path.join(root, path)) for root, _, names in os.walk(data_home)
+               for path in names}
+        check(now == kept, "watching changed the user's data folder")
+    finally:
+        game.stop()
 
 
 def focus_save_in_home(args):
@@ -189,12 +214,13 @@ def command_line(args):
         check(helped.returncode == 0 and helped.stderr == "", "--help: status %d, %r" % (helped.returncode,
                                                                                       helped.stderr))
         for part in ("Usage: brakkel", "--fullscreen", "--windowed", "--version", "F11", "Escape", "./data",
-                     "./.vantelstate", "XDG_DATA_HOME", "share/brakkel/data"):
+                     "./.vantelstate", "XDG_DATA_HOME", "share/brakkel/data", "--replay FILE", "./replays",
+                     "last-mode<M>.brkr", "best-mode<M>.brkr"):
             check(part in helped.stdout, "--help does not mention %r:\n%s" % (part, helped.stdout))
         version = run(program, "--version", cwd=root.path, env=env)
         check((version.returncode, version.stdout) == (0, "brakkel %s\n" % args.version),
               "--version: status %d, %r" % (version.returncode, version.stdout))
-        for wrong in (["--bogus"], ["--fullscreen", "level3"], ["-h"]):
+        for wrong in (["--bogus"], ["--fullscreen", "level3"], ["-h"], ["--replay"]):
             result = run(program, *wrong, cwd=root.path, env=env)
             check(result.returncode == 2, "%s: status %d, not 2" % (wrong, result.returncode))
             check(result.stdout == "" and "Usage: brakkel" in result.stderr,

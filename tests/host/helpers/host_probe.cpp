@@ -80,6 +80,16 @@ int PrintIntoClosedPipe() {
   return vt_app_EndApp();
 }
 
+// The probe has no game to watch a replay with.
+class NoReplays : public VtWatchedReplay {
+ public:
+  std::string Open(const std::string& path) override { return "this program watches no replays"; }
+  int Width() const override { return 0; }
+  int Height() const override { return 0; }
+  void Start() override {}
+  bool Ended() override { return true; }
+};
+
 }  // namespace
 
 // The game module's part of start-up, for the cases that run it.
@@ -102,7 +112,8 @@ int main(int argc, char** argv) {
       {"close-key", [] { return PressKey(432); }},
       {"back-key", [] { return PressKey(416); }},
   };
-  if (which == "main") return VtVantelGame::Main(1, argv);  // the case name is no option of the game
+  NoReplays noReplays;
+  if (which == "main") return VtVantelGame::Main(1, argv, noReplays);  // the case name is no option of the game
   const auto found = cases.find(which);
   if (found == cases.end()) {
     std::fprintf(stderr, "unknown case %s\n", which.c_str());

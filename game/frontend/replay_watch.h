@@ -1,0 +1,26 @@
+// Watching a recorded game in the window (brakkel --replay FILE): the game's
+// side of the host's watched replay. It reads and checks the file before the
+// window opens, then plays the recorded game through the game's replay mode.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/core/replay.h"
+#include "host/watched_replay.h"
+
+class c_ReplayWatch : public VtWatchedReplay {
+ public:
+  // The largest window side a replay may ask for: what the window system and
+  // OpenGL can make (the format itself allows larger numbers).
+  static constexpr int MaxWindowSide = 16384;
+
+  std::string Open(const std::string& path) override;
+  int Width() const override { return replay.header.deviceWidth; }
+  int Height() const override { return replay.header.deviceHeight; }
+  void Start() override;
+  bool Ended() override;
+
+ private:
+  VtReplay replay;
+};
