@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char* kReplayOption = "--replay";
+constexpr const char* ReplayOption = "--replay";
 
 }  // namespace
 
@@ -12,7 +12,7 @@ VtCommandLine vt_cli_Parse(int argc, char** argv) {
   VtCommandLine line;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (std::strcmp(arg, kReplayOption) == 0) {
+    if (std::strcmp(arg, ReplayOption) == 0) {
       if (i + 1 < argc) {
         line.replayFile = argv[++i];
       } else if (line.action != VtCommandLine::Action::Usage) {
@@ -36,7 +36,7 @@ VtCommandLine vt_cli_Parse(int argc, char** argv) {
 }
 
 std::string vt_cli_UsageError(const VtCommandLine& line) {
-  if (line.wrong == kReplayOption) return "brakkel: --replay needs the file to watch\n";
+  if (line.wrong == ReplayOption) return "brakkel: --replay needs the file to watch\n";
   return "brakkel: unknown option " + line.wrong + "\n";
 }
 

@@ -1,7 +1,13 @@
 // brakkel-sim: runs the game's own code headless (see game/sim/sim_command.h).
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "game/sim/sim_command.h"
 
-int main(int argc, char** argv) { return vt_sim_Main(argc, argv, stdout, stderr); }
+int main(int argc, char** argv) {
+  // The simulator's games are silent and its output is only its own lines:
+  // OpenAL Soft's null output, unless the caller picked another.
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  return vt_sim_Main(argc, argv, stdout, stderr);
+}

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr double kPeriod = 1.0 / 60;
-constexpr int kRecordedUpdates = 90;
+constexpr double Period = 1.0 / 60;
+constexpr int RecordedUpdates = 90;
 
-// A recorded run of kRecordedUpdates updates at a size other than the
+// A recorded run of RecordedUpdates updates at a size other than the
 // default window's; it logs its start ("W").
 class FakeReplay : public VtWatchedReplay {
  public:
@@ -27,7 +27,7 @@ class FakeReplay : public VtWatchedReplay {
   int Width() const override { return 512; }
   int Height() const override { return 384; }
   void Start() override { log.Add("W", windows.now); }
-  bool Ended() override { return game.updates >= kRecordedUpdates; }
+  bool Ended() override { return game.updates >= RecordedUpdates; }
 
  private:
   EventLog& log;
@@ -63,11 +63,11 @@ TEST_F(Watching, OpensTheRecordedSizeStartsTheRunAndEndsAfterItsLastUpdate) {
   host.Run();
 
   std::string expected = "OSWR";  // the replay starts once the game has, before the first frame
-  for (int i = 0; i < kRecordedUpdates; ++i) expected += "UR";
+  for (int i = 0; i < RecordedUpdates; ++i) expected += "UR";
   ASSERT_EQ(log.Letters(), expected);
   EXPECT_EQ(log.entries[0].what, "O 512x384");
   EXPECT_TRUE(windows.open) << "the loop ended by the window, not by the run's end";
-  EXPECT_NEAR(log.entries.back().at, kRecordedUpdates * kPeriod, 0.01) << "not played at the game's own rate";
+  EXPECT_NEAR(log.entries.back().at, RecordedUpdates * Period, 0.01) << "not played at the game's own rate";
 }
 
 // The sizes a render sees decide what the next updates do, and the run was
@@ -78,7 +78,7 @@ TEST_F(Watching, ASlowMachineStillRendersAfterEveryUpdate) {
   windows.CloseAt(100);
   host.Run();
   std::string expected = "OSWR";
-  for (int i = 0; i < kRecordedUpdates; ++i) expected += "UR";
+  for (int i = 0; i < RecordedUpdates; ++i) expected += "UR";
   EXPECT_EQ(log.Letters(), expected);
 }
 
@@ -107,7 +107,7 @@ TEST_F(Watching, ThePlayersKeysMouseAndPadsDoNotReachTheGame) {
   windows.CloseAt(10);
   host.Run();
   EXPECT_EQ(log.Letters().find_first_of("KM"), std::string::npos) << "input reached the game: " << log.Letters();
-  EXPECT_EQ(game.updates, kRecordedUpdates);
+  EXPECT_EQ(game.updates, RecordedUpdates);
 
   VtFakeJoystickSource pads;
   VtJoystickReading reading;
@@ -144,7 +144,7 @@ TEST_F(Watching, EscapeF4AndTheCloseRequestLeaveEarly) {
     caseWindows.CloseAt(10);
     caseHost.Run();
     EXPECT_NEAR(caseWindows.now, 0.5, 0.02) << c.how;
-    EXPECT_LT(caseGame.updates, kRecordedUpdates) << c.how;
+    EXPECT_LT(caseGame.updates, RecordedUpdates) << c.how;
     EXPECT_TRUE(caseWindows.open) << c.how << ": the loop went on until the window closed";
     EXPECT_EQ(caseLog.Letters().find('K'), std::string::npos) << c.how << " reached the game";
   }
@@ -175,12 +175,12 @@ TEST_F(Watching, F11ShowsTheRunFullScreenAtItsOwnSizeOncePerPressOutsideTheWindo
     if (e.what[0] == 'O') opened.push_back(e.what + " at " + std::to_string(static_cast<int>(e.at * 10)));
   }
   EXPECT_EQ(opened, (std::vector<std::string>{"O 512x384 at 0", "O 1920x1080 full at 5", "O 800x600 at 9"}));
-  ASSERT_EQ(sizes.size(), static_cast<size_t>(kRecordedUpdates));
+  ASSERT_EQ(sizes.size(), static_cast<size_t>(RecordedUpdates));
   EXPECT_EQ(sizes[25], "") << "the window's own size before F11";
   EXPECT_EQ(sizes[35], "512x384");
   EXPECT_EQ(sizes[45], "800x600");
   EXPECT_EQ(sizes[60], "") << "the window's own size after F11";
-  EXPECT_EQ(game.updates, kRecordedUpdates) << "the switches changed the run";
+  EXPECT_EQ(game.updates, RecordedUpdates) << "the switches changed the run";
 }
 
 TEST_F(Watching, FocusLossAndIconifyDoNotSuspendTheRun) {
@@ -190,8 +190,8 @@ TEST_F(Watching, FocusLossAndIconifyDoNotSuspendTheRun) {
   windows.CloseAt(10);
   host.Run();
   EXPECT_EQ(log.Letters().find_first_of("PC"), std::string::npos) << log.Letters();
-  EXPECT_EQ(game.updates, kRecordedUpdates);
-  EXPECT_NEAR(log.entries.back().at, kRecordedUpdates * kPeriod, 0.01);
+  EXPECT_EQ(game.updates, RecordedUpdates);
+  EXPECT_NEAR(log.entries.back().at, RecordedUpdates * Period, 0.01);
 }
 
 }  // namespace
