@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
+
+#include <zlib.h>
 
 namespace {
 
@@ -135,76 +138,199 @@ uint8_t ChangesFrom(const VtReplayInput& previous, const VtReplayInput& now) {
 // once and the same NaN again is none.
 bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
+// ---- An entry's parts, in the order they are stored: each writer beside its
+// reader. Readers that can meet a value no writer makes return false. ----
+
+// The held keys that flipped: their count, then each code as its distance
+// from the one before.
+void WriteKeys(Writer& out, const VtReplayInput& previous, const VtReplayInput& now) {
+  int flipped = 0;
+  for (size_t w = 0; w < now.keysDown.size(); ++w) flipped += std::popcount(now.keysDown[w] ^ previous.keysDown[w]);
+  out.Var(static_cast<uint32_t>(flipped));
+  int last = 0;
+  for (size_t w = 0; w < now.keysDown.size(); ++w) {
+    for (uint64_t bits = now.keysDown[w] ^ previous.keysDown[w]; bits != 0; bits &= bits - 1) {
+      const int code = static_cast<int>(w * 64) + std::countr_zero(bits);
+      out.Var(static_cast<uint32_t>(code - last));
+      last = code;
+    }
+  }
+}
+
+bool ReadKeys(Reader& in, VtReplayInput& input) {
+  const uint32_t count = in.Count(KeyCount);
+  int code = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t step = in.Count(KeyCount);
+    if ((i > 0 && step == 0) || code + static_cast<int>(step) >= KeyCount) return false;
+    code += static_cast<int>(step);
+    FlipKey(input, code);
+  }
+  return true;
+}
+
+void WriteHits(Writer& out, const VtReplayInput& now) {
+  out.Var(static_cast<uint32_t>(now.hitCount));
+  for (int i = 0; i < now.hitCount; ++i) out.Var(now.hits[i]);
+}
+
+void ReadHits(Reader& in, VtReplayInput& input) {
+  input.hitCount = static_cast<int>(in.Count(HitCount));
+  for (int i = 0; i < input.hitCount; ++i) input.hits[i] = static_cast<uint16_t>(in.Count(KeyCount - 1));
+}
+
+void WriteChars(Writer& out, const VtReplayInput& now) {
+  out.Var(static_cast<uint32_t>(now.charCount));
+  for (int i = 0; i < now.charCount; ++i) out.Var(static_cast<uint32_t>(now.chars[i]));
+}
+
+void ReadChars(Reader& in, VtReplayInput& input) {
+  input.charCount = static_cast<int>(in.Count(CharCount));
+  for (int i = 0; i < input.charCount; ++i) input.chars[i] = static_cast<int32_t>(in.Var());
+}
+
+void WriteMouse(Writer& out, const VtReplayInput& now) {
+  out.F32(now.mouseX);
+  out.F32(now.mouseY);
+}
+
+void ReadMouse(Reader& in, VtReplayInput& input) {
+  input.mouseX = in.F32();
+  input.mouseY = in.F32();
+}
+
+// The positions (touches, axes) that moved among count: how many, then each
+// one's index and what writeOne stores of it.
+template <class Moved, class WriteOne>
+void WriteMoved(Writer& out, int count, Moved moved, WriteOne writeOne) {
+  int changed = 0;
+  for (int i = 0; i < count; ++i) changed += moved(i);
+  out.Var(static_cast<uint32_t>(changed));
+  for (int i = 0; i < count; ++i) {
+    if (!moved(i)) continue;
+    out.Byte(static_cast<uint8_t>(i));
+    writeOne(i);
+  }
+}
+
+template <class ReadOne>
+bool ReadMoved(Reader& in, int count, ReadOne readOne) {
+  const uint32_t moved = in.Count(static_cast<uint32_t>(count));
+  for (uint32_t i = 0; i < moved; ++i) {
+    const uint8_t index = in.Byte();
+    if (index >= count) return false;
+    readOne(index);
+  }
+  return true;
+}
+
+void WriteTouches(Writer& out, const VtReplayInput& previous, const VtReplayInput& now) {
+  auto moved = [&](int i) {
+    return !SameBits(now.touchX[i], previous.touchX[i]) || !SameBits(now.touchY[i], previous.touchY[i]);
+  };
+  WriteMoved(out, TouchCount, moved, [&](int i) {
+    out.F32(now.touchX[i]);
+    out.F32(now.touchY[i]);
+  });
+}
+
+bool ReadTouches(Reader& in, VtReplayInput& input) {
+  return ReadMoved(in, TouchCount, [&](int i) {
+    input.touchX[i] = in.F32();
+    input.touchY[i] = in.F32();
+  });
+}
+
+void WriteAxes(Writer& out, const VtReplayInput& previous, const VtReplayInput& now) {
+  auto moved = [&](int i) { return !SameBits(now.axes[i], previous.axes[i]); };
+  WriteMoved(out, AxisCount, moved, [&](int i) { out.F32(now.axes[i]); });
+}
+
+bool ReadAxes(Reader& in, VtReplayInput& input) {
+  return ReadMoved(in, AxisCount, [&](int i) { input.axes[i] = in.F32(); });
+}
+
+void WriteAccel(Writer& out, const VtReplayInput& now) {
+  out.F32(now.accelX);
+  out.F32(now.accelY);
+  out.F32(now.accelZ);
+}
+
+void ReadAccel(Reader& in, VtReplayInput& input) {
+  input.accelX = in.F32();
+  input.accelY = in.F32();
+  input.accelZ = in.F32();
+}
+
+// One event: its kind, then what that kind carries.
+void WriteEvent(Writer& out, const VtReplayEvent& event) {
+  out.Byte(static_cast<uint8_t>(event.kind));
+  if (event.kind == VtReplayEventKind::Resize) {
+    out.Var(static_cast<uint32_t>(event.a));
+    out.Var(static_cast<uint32_t>(event.b));
+  } else if (event.kind == VtReplayEventKind::FullScreen) {
+    out.Byte(static_cast<uint8_t>(event.a));
+  } else if (event.kind == VtReplayEventKind::ReleaseKey) {
+    out.Var(static_cast<uint32_t>(event.a));
+  }
+}
+
+bool ReadEvent(Reader& in, VtReplayEvent& event) {
+  event.kind = static_cast<VtReplayEventKind>(in.Byte());
+  switch (event.kind) {
+    case VtReplayEventKind::Suspend:
+    case VtReplayEventKind::Resume:
+      return true;
+    case VtReplayEventKind::Resize:
+      event.a = static_cast<int32_t>(in.Count(INT32_MAX));
+      event.b = static_cast<int32_t>(in.Count(INT32_MAX));
+      return true;
+    case VtReplayEventKind::FullScreen:
+      event.a = in.Byte();
+      return event.a <= 1;
+    case VtReplayEventKind::ReleaseKey:
+      event.a = static_cast<int32_t>(in.Count(KeyCount - 1));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The events that act before the update: their count (never zero), then each.
+void WriteEvents(Writer& out, const std::vector<VtReplayEvent>& events) {
+  out.Var(static_cast<uint32_t>(events.size()));
+  for (const VtReplayEvent& event : events) WriteEvent(out, event);
+}
+
+// Keeps the events in events when given, at most MaxEvents in all.
+bool ReadEvents(Reader& in, uint32_t update, std::vector<VtReplayEvent>* events) {
+  const uint32_t count = in.Count(MaxEvents);
+  if (count == 0) return false;
+  for (uint32_t i = 0; i < count && in.Ok(); ++i) {
+    VtReplayEvent event;
+    event.update = update;
+    if (!ReadEvent(in, event)) return false;
+    if (events) {
+      if (events->size() >= MaxEvents) return false;
+      events->push_back(event);
+    }
+  }
+  return true;
+}
+
+// ---- An entry: its mask, then the parts the mask names ----
+
 void WriteEntry(Writer& out, const VtReplayInput& previous, const VtReplayInput& now, uint8_t mask,
                 const std::vector<VtReplayEvent>& events) {
   out.Byte(mask);
-  if (mask & ChangedKeys) {
-    int flipped = 0;
-    for (size_t w = 0; w < now.keysDown.size(); ++w) flipped += std::popcount(now.keysDown[w] ^ previous.keysDown[w]);
-    out.Var(static_cast<uint32_t>(flipped));
-    int last = 0;
-    for (size_t w = 0; w < now.keysDown.size(); ++w) {
-      for (uint64_t bits = now.keysDown[w] ^ previous.keysDown[w]; bits != 0; bits &= bits - 1) {
-        const int code = static_cast<int>(w * 64) + std::countr_zero(bits);
-        out.Var(static_cast<uint32_t>(code - last));
-        last = code;
-      }
-    }
-  }
-  if (mask & HasHits) {
-    out.Var(static_cast<uint32_t>(now.hitCount));
-    for (int i = 0; i < now.hitCount; ++i) out.Var(now.hits[i]);
-  }
-  if (mask & HasChars) {
-    out.Var(static_cast<uint32_t>(now.charCount));
-    for (int i = 0; i < now.charCount; ++i) out.Var(static_cast<uint32_t>(now.chars[i]));
-  }
-  if (mask & ChangedMouse) {
-    out.F32(now.mouseX);
-    out.F32(now.mouseY);
-  }
-  if (mask & ChangedTouches) {
-    int changed = 0;
-    for (int i = 0; i < TouchCount; ++i) {
-      changed += !SameBits(now.touchX[i], previous.touchX[i]) || !SameBits(now.touchY[i], previous.touchY[i]);
-    }
-    out.Var(static_cast<uint32_t>(changed));
-    for (int i = 0; i < TouchCount; ++i) {
-      if (SameBits(now.touchX[i], previous.touchX[i]) && SameBits(now.touchY[i], previous.touchY[i])) continue;
-      out.Byte(static_cast<uint8_t>(i));
-      out.F32(now.touchX[i]);
-      out.F32(now.touchY[i]);
-    }
-  }
-  if (mask & ChangedAxes) {
-    int changed = 0;
-    for (int i = 0; i < AxisCount; ++i) changed += !SameBits(now.axes[i], previous.axes[i]);
-    out.Var(static_cast<uint32_t>(changed));
-    for (int i = 0; i < AxisCount; ++i) {
-      if (SameBits(now.axes[i], previous.axes[i])) continue;
-      out.Byte(static_cast<uint8_t>(i));
-      out.F32(now.axes[i]);
-    }
-  }
-  if (mask & ChangedAccel) {
-    out.F32(now.accelX);
-    out.F32(now.accelY);
-    out.F32(now.accelZ);
-  }
-  if (mask & HasEvents) {
-    out.Var(static_cast<uint32_t>(events.size()));
-    for (const VtReplayEvent& event : events) {
-      out.Byte(static_cast<uint8_t>(event.kind));
-      if (event.kind == VtReplayEventKind::Resize) {
-        out.Var(static_cast<uint32_t>(event.a));
-        out.Var(static_cast<uint32_t>(event.b));
-      } else if (event.kind == VtReplayEventKind::FullScreen) {
-        out.Byte(static_cast<uint8_t>(event.a));
-      } else if (event.kind == VtReplayEventKind::ReleaseKey) {
-        out.Var(static_cast<uint32_t>(event.a));
-      }
-    }
-  }
+  if (mask & ChangedKeys) WriteKeys(out, previous, now);
+  if (mask & HasHits) WriteHits(out, now);
+  if (mask & HasChars) WriteChars(out, now);
+  if (mask & ChangedMouse) WriteMouse(out, now);
+  if (mask & ChangedTouches) WriteTouches(out, previous, now);
+  if (mask & ChangedAxes) WriteAxes(out, previous, now);
+  if (mask & ChangedAccel) WriteAccel(out, now);
+  if (mask & HasEvents) WriteEvents(out, events);
 }
 
 // Reads one entry's mask and payload into input (which holds the previous
@@ -215,85 +341,45 @@ bool ReadEntry(Reader& in, VtReplayInput& input, uint32_t update, std::vector<Vt
   input.charCount = 0;
   const uint8_t mask = in.Byte();
   if (mask == 0) return false;  // an entry that changes nothing is written as a run
-  if (mask & ChangedKeys) {
-    const uint32_t count = in.Count(KeyCount);
-    int code = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint32_t step = in.Count(KeyCount);
-      if ((i > 0 && step == 0) || code + static_cast<int>(step) >= KeyCount) return false;
-      code += static_cast<int>(step);
-      FlipKey(input, code);
-    }
-  }
-  if (mask & HasHits) {
-    input.hitCount = static_cast<int>(in.Count(HitCount));
-    for (int i = 0; i < input.hitCount; ++i) input.hits[i] = static_cast<uint16_t>(in.Count(KeyCount - 1));
-  }
-  if (mask & HasChars) {
-    input.charCount = static_cast<int>(in.Count(CharCount));
-    for (int i = 0; i < input.charCount; ++i) input.chars[i] = static_cast<int32_t>(in.Var());
-  }
-  if (mask & ChangedMouse) {
-    input.mouseX = in.F32();
-    input.mouseY = in.F32();
-  }
-  if (mask & ChangedTouches) {
-    const uint32_t count = in.Count(TouchCount);
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t index = in.Byte();
-      if (index >= TouchCount) return false;
-      input.touchX[index] = in.F32();
-      input.touchY[index] = in.F32();
-    }
-  }
-  if (mask & ChangedAxes) {
-    const uint32_t count = in.Count(AxisCount);
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t index = in.Byte();
-      if (index >= AxisCount) return false;
-      input.axes[index] = in.F32();
-    }
-  }
-  if (mask & ChangedAccel) {
-    input.accelX = in.F32();
-    input.accelY = in.F32();
-    input.accelZ = in.F32();
-  }
-  if (mask & HasEvents) {
-    const uint32_t count = in.Count(MaxEvents);
-    if (count == 0) return false;
-    for (uint32_t i = 0; i < count && in.Ok(); ++i) {
-      VtReplayEvent event;
-      event.update = update;
-      const uint8_t kind = in.Byte();
-      event.kind = static_cast<VtReplayEventKind>(kind);
-      switch (event.kind) {
-        case VtReplayEventKind::Suspend:
-        case VtReplayEventKind::Resume:
-          break;
-        case VtReplayEventKind::Resize:
-          event.a = static_cast<int32_t>(in.Count(INT32_MAX));
-          event.b = static_cast<int32_t>(in.Count(INT32_MAX));
-          break;
-        case VtReplayEventKind::FullScreen:
-          event.a = in.Byte();
-          if (event.a > 1) return false;
-          break;
-        case VtReplayEventKind::ReleaseKey:
-          event.a = static_cast<int32_t>(in.Count(KeyCount - 1));
-          break;
-        default:
-          return false;
-      }
-      if (events) {
-        if (events->size() >= MaxEvents) return false;
-        events->push_back(event);
-      }
-    }
-  }
+  if ((mask & ChangedKeys) && !ReadKeys(in, input)) return false;
+  if (mask & HasHits) ReadHits(in, input);
+  if (mask & HasChars) ReadChars(in, input);
+  if (mask & ChangedMouse) ReadMouse(in, input);
+  if ((mask & ChangedTouches) && !ReadTouches(in, input)) return false;
+  if ((mask & ChangedAxes) && !ReadAxes(in, input)) return false;
+  if (mask & ChangedAccel) ReadAccel(in, input);
+  if ((mask & HasEvents) && !ReadEvents(in, update, events)) return false;
   return in.Ok();
 }
 
+// ---- Decoding: each step gives the reason it refuses the file, or nothing ----
+
+using Refusal = std::optional<std::string>;
+
+// The magic, the format version, the size and the checksum: whether the
+// bytes are a whole file of the version this game reads. Leaves in past the
+// version.
+Refusal CheckEnvelope(std::string_view text, Reader& in, VtReplayHeader& h) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const size_t size = text.size();
+  if (size == 0) return "the file is empty";
+  if (size < sizeof(Magic) || std::memcmp(bytes, Magic, sizeof(Magic)) != 0) return "not a Brakkel replay";
+  if (size > MaxFileBytes) return "the file is larger than a replay can be";
+  for (size_t i = 0; i < sizeof(Magic); ++i) in.Byte();
+  const int version = in.U16();
+  if (!in.Ok()) return "the replay is cut short";
+  if (version != FormatVersion) {
+    return "replay format version " + std::to_string(version) + " is not supported (this game reads version " +
+           std::to_string(FormatVersion) + ")";
+  }
+  if (size < SmallestFile) return "the replay is cut short";
+  const uint32_t stored = Reader(bytes + size - ChecksumBytes, ChecksumBytes).U32();
+  if (vt_replay_Crc32(bytes, size - ChecksumBytes) != stored) return "the replay is damaged (checksum mismatch)";
+  h.formatVersion = version;
+  return std::nullopt;
+}
+
+// The magic, the format version, the header's fields, the stream's length.
 void WriteHeader(Writer& out, const VtReplayHeader& header, size_t streamBytes) {
   for (char c : Magic) out.Byte(static_cast<uint8_t>(c));
   out.U16(static_cast<uint16_t>(header.formatVersion));
@@ -317,23 +403,67 @@ void WriteHeader(Writer& out, const VtReplayHeader& header, size_t streamBytes) 
   out.U32(static_cast<uint32_t>(streamBytes));
 }
 
+// The header's fields after the format version, as WriteHeader stores them,
+// and the stream's length.
+Refusal ReadHeader(Reader& in, VtReplayHeader& h, uint32_t& streamBytes) {
+  const uint8_t versionLength = in.Byte();
+  if (versionLength > MaxGameVersionLength) return "the replay's game version is too long";
+  for (int i = 0; i < versionLength; ++i) h.gameVersion.push_back(static_cast<char>(in.Byte()));
+  h.mode = in.Byte();
+  h.clock = in.I32();
+  h.levelVariant = in.I32();
+  h.deviceWidth = in.I32();
+  h.deviceHeight = in.I32();
+  h.virtualWidth = in.F32();
+  h.virtualHeight = in.F32();
+  if (in.Byte() != h.startInts.size()) return "the replay's start state has the wrong size";
+  for (int32_t& value : h.startInts) value = in.I32();
+  if (in.Byte() != h.startFloats.size()) return "the replay's start state has the wrong size";
+  for (float& value : h.startFloats) value = in.F32();
+  h.finalScore = in.I32();
+  h.finalLevel = in.I32();
+  h.updates = in.U32();
+  streamBytes = in.U32();
+  if (!in.Ok()) return "the replay is cut short";
+  return std::nullopt;
+}
+
+// Whether the header describes a game this program can play, and the stream
+// fills the file up to the checksum.
+Refusal CheckHeader(const Reader& in, const VtReplayHeader& h, uint32_t streamBytes) {
+  if (h.mode < 1 || h.mode > 3) return "the replay's game mode " + std::to_string(h.mode) + " does not exist";
+  if (h.deviceWidth <= 0 || h.deviceHeight <= 0 || h.deviceWidth > 1 << 16 || h.deviceHeight > 1 << 16) {
+    return "the replay's window size is impossible";
+  }
+  if (h.updates > MaxUpdates) return "the replay is longer than a replay can be";
+  if (in.Left() < ChecksumBytes || streamBytes != in.Left() - ChecksumBytes) {
+    return "the replay's input has the wrong length";
+  }
+  return std::nullopt;
+}
+
+// Reads the whole stream once, so that a replay that plays is whole, and
+// keeps its events.
+Refusal WalkStream(VtReplay& replay) {
+  Reader stream(replay.stream.data(), replay.stream.size());
+  VtReplayInput input;
+  uint32_t update = 0;
+  while (stream.Left() > 0) {
+    const uint32_t skip = stream.Var();
+    if (!stream.Ok() || skip >= replay.header.updates - update) return "the replay's input runs past its last update";
+    update += skip;
+    if (!ReadEntry(stream, input, update, &replay.events)) return "the replay's input is damaged";
+    ++update;
+  }
+  return std::nullopt;
+}
+
 VtReplayDecoded Refuse(std::string reason) { return VtReplayDecoded{std::nullopt, std::move(reason)}; }
 
 }  // namespace
 
 uint32_t vt_replay_Crc32(const uint8_t* bytes, size_t count) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < count; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
+  return static_cast<uint32_t>(crc32_z(0, bytes, count));
 }
 
 std::string vt_replay_Encode(const VtReplay& replay) {
@@ -348,69 +478,14 @@ std::string vt_replay_Encode(const VtReplay& replay) {
 }
 
 VtReplayDecoded vt_replay_Decode(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const size_t size = text.size();
-  if (size == 0) return Refuse("the file is empty");
-  if (size < sizeof(Magic) || std::memcmp(bytes, Magic, sizeof(Magic)) != 0) return Refuse("not a Brakkel replay");
-  if (size > MaxFileBytes) return Refuse("the file is larger than a replay can be");
-  Reader in(bytes, size);
-  for (size_t i = 0; i < sizeof(Magic); ++i) in.Byte();
-  const int version = in.U16();
-  if (!in.Ok()) return Refuse("the replay is cut short");
-  if (version != FormatVersion) {
-    return Refuse("replay format version " + std::to_string(version) + " is not supported (this game reads version " +
-                  std::to_string(FormatVersion) + ")");
-  }
-  if (size < SmallestFile) return Refuse("the replay is cut short");
-  uint32_t stored = 0;
-  for (int i = 0; i < 4; ++i) stored |= static_cast<uint32_t>(bytes[size - 4 + i]) << (8 * i);
-  if (vt_replay_Crc32(bytes, size - ChecksumBytes) != stored) {
-    return Refuse("the replay is damaged (checksum mismatch)");
-  }
-
+  Reader in(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   VtReplay replay;
-  VtReplayHeader& h = replay.header;
-  h.formatVersion = version;
-  const uint8_t versionLength = in.Byte();
-  if (versionLength > MaxGameVersionLength) return Refuse("the replay's game version is too long");
-  for (int i = 0; i < versionLength; ++i) h.gameVersion.push_back(static_cast<char>(in.Byte()));
-  h.mode = in.Byte();
-  h.clock = in.I32();
-  h.levelVariant = in.I32();
-  h.deviceWidth = in.I32();
-  h.deviceHeight = in.I32();
-  h.virtualWidth = in.F32();
-  h.virtualHeight = in.F32();
-  if (in.Byte() != h.startInts.size()) return Refuse("the replay's start state has the wrong size");
-  for (int32_t& value : h.startInts) value = in.I32();
-  if (in.Byte() != h.startFloats.size()) return Refuse("the replay's start state has the wrong size");
-  for (float& value : h.startFloats) value = in.F32();
-  h.finalScore = in.I32();
-  h.finalLevel = in.I32();
-  h.updates = in.U32();
-  const uint32_t streamBytes = in.U32();
-  if (!in.Ok()) return Refuse("the replay is cut short");
-  if (h.mode < 1 || h.mode > 3) return Refuse("the replay's game mode " + std::to_string(h.mode) + " does not exist");
-  if (h.deviceWidth <= 0 || h.deviceHeight <= 0 || h.deviceWidth > 1 << 16 || h.deviceHeight > 1 << 16) {
-    return Refuse("the replay's window size is impossible");
-  }
-  if (h.updates > MaxUpdates) return Refuse("the replay is longer than a replay can be");
-  if (in.Left() < ChecksumBytes || streamBytes != in.Left() - ChecksumBytes) {
-    return Refuse("the replay's input has the wrong length");
-  }
-
-  // Walk the whole stream once, so that a replay that plays is whole.
-  Reader stream(in.Here(), streamBytes);
-  VtReplayInput input;
-  uint32_t update = 0;
-  while (stream.Left() > 0) {
-    const uint32_t skip = stream.Var();
-    if (!stream.Ok() || skip >= h.updates - update) return Refuse("the replay's input runs past its last update");
-    update += skip;
-    if (!ReadEntry(stream, input, update, &replay.events)) return Refuse("the replay's input is damaged");
-    ++update;
-  }
+  uint32_t streamBytes = 0;
+  if (Refusal refused = CheckEnvelope(text, in, replay.header)) return Refuse(std::move(*refused));
+  if (Refusal refused = ReadHeader(in, replay.header, streamBytes)) return Refuse(std::move(*refused));
+  if (Refusal refused = CheckHeader(in, replay.header, streamBytes)) return Refuse(std::move(*refused));
   replay.stream.assign(in.Here(), in.Here() + streamBytes);
+  if (Refusal refused = WalkStream(replay)) return Refuse(std::move(*refused));
   return VtReplayDecoded{std::move(replay), std::string()};
 }
 

@@ -38,7 +38,7 @@ cmake --build "$libs" -j2 --target brakkel_game brakkel_music vantel_host vantel
   brakkel-sim
 for target in state replay; do
   clang++ "${flags[@]}" "$here/${target}_fuzz.cpp" -Wl,--start-group "$libs"/lib*.a -Wl,--end-group \
-    $(pkg-config --libs glfw3 openal stb vorbisfile libpng) -lGL -lpthread -o "$build/${target}_fuzz"
+    $(pkg-config --libs glfw3 openal stb vorbisfile libpng zlib) -lGL -lpthread -o "$build/${target}_fuzz"
 done
 
 # Seeds: valid files made by the test helpers.

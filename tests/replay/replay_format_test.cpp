@@ -191,6 +191,20 @@ TEST(ReplayFormat, OtherFormatVersionsAreRefusedNamingBoth) {
   }
 }
 
+TEST(ReplayFormat, ChecksumIsTheStandardCrc32) {
+  const struct {
+    std::string_view bytes;
+    uint32_t crc;
+  } cases[] = {
+      {"", 0x00000000u},
+      {"123456789", 0xCBF43926u},
+      {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vt_replay_Crc32(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.crc) << c.bytes;
+  }
+}
+
 // Puts a little-endian 32-bit value at offset.
 std::string Put32(std::string bytes, size_t offset, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
