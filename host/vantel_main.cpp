@@ -78,5 +78,7 @@ int VtVantelGame::Main(int argc, char** argv, VtWatchedReplay& replay) {
   }
   if (game->Delegate()) game->Run();
   windows.Terminate();
-  return 0;
+  // Ends as the game's own quit does, without running the libraries' exit
+  // handlers (OpenAL Soft would report the device the game still holds).
+  vtExitProcess(0);
 }

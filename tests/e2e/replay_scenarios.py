@@ -252,6 +252,7 @@ def replay_played_game(args):
         status = watch.wait_exit(timeout=line["updates"] / UPDATES_PER_SECOND + 60)
         took = time.monotonic() - started
         check(status == 0, "watching ended with status %d" % status)
+        check(watch.output() == "", "watching printed %r" % watch.output())
         recorded = line["updates"] / float(UPDATES_PER_SECOND)
         check(recorded - 1.0 < took < recorded + 10.0, "watching %.1f s of updates took %.1f s" % (recorded, took))
         wrote = [n for n in (".vantelstate", "replays") if os.path.exists(watch.path(n))]
