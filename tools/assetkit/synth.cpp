@@ -38,7 +38,7 @@ float squareAt(double phase, double dt, double duty) {
 
 Svf::Out Svf::process(float in, float cutoff, float resonance, float rate) {
   cutoff = std::min(cutoff, rate * 0.45f);
-  float g = std::tan(3.14159265f * cutoff / rate);
+  float g = std::tan(Pi * cutoff / rate);
   float k = 2.0f - 2.0f * std::min(resonance, 0.98f);
   float a1 = 1.0f / (1.0f + g * (g + k));
   float a2 = g * a1, a3 = g * a2;

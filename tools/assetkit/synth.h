@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace assetkit {
 
-inline constexpr float TwoPi = 6.28318530717958647692f;
+inline constexpr float Pi = std::numbers::pi_v<float>;
+inline constexpr float TwoPi = 2 * Pi;
 
 class Rng {
  public:

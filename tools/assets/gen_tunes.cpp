@@ -115,7 +115,7 @@ struct Mix {
   explicit Mix(size_t frames) : left(frames, 0.0f), right(frames, 0.0f) {}
   void add(size_t at, float v, float pan) {
     if (at >= left.size()) return;
-    float angle = (pan + 1) * 0.25f * 3.14159265f;  // equal-power pan
+    float angle = (pan + 1) * 0.25f * Pi;  // equal-power pan
     left[at] += v * std::cos(angle);
     right[at] += v * std::sin(angle);
   }
@@ -190,71 +190,93 @@ void echoInto(Mix& mix, const std::vector<float>& bus, float pan, size_t delay, 
   }
 }
 
-bool renderSong(const notes::Score& score, const std::string& out) {
-  if (score.tempo <= 0 || score.arrangement.empty()) {
-    std::fprintf(stderr, "song %s needs a tempo and an arrangement\n", score.title.c_str());
-    return false;
-  }
-  const double rowSeconds = 60.0 / score.tempo / 4.0;
-  const int loopRows = static_cast<int>(score.arrangement.size()) * notes::PatternRows;
-  auto rowStart = [&](int row) { return static_cast<size_t>(std::llround(row * rowSeconds * SongRate)); };
-  const size_t loopFrames = rowStart(loopRows);
-  // The arrangement is played twice and the second pass kept, so the notes
-  // and echoes ringing over the end of the loop sound at its start.
-  Mix mix(loopFrames * 2);
-  std::map<std::pair<int, int>, Samples> drums;
-  for (const notes::Track& track : score.tracks) {
-    // Flatten the track's rows over both passes.
-    std::vector<const notes::Row*> rows;
-    for (int pass = 0; pass < 2; ++pass) {
-      for (const notes::Section& section : score.arrangement) {
-        auto chosen = section.patterns.find(track.name);
-        const notes::Pattern* pattern = chosen == section.patterns.end() ? nullptr : track.find(chosen->second);
-        if (chosen != section.patterns.end() && !pattern) {
-          std::fprintf(stderr, "song %s: no pattern %s in track %s\n", score.title.c_str(), chosen->second.c_str(),
-                       track.name.c_str());
-          return false;
-        }
-        for (int r = 0; r < notes::PatternRows; ++r) rows.push_back(pattern ? &pattern->rows[r] : nullptr);
+// Where each row of a song starts, in frames of the mix.
+struct SongTiming {
+  double rowSeconds;
+  size_t rowStart(size_t row) const { return static_cast<size_t>(std::llround(row * rowSeconds * SongRate)); }
+};
+
+// The track's rows over both passes of the arrangement; null where a section
+// leaves the track silent. False (with a message) for a pattern it lacks.
+bool flattenTrack(const notes::Score& score, const notes::Track& track, std::vector<const notes::Row*>& rows) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const notes::Section& section : score.arrangement) {
+      auto chosen = section.patterns.find(track.name);
+      const notes::Pattern* pattern = chosen == section.patterns.end() ? nullptr : track.find(chosen->second);
+      if (chosen != section.patterns.end() && !pattern) {
+        std::fprintf(stderr, "song %s: no pattern %s in track %s\n", score.title.c_str(), chosen->second.c_str(),
+                     track.name.c_str());
+        return false;
       }
-    }
-    std::vector<float> bus(mix.left.size(), 0.0f);
-    for (size_t r = 0; r < rows.size(); ++r) {
-      if (!rows[r] || !rows[r]->has || rows[r]->event.silence) continue;
-      const notes::Event& e = rows[r]->event;
-      float level = track.gain * (e.volume ? e.volume / 30.0f : 0.8f);
-      size_t start = rowStart(static_cast<int>(r));
-      if (track.drums) {
-        auto key = std::make_pair(track.number, e.pitches[0]);
-        if (!drums.count(key)) drums[key] = drumSample(track.number, e.pitches[0], SongRate);
-        const Samples& s = drums[key];
-        for (size_t i = 0; i < s.size() && start + i < bus.size(); ++i) bus[start + i] += level * s[i];
-        continue;
-      }
-      // A note lasts until the track's next event (or the section's end
-      // when the next section leaves the track silent).
-      size_t next = r + 1;
-      while (next < rows.size() && rows[next] && !rows[next]->has) ++next;
-      float seconds = static_cast<float>((next - r) * rowSeconds) - 0.01f;
-      for (int pitch : e.pitches) renderNote(bus, start, seconds, track, pitch, level / std::sqrt(e.pitches.size()));
-    }
-    if (!track.drums && track.family == Lead) {
-      echoInto(mix, bus, track.pan, rowStart(3), 0.35f, 0.35f);
-    } else {
-      for (size_t i = 0; i < bus.size(); ++i) mix.add(i, bus[i], track.pan);
+      for (int r = 0; r < notes::PatternRows; ++r) rows.push_back(pattern ? &pattern->rows[r] : nullptr);
     }
   }
+  return true;
+}
+
+// Plays a track's rows onto its own bus; drum samples are made once each.
+void renderTrack(const notes::Track& track, const std::vector<const notes::Row*>& rows, const SongTiming& timing,
+                 std::map<std::pair<int, int>, Samples>& drums, std::vector<float>& bus) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (!rows[r] || !rows[r]->has || rows[r]->event.silence) continue;
+    const notes::Event& e = rows[r]->event;
+    float level = track.gain * (e.volume ? e.volume / 30.0f : 0.8f);
+    size_t start = timing.rowStart(r);
+    if (track.drums) {
+      auto key = std::make_pair(track.number, e.pitches[0]);
+      if (!drums.count(key)) drums[key] = drumSample(track.number, e.pitches[0], SongRate);
+      const Samples& s = drums[key];
+      for (size_t i = 0; i < s.size() && start + i < bus.size(); ++i) bus[start + i] += level * s[i];
+      continue;
+    }
+    // A note lasts until the track's next event (or the section's end
+    // when the next section leaves the track silent).
+    size_t next = r + 1;
+    while (next < rows.size() && rows[next] && !rows[next]->has) ++next;
+    float seconds = static_cast<float>((next - r) * timing.rowSeconds) - 0.01f;
+    for (int pitch : e.pitches) renderNote(bus, start, seconds, track, pitch, level / std::sqrt(e.pitches.size()));
+  }
+}
+
+// The second pass of the mix, interleaved, levelled by its peak through a
+// gentle saturation that keeps drum peaks from dictating the level.
+std::vector<float> secondPass(const Mix& mix, size_t loopFrames) {
   std::vector<float> stereo(loopFrames * 2);
   float peak = 0;
   for (size_t i = 0; i < loopFrames; ++i) {
     peak = std::max({peak, std::fabs(mix.left[loopFrames + i]), std::fabs(mix.right[loopFrames + i])});
   }
-  // Gentle saturation keeps drum peaks from dictating the level.
   float drive = 1.4f / std::max(peak, 1e-6f);
   for (size_t i = 0; i < loopFrames; ++i) {
     stereo[2 * i] = 0.9f * std::tanh(mix.left[loopFrames + i] * drive);
     stereo[2 * i + 1] = 0.9f * std::tanh(mix.right[loopFrames + i] * drive);
   }
+  return stereo;
+}
+
+bool renderSong(const notes::Score& score, const std::string& out) {
+  if (score.tempo <= 0 || score.arrangement.empty()) {
+    std::fprintf(stderr, "song %s needs a tempo and an arrangement\n", score.title.c_str());
+    return false;
+  }
+  const SongTiming timing{60.0 / score.tempo / 4.0};
+  const size_t loopFrames = timing.rowStart(score.arrangement.size() * notes::PatternRows);
+  // The arrangement is played twice and the second pass kept, so the notes
+  // and echoes ringing over the end of the loop sound at its start.
+  Mix mix(loopFrames * 2);
+  std::map<std::pair<int, int>, Samples> drums;
+  for (const notes::Track& track : score.tracks) {
+    std::vector<const notes::Row*> rows;
+    if (!flattenTrack(score, track, rows)) return false;
+    std::vector<float> bus(mix.left.size(), 0.0f);
+    renderTrack(track, rows, timing, drums, bus);
+    if (!track.drums && track.family == Lead) {
+      echoInto(mix, bus, track.pan, timing.rowStart(3), 0.35f, 0.35f);
+    } else {
+      for (size_t i = 0; i < bus.size(); ++i) mix.add(i, bus[i], track.pan);
+    }
+  }
+  std::vector<float> stereo = secondPass(mix, loopFrames);
   return writeFile(out + "/" + vt_assets_StreamedTuneFile(),
                    [&](const std::string& path) { return writeOgg(path, stereo, 2, SongRate, 0.1f); });
 }

@@ -66,23 +66,143 @@ const Track* Score::find(const std::string& wanted) const {
   return nullptr;
 }
 
-bool readScore(const std::string& path, Score& score, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open";
-    return false;
+namespace {
+
+// Reads a score line by line. A line starts a tune, a track, a pattern or the
+// arrangement, or holds the rows of the pattern being read.
+class ScoreReader {
+ public:
+  ScoreReader(const std::string& path, Score& score, std::string& error) : path(path), score(score), error(error) {}
+
+  bool read(std::istream& in) {
+    std::string line;
+    while (std::getline(in, line)) {
+      ++lineNumber;
+      if (!readLine(withoutComment(line))) return false;
+    }
+    return closePattern();
   }
-  Track* track = nullptr;
-  std::vector<Row> body;
-  int rowsPerToken = 1;
-  bool arranging = false;
-  int lineNumber = 0;
-  auto fail = [&](const std::string& why) {
-    error = path + ":" + std::to_string(lineNumber) + ": " + why;
-    return false;
-  };
+
+ private:
+  // '#' starts a comment only at the start of a word (f#4 is a note).
+  static std::string withoutComment(const std::string& line) {
+    size_t hash = line.find('#');
+    if (hash != std::string::npos && (hash == 0 || std::isspace(static_cast<unsigned char>(line[hash - 1])))) {
+      return line.substr(0, hash);
+    }
+    return line;
+  }
+
+  bool readLine(const std::string& line) {
+    std::stringstream words(line);
+    std::string first;
+    if (!(words >> first)) return true;
+    if (first == "tune" || first == "song") {
+      words >> score.title;
+    } else if (first == "tempo") {
+      words >> score.tempo;
+    } else if (first == "track") {
+      return closePattern() && openTrack(words);
+    } else if (first == "pattern") {
+      return closePattern() && openPattern(words);
+    } else if (first == "rows") {
+      words >> rowsPerToken;
+      if (rowsPerToken < 1) return fail("bad rows");
+    } else if (first == "arrange") {
+      if (!closePattern()) return false;
+      arranging = true;
+    } else if (arranging) {
+      return readSection(first, words);
+    } else if (track && track->drums) {
+      return readDrumRows(line);
+    } else if (track) {
+      return readNoteRows(line);
+    } else {
+      return fail("unexpected text " + first);
+    }
+    return true;
+  }
+
+  bool openTrack(std::stringstream& words) {
+    Track t;
+    std::string kind;
+    words >> t.name >> kind >> t.number;
+    if (kind == "drums") t.drums = true;
+    else if (kind == "lead") t.family = Lead;
+    else if (kind == "accompany") t.family = Accompany;
+    else if (kind == "bass") t.family = Bass;
+    else return fail("unknown instrument " + kind);
+    std::string key;
+    float value;
+    while (words >> key >> value) {
+      if (key == "pan") t.pan = value;
+      if (key == "gain") t.gain = value;
+    }
+    score.tracks.push_back(t);
+    return true;
+  }
+
+  bool openPattern(std::stringstream& words) {
+    std::string trackName, name;
+    words >> trackName >> name;
+    track = nullptr;
+    for (Track& t : score.tracks) {
+      if (t.name == trackName) track = &t;
+    }
+    if (!track) return fail("unknown track " + trackName);
+    track->patterns.push_back({name, {}});
+    rowsPerToken = 1;
+    return true;
+  }
+
+  bool readSection(const std::string& name, std::stringstream& words) {
+    Section section{name, {}};
+    std::string pair;
+    while (words >> pair) {
+      size_t eq = pair.find('=');
+      if (eq == std::string::npos) return fail("expected track=pattern");
+      section.patterns[pair.substr(0, eq)] = pair.substr(eq + 1);
+    }
+    score.arrangement.push_back(section);
+    return true;
+  }
+
+  // One row a character: a drum letter (upper case loud), '.' for none.
+  bool readDrumRows(const std::string& line) {
+    for (char c : line) {
+      if (std::isspace(static_cast<unsigned char>(c)) || c == '|') continue;
+      Row row;
+      if (c != '.') {
+        int sample = drumSampleOf(c);
+        if (!sample) return fail(std::string("unknown drum ") + c);
+        row.has = true;
+        row.event.pitches = {sample};
+        row.event.volume = std::isupper(static_cast<unsigned char>(c)) ? 30 : 18;
+      }
+      body.push_back(row);
+    }
+    return true;
+  }
+
+  // One event a word, '.' for none, each followed by rowsPerToken - 1 empty rows.
+  bool readNoteRows(const std::string& line) {
+    std::stringstream tokens(line);
+    std::string token;
+    while (tokens >> token) {
+      if (token == "|") continue;
+      Row row;
+      if (token != ".") {
+        row.has = true;
+        if (!parseEvent(token, row.event)) return fail("bad note " + token);
+      }
+      body.push_back(row);
+      for (int i = 1; i < rowsPerToken; ++i) body.push_back(Row{});
+    }
+    return true;
+  }
+
   // A finished pattern repeats its rows to fill 64.
-  auto closePattern = [&]() -> bool {
+  bool closePattern() {
     if (!track) return true;
     Pattern& p = track->patterns.back();
     if (body.empty() || PatternRows % body.size() != 0) {
@@ -92,96 +212,32 @@ bool readScore(const std::string& path, Score& score, std::string& error) {
     body.clear();
     track = nullptr;
     return true;
-  };
-  std::string line;
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    size_t hash = line.find('#');
-    // '#' starts a comment only at the start of a word (f#4 is a note).
-    if (hash != std::string::npos && (hash == 0 || std::isspace(static_cast<unsigned char>(line[hash - 1])))) {
-      line = line.substr(0, hash);
-    }
-    std::stringstream words(line);
-    std::string first;
-    if (!(words >> first)) continue;
-    if (first == "tune" || first == "song") {
-      words >> score.title;
-    } else if (first == "tempo") {
-      words >> score.tempo;
-    } else if (first == "track") {
-      if (!closePattern()) return false;
-      Track t;
-      std::string kind;
-      words >> t.name >> kind >> t.number;
-      if (kind == "drums") t.drums = true;
-      else if (kind == "lead") t.family = Lead;
-      else if (kind == "accompany") t.family = Accompany;
-      else if (kind == "bass") t.family = Bass;
-      else return fail("unknown instrument " + kind);
-      std::string key;
-      float value;
-      while (words >> key >> value) {
-        if (key == "pan") t.pan = value;
-        if (key == "gain") t.gain = value;
-      }
-      score.tracks.push_back(t);
-    } else if (first == "pattern") {
-      if (!closePattern()) return false;
-      std::string trackName, name;
-      words >> trackName >> name;
-      track = nullptr;
-      for (Track& t : score.tracks) {
-        if (t.name == trackName) track = &t;
-      }
-      if (!track) return fail("unknown track " + trackName);
-      track->patterns.push_back({name, {}});
-      rowsPerToken = 1;
-    } else if (first == "rows") {
-      words >> rowsPerToken;
-      if (rowsPerToken < 1) return fail("bad rows");
-    } else if (first == "arrange") {
-      if (!closePattern()) return false;
-      arranging = true;
-    } else if (arranging) {
-      Section section{first, {}};
-      std::string pair;
-      while (words >> pair) {
-        size_t eq = pair.find('=');
-        if (eq == std::string::npos) return fail("expected track=pattern");
-        section.patterns[pair.substr(0, eq)] = pair.substr(eq + 1);
-      }
-      score.arrangement.push_back(section);
-    } else if (track && track->drums) {
-      for (char c : line) {
-        if (std::isspace(static_cast<unsigned char>(c)) || c == '|') continue;
-        Row row;
-        if (c != '.') {
-          int sample = drumSampleOf(c);
-          if (!sample) return fail(std::string("unknown drum ") + c);
-          row.has = true;
-          row.event.pitches = {sample};
-          row.event.volume = std::isupper(static_cast<unsigned char>(c)) ? 30 : 18;
-        }
-        body.push_back(row);
-      }
-    } else if (track) {
-      std::stringstream tokens(line);
-      std::string token;
-      while (tokens >> token) {
-        if (token == "|") continue;
-        Row row;
-        if (token != ".") {
-          row.has = true;
-          if (!parseEvent(token, row.event)) return fail("bad note " + token);
-        }
-        body.push_back(row);
-        for (int i = 1; i < rowsPerToken; ++i) body.push_back(Row{});
-      }
-    } else {
-      return fail("unexpected text " + first);
-    }
   }
-  return closePattern();
+
+  bool fail(const std::string& why) {
+    error = path + ":" + std::to_string(lineNumber) + ": " + why;
+    return false;
+  }
+
+  const std::string& path;
+  Score& score;
+  std::string& error;
+  Track* track = nullptr;  // the track whose pattern is being read
+  std::vector<Row> body;   // the pattern's rows so far
+  int rowsPerToken = 1;
+  bool arranging = false;
+  int lineNumber = 0;
+};
+
+}  // namespace
+
+bool readScore(const std::string& path, Score& score, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot open";
+    return false;
+  }
+  return ScoreReader(path, score, error).read(in);
 }
 
 }  // namespace notes
