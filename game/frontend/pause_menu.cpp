@@ -19,6 +19,19 @@ constexpr int SlideStep = 24;
 constexpr float PanelBandHeight = 8;
 constexpr float PanelBandGap = 4;
 
+// The panel's shape on a wide (landscape) and on a tall screen: half sizes of
+// the body and of its bands, and where quit and options sit beside and below
+// the resume button.
+struct PanelLayout {
+  float bodyHalfWidth, bodyHalfHeight;
+  float bandHalfWidth;
+  float sideButtonX, sideButtonDrop;
+};
+constexpr PanelLayout WidePanel = {140, 52, 128, 140, 64};
+constexpr PanelLayout TallPanel = {128, 80, 96, 96, 96};
+
+const PanelLayout& LayoutFor(bool wide) { return wide ? WidePanel : TallPanel; }
+
 void Resume(c_MyApp& app) {
   app.paused = 1;  // stays paused until the panel has slid out
   app.pauseOpen = -1;
@@ -79,9 +92,10 @@ constexpr PauseButton::CursorMove NoMove = {NoAction, NoAction, CursorResume, 0}
 // Resume in the middle, quit on the left, the options cog on the right, in
 // the order they are drawn and worked.
 std::array<PauseButton, 3> PauseButtons(float cx, float top, bool wide) {
-  const float quitX = static_cast<float>(static_cast<int>(wide ? cx - 140 : cx - 96));
-  const float optionsX = static_cast<float>(static_cast<int>(wide ? cx + 140 : cx + 96));
-  const float sideY = top - (wide ? 64 : 96);
+  const PanelLayout& layout = LayoutFor(wide);
+  const float quitX = static_cast<float>(static_cast<int>(cx - layout.sideButtonX));
+  const float optionsX = static_cast<float>(static_cast<int>(cx + layout.sideButtonX));
+  const float sideY = top - layout.sideButtonDrop;
   return {{
       {PauseButton::Resume, CursorResume, cx, top, 2, 50, 50, 250, IconPlay,
        {{ActionLeft, ActionUp, CursorQuit, 0.8f}, {ActionRight, NoAction, CursorOptions, 1.2f}}},
@@ -143,10 +157,10 @@ void c_MyApp::p_SlidePauseMenu(int y) {
 }
 
 void c_MyApp::p_DrawPausePanel(float cx, float y) {
-  const bool wide = landscape == 1;
-  const float bandHalfWidth = wide ? 128 : 96;
-  const float bodyHalfWidth = wide ? 140 : 128;
-  const float bodyHalfHeight = wide ? 52 : 80;
+  const PanelLayout& layout = LayoutFor(landscape == 1);
+  const float bandHalfWidth = layout.bandHalfWidth;
+  const float bodyHalfWidth = layout.bodyHalfWidth;
+  const float bodyHalfHeight = layout.bodyHalfHeight;
   p_SetCol(255, 255, 10, 0.6f);
   p_Rect(cx - bandHalfWidth, y - bodyHalfHeight - PanelBandGap - PanelBandHeight, 2 * bandHalfWidth, PanelBandHeight);
   p_SetCol(255, 150, 10, 0.7f);

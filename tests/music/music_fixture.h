@@ -22,7 +22,6 @@
 #include "audio/sound.h"
 #include "tests/audio/audio_fixture.h"
 #include "tests/files/temp_folder.h"
-#include "game/core/globals.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/vt_game.h"
