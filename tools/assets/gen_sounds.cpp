@@ -185,7 +185,9 @@ bool generateSounds(const std::string& out, const std::string&) {
                             {10, chainLost},    {12, gemCollected},   {95, answerJingle},   {96, risingJingle},
                             {98, confirm},      {99, cursor}};
   bool ok = true;
-  for (const Effect& e : effects) ok = writeSound(out + "/" + vt_assets_SoundFile(e.slot), e.make(), Peak) && ok;
+  for (const Effect& e : effects) {
+    ok = writeSound(out + "/" + vt_assets_SoundFile(e.slot), e.make(), Peak * MixHeadroomGain) && ok;
+  }
 
   for (int kit = 1; kit <= vt_music_DrumKitCount; ++kit) {
     for (int sample = 1; sample <= vt_music_DrumKitSamples; ++sample) {
