@@ -78,8 +78,7 @@ void ExpectFadesOfAtLeast2Ms(const std::vector<float>& s, int hertz) {
 // Every generated sound is centred on zero (a lasting offset thumps when a
 // sound starts and stops). The effects and the drum hits start and end at
 // silence through fades; an instrument loop starts at silence and ends where
-// its loop needs; the play tune loops from its end to its start (checked
-// below), which also has it start quietly.
+// its loop needs; the play tune begins without a step of its own.
 TEST(Sounds, EveryGeneratedSoundIsCentredAndFadesInAndOut) {
   struct Sound {
     std::string file;
@@ -113,6 +112,9 @@ TEST(Sounds, EveryGeneratedSoundIsCentredAndFadesInAndOut) {
     std::vector<float> s(tune.frames);
     for (int i = 0; i < tune.frames; ++i) s[i] = tune.samples[static_cast<size_t>(i) * tune.channels + channel] / 32768.0f;
     EXPECT_LE(std::fabs(Dc(s)), MaxDcOffset) << "tune channel " << channel;
+    // Started from silence, its first step is like the steps the tune makes
+    // itself as it begins.
+    EXPECT_LE(std::fabs(s.front()), LargestStep(s, 0, 64)) << "tune channel " << channel;
   }
 }
 
