@@ -3,6 +3,8 @@
 // menu, and a back cog. It keeps its own key and pointer latches so that a
 // press carried over from the screen beneath does not act in it.
 
+#include <algorithm>
+
 #include "game/core/settings.h"
 #include "game/frontend/overlay_parts.h"
 
@@ -131,6 +133,10 @@ int c_MyApp::p_OptionBox() {
   p_ResetDraw();
   keyLatch = touchLatch = 1;
   if (anim != FullyOpen) optionKeyLatch = optionTouchLatch = 1;
+  // Over paused play the box has no credits line: a cursor that the menu's
+  // box left there starts on the last line shown, so it stays in sight.
+  const int lastLine = paused == 0 ? CreditsLine : DisplayLine;
+  optionCursor = std::min(optionCursor, lastLine);
 
   p_SetCol(150, 75, 0, 0.85f);
   p_Rect(50, slide, width - 100, height);
@@ -150,7 +156,6 @@ int c_MyApp::p_OptionBox() {
   p_SetSize(2);
   p_Text(backX + 76, 60, "<[BACK]", 0, 1);
 
-  const int lastLine = paused == 0 ? CreditsLine : DisplayLine;
   for (int line = SoundLine; line <= lastLine; ++line) {
     if (OptionLine(*this, line, slide, width)) acted = true;
   }

@@ -63,6 +63,34 @@ TEST(Images, EveryFrameHasArtwork) {
   }
 }
 
+// The pictures drawn whole on their own (the title, the maker's mark, the
+// round test card) keep clear of their frame's edges: nothing in them is
+// cut off. The outermost design pixel all round is transparent at every
+// resolution.
+TEST(Images, PicturesStandWholeInsideTheirFrames) {
+  for (int slotNumber : {vt_assets_TitleLogoSlot, vt_assets_MakerLogoSlot, vt_assets_TestCardSlot}) {
+    const AssetImageSlot* slot = vt_assets_FindImageSlot(slotNumber);
+    ASSERT_NE(slot, nullptr);
+    for (int factor : vt_assets_ResolutionFactors) {
+      SCOPED_TRACE(vt_assets_ImageFile(*slot, factor));
+      DecodedImage image = ReadImage(vt_assets_ImageFile(*slot, factor));
+      ASSERT_TRUE(image.ok);
+      const Box frame = FrameBox(image, 0, slot->frameWidth * factor, slot->frameHeight * factor);
+      const int edge = factor;  // one design pixel
+      const struct {
+        const char* name;
+        Box box;
+      } edges[] = {
+          {"top rows", {frame.x, frame.y, frame.w, edge}},
+          {"bottom rows", {frame.x, frame.y + frame.h - edge, frame.w, edge}},
+          {"left columns", {frame.x, frame.y, edge, frame.h}},
+          {"right columns", {frame.x + frame.w - edge, frame.y, edge, frame.h}},
+      };
+      for (const auto& e : edges) EXPECT_EQ(InkPixels(image, e.box, 1), 0) << e.name;
+    }
+  }
+}
+
 TEST(Images, FontGlyphsSitCentredInTheirCells) {
   const AssetImageSlot* font = vt_assets_FindImageSlot(vt_assets_FontSlot);
   ASSERT_NE(font, nullptr);

@@ -52,6 +52,72 @@ void ExpectNoClickAtTheEnds(const std::vector<float>& s) {
   EXPECT_LT(std::fabs(s.back()), 0.01f);
 }
 
+constexpr float MaxDcOffset = 0.01f;
+constexpr float FadeSeconds = 0.002f;
+constexpr float Silence = 1.5f / 32768;  // a 16-bit sample of 0 or 1
+
+float Dc(const std::vector<float>& s) {
+  double sum = 0;
+  for (float v : s) sum += v;
+  return s.empty() ? 0.0f : static_cast<float>(sum / static_cast<double>(s.size()));
+}
+
+// Within its first and last 2 ms a one-shot sound stays under a straight
+// ramp from silence to full scale: it fades in and out over at least that
+// long and never starts or stops on a step.
+void ExpectFadesOfAtLeast2Ms(const std::vector<float>& s, int hertz) {
+  const size_t fade = static_cast<size_t>(std::ceil(FadeSeconds * static_cast<float>(hertz)));
+  ASSERT_GT(s.size(), 2 * fade);
+  for (size_t i = 0; i < fade; ++i) {
+    const float ramp = static_cast<float>(i) / static_cast<float>(fade) + Silence;
+    EXPECT_LE(std::fabs(s[i]), ramp) << "sample " << i << " of the fade-in";
+    EXPECT_LE(std::fabs(s[s.size() - 1 - i]), ramp) << "sample " << i << " from the end";
+  }
+}
+
+// Every generated sound is centred on zero (a lasting offset thumps when a
+// sound starts and stops). The effects and the drum hits start and end at
+// silence through fades; an instrument loop starts at silence and ends where
+// its loop needs; the play tune begins without a step of its own.
+TEST(Sounds, EveryGeneratedSoundIsCentredAndFadesInAndOut) {
+  struct Sound {
+    std::string file;
+    bool oneShot;
+  };
+  std::vector<Sound> sounds;
+  for (const AssetSoundSlot& slot : vt_assets_SoundSlots) sounds.push_back({vt_assets_SoundFile(slot.slot), true});
+  for (int kit = 1; kit <= vt_music_DrumKitCount; ++kit) {
+    for (int sample = 1; sample <= vt_music_DrumKitSamples; ++sample) {
+      sounds.push_back({vt_music_DrumSampleFile(kit, sample), true});
+    }
+  }
+  for (int n = 1; n <= vt_music_LeadCount; ++n) sounds.push_back({vt_music_LeadFile(n), false});
+  for (int n = 1; n <= vt_music_AccompanyCount; ++n) sounds.push_back({vt_music_AccompanyFile(n), false});
+  for (int n = 1; n <= vt_music_BassCount; ++n) sounds.push_back({vt_music_BassFile(n), false});
+  for (const Sound& sound : sounds) {
+    SCOPED_TRACE(sound.file);
+    DecodedSound decoded = ReadSound(sound.file);
+    ASSERT_TRUE(decoded.ok);
+    const std::vector<float> s = decoded.Mono();
+    EXPECT_LE(std::fabs(Dc(s)), MaxDcOffset);
+    EXPECT_LE(std::fabs(s.front()), Silence);
+    if (sound.oneShot) {
+      EXPECT_LE(std::fabs(s.back()), Silence);
+      ExpectFadesOfAtLeast2Ms(s, decoded.hertz);
+    }
+  }
+  DecodedSound tune = ReadSound(vt_assets_StreamedTuneFile());
+  ASSERT_TRUE(tune.ok);
+  for (int channel = 0; channel < tune.channels; ++channel) {
+    std::vector<float> s(tune.frames);
+    for (int i = 0; i < tune.frames; ++i) s[i] = tune.samples[static_cast<size_t>(i) * tune.channels + channel] / 32768.0f;
+    EXPECT_LE(std::fabs(Dc(s)), MaxDcOffset) << "tune channel " << channel;
+    // Started from silence, its first step is like the steps the tune makes
+    // itself as it begins.
+    EXPECT_LE(std::fabs(s.front()), LargestStep(s, 0, 64)) << "tune channel " << channel;
+  }
+}
+
 TEST(Sounds, EffectsHaveTheirLengthsAndLevels) {
   struct Expected {
     int slot;

@@ -452,8 +452,79 @@ def focus(args):
         game.stop()
 
 
+def relative_luminance(p):
+    """The luminance of an sRGB colour, 0 (black) to 1 (white), as the
+    contrast ratio of text against its background is measured."""
+    def linear(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(c) for c in p)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast_ratio(a, b):
+    return (max(a, b) + 0.05) / (min(a, b) + 0.05)
+
+
+# Readable text needs a contrast of at least 4.5 to 1 with its background.
+READABLE_CONTRAST = 4.5
+
+
+def credits_roll_contrast(game, width, height, scale, origin):
+    """Watches the credits roll for a few seconds on a virtual screen of
+    width by height (drawn at scale from origin on the X screen). The lines
+    roll through a zone right of the card's middle, on the round card; where
+    a line is not, the card shows. So the darkest each pixel of the zone gets
+    over the screenshots is the card behind the text. Returns the contrast of
+    white text with the lightest of that, and how many white text pixels were
+    seen."""
+    # The zone: the roll's lines reach 40 left and 118 right of the middle
+    # and 58 above and below it, and stay inside the card's rim (117).
+    cx, cy = width / 2.0, height / 2.0
+    zone = [(x, y) for y in range(int(cy - 58), int(cy + 59)) for x in range(int(cx - 40), int(cx + 119))
+            if (x - cx) ** 2 + (y - cy) ** 2 <= 117 ** 2]
+    darkest = {}
+    text_pixels = 0
+    for _ in range(15):
+        shot = game.screen()
+        for point in zone:
+            # Every pixel of the zone at the screen's resolution.
+            for dy in range(scale):
+                for dx in range(scale):
+                    p = shot.at(origin[0] + point[0] * scale + dx, origin[1] + point[1] * scale + dy)
+                    key = (point, dx, dy)
+                    darkest[key] = min(darkest.get(key, 1.0), relative_luminance(p))
+                    if min(p) > 235:
+                        text_pixels += 1
+        time.sleep(0.3)
+    return contrast_ratio(1.0, max(darkest.values())), text_pixels
+
+
+def credits_contrast(args):
+    """The credits roll's white text is readable wherever it passes over the
+    test card, in the window and in full screen."""
+    game = Game(args.game, args.source)
+    try:
+        start_to_menu(game)
+        game.key("n")  # the credits key
+        time.sleep(1.0)  # the box opens in half a second
+        ratio, seen = credits_roll_contrast(game, 640, 480, 1, (WINDOW_X, WINDOW_Y))
+        print("window: contrast %.2f to 1, %d text pixels seen" % (ratio, seen))
+        check(seen > 200, "the credit lines were not seen rolling (%d text pixels)" % seen)
+        check(ratio >= READABLE_CONTRAST, "the credits show at a contrast of %.2f to 1 in the window" % ratio)
+        game.key("F11")
+        wait_until("a full-screen window", lambda: game.geometry() == (0, 0, 1280, 720))
+        time.sleep(1.5)  # the images load again at the full screen's resolution
+        ratio, seen = credits_roll_contrast(game, 640, 360, 2, (0, 0))
+        print("full screen: contrast %.2f to 1, %d text pixels seen" % (ratio, seen))
+        check(seen > 800, "the credit lines were not seen rolling in full screen (%d text pixels)" % seen)
+        check(ratio >= READABLE_CONTRAST, "the credits show at a contrast of %.2f to 1 in full screen" % ratio)
+    finally:
+        game.stop()
+
+
 SCENARIOS = {f.__name__: f for f in (startup, keyboard_game, mouse_game, options, damaged_settings, random_state,
-                                     damaged_data, damaged_tune, empty_data, closing, focus)}
+                                     damaged_data, damaged_tune, empty_data, closing, focus, credits_contrast)}
 
 
 if __name__ == "__main__":

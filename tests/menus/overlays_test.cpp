@@ -3,6 +3,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -200,6 +201,49 @@ TEST_F(OverlayTest, OptionBoxFromThePauseMenuHasThreeLines) {
   EXPECT_EQ(App().optionCursor, 3);
   EXPECT_EQ(App().paused, 1);
   EXPECT_EQ(App().screen, c_MyApp::ScreenPlay);
+}
+
+// The credits line of the menu's box leaves the cursor on line 4, which the
+// box over paused play does not show. Opened there by key or by the cog, the
+// box starts on its last line, highlighted, and the cursor moves from it.
+TEST_F(OverlayTest, OptionBoxFromPauseStartsOnItsLastLineWhenTheCursorWasOnCredits) {
+  struct Opening {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Opening openings[] = {
+      {"confirm on the cog", [this] { Press(KeyRight), Press(KeyReturn); }},
+      {"click on the cog", [this] { Tap(PauseCogX, 184); }},
+  };
+  for (const Opening& opening : openings) {
+    SCOPED_TRACE(opening.name);
+    Start(640, 480);
+    OpenOptionsFromMenu();
+    for (int i = 0; i < 4; ++i) Press(KeyDown);
+    Press(KeyReturn);  // the credits line
+    ASSERT_EQ(App().creditsOpen, 1);
+    ASSERT_EQ(App().optionCursor, 4);
+    Frames(40);
+    Press(KeyEscape);
+    Frames(40);
+    ASSERT_EQ(App().creditsOpen, 0);
+    for (int i = 0; i < 3; ++i) Press(KeyUp);  // from the cog back to game mode 1
+    StartAndPause();
+    opening.open();
+    ASSERT_EQ(App().optionsOpen, 1);
+    Frames(32);
+    EXPECT_EQ(App().optionCursor, 3);
+    // The highlighted bar is the display line's, the last of three.
+    std::vector<float> highlighted;
+    for (int r = 0; r < Records(); ++r) {
+      if (At(r, Kind) == vt_Brakkel_Missing && At(r, Red) == 0 && At(r, Green) == 180 && At(r, Blue) == 255) {
+        highlighted.push_back(At(r, Y));
+      }
+    }
+    EXPECT_EQ(highlighted, std::vector<float>{208});
+    Press(KeyUp);
+    EXPECT_EQ(App().optionCursor, 2);
+  }
 }
 
 // Colours set without an alpha keep the alpha the step before left: the pause

@@ -2,6 +2,7 @@
 // wordmark, the maker's mark and the round test card.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "art.h"
 #include "art_common.h"
@@ -111,10 +112,16 @@ void paintLogo(Pen& pen, int) {
   float width = wordWidth(word) * cell;
   Vec2 origin{128 - width / 2, 56};
   Shape letters = solidify(grow(wordShape(word, origin, cell), 1.2f), {0, 0}, {256, 128}, pen.scale() * 2);
-  // The ball's trail: dots along its arc, fading towards the start.
+  // The ball at the top of its bounce, and its trail: dots along the arc
+  // that brought it up, fading towards the start. The ball and every dot
+  // stay clear of the picture's edges.
+  const Vec2 ballAt{176, 16};
+  const Vec2 trailStart{28, 50};
   for (int i = 0; i < 9; ++i) {
     float t = i / 9.0f;
-    Vec2 at{28 + 140 * t, 50 - 150 * t * (1.25f - t)};
+    float x = trailStart.x + 140 * t;
+    float along = (x - trailStart.x) / (ballAt.x - trailStart.x);
+    Vec2 at{x, ballAt.y + (trailStart.y - ballAt.y) * (1 - along) * (1 - along)};
     pen.fill(circle(at, 2.0f + 4.0f * t), rgb(150, 235, 255, 0.15f + 0.45f * t));
   }
   pen.shadow(letters, {3, 4}, 3, rgb(0, 0, 30, 0.6f));
@@ -122,7 +129,7 @@ void paintLogo(Pen& pen, int) {
   pen.fillBevel(letters,
                 linearGradient({0, origin.y}, rgb(255, 245, 110), {0, origin.y + 7 * cell}, rgb(255, 105, 25)), 3.5f,
                 0.55f);
-  paintBall(pen.nested({160, -6}, 1.0f), rgb(80, 220, 255), 11);
+  paintBall(pen.nested(ballAt - Vec2{16, 16}, 1.0f), rgb(80, 220, 255), 11);
 }
 
 void paintMakerLogo(Pen& frame, int) {
@@ -158,37 +165,62 @@ void paintMakerLogo(Pen& frame, int) {
 }
 
 void paintTestcard(Pen& pen, int) {
-  // A round test picture: grid, colour bars, grey steps, a frequency
-  // grating and a centre cross inside a black rim.
+  // A round test picture: a grid over grey, colour bars above, grey steps,
+  // a grey ramp and a frequency grating below, and across the middle a
+  // dark band with the centre circle and cross. The credits roll through
+  // that band in white text, which needs a contrast of at least 4.5 to 1
+  // against everything there: nothing in the band is lighter than grey 100
+  // (contrast 5.9 to 1).
   const Vec2 c{128, 128};
   const float r = 124;
+  // The roll shows its lines up to 52 units above and below the card's
+  // middle, their glyphs reaching 6 beyond; the band covers that with a
+  // margin.
+  const Shape band = box(c, {130, 62});
+  const Rgba light = rgb(235, 235, 235), dark = rgb(16, 16, 16);
+  const Rgba bandBackground = rgb(18, 18, 30), bandLine = rgb(70, 70, 80), bandMark = rgb(100, 100, 100);
   Shape disc = circle(c, r);
-  pen.fill(disc, rgb(128, 128, 128));
   auto inside = [&](Shape s) { return intersect(s, disc); };
-  for (int i = 0; i <= 16; ++i) {
-    float at = 16.0f * i;
-    pen.fill(inside(box({at, 128}, {0.8f, 130})), rgb(235, 235, 235));
-    pen.fill(inside(box({128, at}, {130, 0.8f})), rgb(235, 235, 235));
-  }
+  auto inBand = [&](Shape s) { return intersect(inside(s), band); };
+
+  pen.fill(disc, rgb(128, 128, 128));
+  auto gridLines = [&](const std::function<Shape(Shape)>& clip, Rgba colour) {
+    for (int i = 0; i <= 16; ++i) {
+      float at = 16.0f * i;
+      pen.fill(clip(box({at, 128}, {0.8f, 130})), colour);
+      pen.fill(clip(box({128, at}, {130, 0.8f})), colour);
+    }
+  };
+  gridLines(inside, light);
+
+  // Above the band: the colour bars.
   static const Rgba bars[] = {rgb(235, 235, 235), rgb(235, 235, 16), rgb(16, 235, 235), rgb(16, 235, 16),
                               rgb(235, 16, 235),  rgb(235, 16, 16),  rgb(16, 16, 235),  rgb(16, 16, 16)};
-  for (int i = 0; i < 8; ++i) pen.fill(inside(box({32 + 24.0f * i, 86}, {12, 22})), bars[i]);
+  for (int i = 0; i < 8; ++i) pen.fill(inside(box({58 + 20.0f * i, 50}, {10, 13})), bars[i]);
+
+  // Below it: grey steps, a grey ramp and a grating of narrowing lines.
   for (int i = 0; i < 6; ++i) {
     int g = 16 + 44 * i;
-    pen.fill(inside(box({20 + 36.0f * i + 18, 128}, {18, 20})), rgb(g, g, g));
+    pen.fill(inside(box({68 + 24.0f * i, 202}, {12, 8})), rgb(g, g, g));
   }
-  for (int i = 0; i < 16; ++i) {
-    float w = 4.0f - i * 0.2f;
-    float x = 40 + i * 12.0f;
-    pen.fill(inside(box({x, 166}, {w * 0.5f, 14})), rgb(16, 16, 16));
-    pen.fill(inside(box({x + w, 166}, {w * 0.5f, 14})), rgb(235, 235, 235));
+  pen.fill(inside(box({128, 220}, {60, 6})), linearGradient({68, 0}, dark, {188, 0}, light));
+  for (int i = 0; i < 8; ++i) {
+    float w = 4.0f - i * 0.4f;
+    float x = 84 + i * 12.0f;
+    pen.fill(inside(box({x, 236}, {w * 0.5f, 6})), dark);
+    pen.fill(inside(box({x + w, 236}, {w * 0.5f, 6})), light);
   }
-  pen.fill(inside(box({128, 206}, {60, 14})), linearGradient({68, 0}, rgb(16, 16, 16), {188, 0}, rgb(235, 235, 235)));
-  pen.fill(ring(c, 58, 1.5f), rgb(240, 240, 240));
-  pen.fill(box(c, {22, 0.9f}), rgb(240, 240, 240));
-  pen.fill(box(c, {0.9f, 22}), rgb(240, 240, 240));
+
+  // The dark band, with its own grid and the centre marks in dim grey.
+  pen.fill(inside(band), bandBackground);
+  gridLines(inBand, bandLine);
+  pen.fill(inBand(ring(c, 58, 1.5f)), bandMark);
+  pen.fill(box(c, {22, 0.9f}), bandMark);
+  pen.fill(box(c, {0.9f, 22}), bandMark);
+
   pen.fill(ring(c, r - 2.5f, 3.5f), rgb(10, 10, 10));
-  pen.fill(ring(c, r - 7, 1.0f), rgb(240, 240, 240));
+  pen.fill(subtract(ring(c, r - 7, 1.0f), band), rgb(240, 240, 240));
+  pen.fill(inBand(ring(c, r - 7, 1.0f)), bandMark);
 }
 
 }  // namespace art

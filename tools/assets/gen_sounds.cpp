@@ -20,6 +20,10 @@ constexpr float Peak = 0.85f;
 
 int samplesFor(float seconds) { return static_cast<int>(seconds * Rate); }
 
+// The shortest fades that take a sound to and from silence without a click.
+constexpr int FadeInSamples = Rate / 500 + 1;  // just over 2 ms
+constexpr int FadeOutSamples = 64;             // 2.9 ms
+
 // Renders f(t) for the given length.
 Samples render(float seconds, const std::function<float(float)>& f) {
   Samples s(samplesFor(seconds));
@@ -123,14 +127,20 @@ Samples makerJingle(const std::vector<float>& notes, const std::vector<float>& c
   return s;
 }
 
+// Two notes on a quarter-duty pulse. The pulse is centred on zero (it
+// spends three quarters of its time low), and the notes are parted by a
+// short dip of the envelope, so neither the pulse nor the change of note
+// makes a step.
 Samples confirm() {
+  constexpr float Second = 0.06f, Duty = 0.25f, Dip = 0.003f;
   Phase p;
   return render(0.18f, [&](float t) {
-    float f = t < 0.06f ? noteHz(10) : noteHz(15);
+    float f = t < Second ? noteHz(10) : noteHz(15);
     double dt = p.advance(f, Rate);
-    float local = t < 0.06f ? t : t - 0.06f;
-    float env = std::min(1.0f, local / 0.003f) * (t < 0.06f ? 1.0f : expDecay(local, 0.04f));
-    return env * (0.6f * squareAt(p.value, dt, 0.25) + 0.4f * sineAt(p.value));
+    float pulse = squareAt(p.value, dt, Duty) - (2 * Duty - 1);
+    float dip = std::min(1.0f, std::fabs(t - Second) / Dip);
+    float env = std::min(1.0f, t / 0.003f) * dip * (t < Second ? 1.0f : expDecay(t - Second, 0.04f));
+    return env * (0.6f * pulse + 0.4f * sineAt(p.value));
   });
 }
 
@@ -156,9 +166,9 @@ bool writeSound(const std::string& path, Samples s, float peak) {
   size_t end = s.size();
   while (end > 1 && std::fabs(s[end - 1]) < peak * 0.001f) --end;
   s.resize(end);
-  // A fade of under a millisecond at the start keeps the attack sharp
-  // without a click; one of three at the end.
-  fadeEdges(s, 16, 64);
+  // Every effect starts and ends at silence through a fade of at least
+  // 2 ms, short enough to keep the attack sharp.
+  fadeEdges(s, FadeInSamples, FadeOutSamples);
   return writeFile(path, [&](const std::string& file) { return writeWav(file, s, 1, Rate); });
 }
 
@@ -175,7 +185,9 @@ bool generateSounds(const std::string& out, const std::string&) {
                             {10, chainLost},    {12, gemCollected},   {95, answerJingle},   {96, risingJingle},
                             {98, confirm},      {99, cursor}};
   bool ok = true;
-  for (const Effect& e : effects) ok = writeSound(out + "/" + vt_assets_SoundFile(e.slot), e.make(), Peak) && ok;
+  for (const Effect& e : effects) {
+    ok = writeSound(out + "/" + vt_assets_SoundFile(e.slot), e.make(), Peak * MixHeadroomGain) && ok;
+  }
 
   for (int kit = 1; kit <= vt_music_DrumKitCount; ++kit) {
     for (int sample = 1; sample <= vt_music_DrumKitSamples; ++sample) {

@@ -238,6 +238,9 @@ void renderTrack(const notes::Track& track, const std::vector<const notes::Row*>
   }
 }
 
+// The tune's level: the saturation approaches it and never reaches it.
+constexpr float TunePeak = 0.9f * MixHeadroomGain;
+
 // The second pass of the mix, interleaved, levelled by its peak through a
 // gentle saturation that keeps drum peaks from dictating the level.
 std::vector<float> secondPass(const Mix& mix, size_t loopFrames) {
@@ -248,8 +251,8 @@ std::vector<float> secondPass(const Mix& mix, size_t loopFrames) {
   }
   float drive = 1.4f / std::max(peak, 1e-6f);
   for (size_t i = 0; i < loopFrames; ++i) {
-    stereo[2 * i] = 0.9f * std::tanh(mix.left[loopFrames + i] * drive);
-    stereo[2 * i + 1] = 0.9f * std::tanh(mix.right[loopFrames + i] * drive);
+    stereo[2 * i] = TunePeak * std::tanh(mix.left[loopFrames + i] * drive);
+    stereo[2 * i + 1] = TunePeak * std::tanh(mix.right[loopFrames + i] * drive);
   }
   return stereo;
 }

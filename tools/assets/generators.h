@@ -6,6 +6,13 @@
 #include <functional>
 #include <string>
 
+// The game plays its effects and the play tune at full volume over each
+// other. Both are levelled this much (-5 dB) below the peak of their own
+// files' first levelling, so that the loudest moments of a game (a death's
+// two effects over the tune) keep the mix at -1 dBFS or below; levelling
+// both alike keeps their balance.
+inline constexpr float MixHeadroomGain = 0.5623f;
+
 // `only` limits the images to one file base name when it is not empty.
 bool generateImages(const std::string& out, const std::string& only);
 // The game's icon at every size; part of the images.

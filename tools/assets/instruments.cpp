@@ -113,6 +113,7 @@ Samples chip(int rate, float fromHz, float toHz, float length, bool noise, uint3
   Rng rng(seed);
   float held = 0;
   double noisePhase = 0;
+  OnePole coupling;
   for (size_t i = 0; i < s.size(); ++i) {
     float t = static_cast<float>(i) / rate;
     float hz = toHz + (fromHz - toHz) * std::exp(-t / (length * 0.25f));
@@ -129,7 +130,10 @@ Samples chip(int rate, float fromHz, float toHz, float length, bool noise, uint3
       v = squareAt(p.value, dt);
     }
     float env = 1 - t / length;
-    s[i] = 0.6f * v * env * env;
+    // The chip's output is coupled through a capacitor: stepped noise
+    // that happens to sit high or low for a while does not move the
+    // sound off its centre.
+    s[i] = coupling.highpass(0.6f * v * env * env, 40, rate);
   }
   return s;
 }
