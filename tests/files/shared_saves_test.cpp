@@ -342,18 +342,21 @@ class GameProcess {
     if (::write(answers, &updates, sizeof updates) != sizeof updates) return;
     while (::read(orders, &updates, sizeof updates) == sizeof updates) {
       vt_sim_StartGame(game, 2, vt_app_Millisecs());
+      c_MyApp& app = game.App();
       c_BotAtKeyboard bot(game.Host());
-      for (int i = 0; i < std::abs(updates); ++i) {
-        bot.p_Steer(game.App());
+      for (int i = 0; i < std::abs(updates) && app.screen == c_MyApp::ScreenPlay; ++i) {
+        bot.p_Steer(app);
         game.Update();
         game.Render();
       }
       bot.p_Release();
-      int score = game.App().score;
+      int score = app.score;
       if (updates >= 0) {
-        QuitThroughPauseMenu(game);
+        // A game the bot lost goes back to the menu by itself.
+        if (app.screen == c_MyApp::ScreenPlay) QuitThroughPauseMenu(game);
+        for (int i = 0; i < 400 && app.screen != c_MyApp::ScreenMenu; ++i) game.Frames(1);
         game.Frames(3);
-        score = game.App().screen == c_MyApp::ScreenMenu ? game.App().scores[40] : -1;
+        score = app.screen == c_MyApp::ScreenMenu ? app.scores[40] : -1;
       }
       if (::write(answers, &score, sizeof score) != sizeof score) return;
     }
