@@ -296,6 +296,12 @@ std::pair<std::vector<int>, std::vector<int>> Mode2Lists(const std::string& text
   return {best, last};
 }
 
+// The score of the game kept as mode 2's best; -1 when none is.
+int BestReplayScore() {
+  const VtReplayDecoded best = vt_replay_ReadFile("replays/best-mode2.brkr");
+  return best.replay ? best.replay->header.finalScore : -1;
+}
+
 // A copy of the game in a process of its own, playing games of mode 2 when
 // told: the number of updates the bot steers, after which the game is quit
 // through the pause menu and saved. It answers with the score; a negative
@@ -382,6 +388,7 @@ TEST_F(SharedSaves, TwoGameProcessesInOneFolderLoseNoFinishedGame) {
     ASSERT_GT(firstScore, secondScore);
     ASSERT_GT(secondScore, 0);
     ended = {secondScore, firstScore};
+    EXPECT_EQ(BestReplayScore(), firstScore);
     {
       GameProcess killed;
       EXPECT_GE(killed.Play(-200), 0);  // in the middle of a game
@@ -402,9 +409,7 @@ TEST_F(SharedSaves, TwoGameProcessesInOneFolderLoseNoFinishedGame) {
   const auto [savedBest, savedLast] = Mode2Lists(ReadBytes(".vantelstate"));
   EXPECT_EQ(savedBest, best);
   EXPECT_EQ(savedLast, ended);
-  const VtReplayDecoded bestReplay = vt_replay_ReadFile("replays/best-mode2.brkr");
-  ASSERT_TRUE(bestReplay.replay) << bestReplay.reason;
-  EXPECT_EQ(bestReplay.replay->header.finalScore, best[0]);
+  EXPECT_EQ(BestReplayScore(), best[0]);
   const VtReplayDecoded lastReplay = vt_replay_ReadFile("replays/last-mode2.brkr");
   ASSERT_TRUE(lastReplay.replay) << lastReplay.reason;
   EXPECT_EQ(lastReplay.replay->header.finalScore, ended[0]);
