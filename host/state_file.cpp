@@ -312,17 +312,26 @@ VtFolderLock::~VtFolderLock() {
 
 namespace {
 
-// The length of the UTF-8 sequence at the start of bytes, 0 when there is
-// none; C1 control characters (U+0080 to U+009F) count as none.
+// The lead bytes of UTF-8 sequences of each length, and the lowest
+// character such a sequence may encode: two bytes start above the C1
+// control characters (U+0080 to U+009F), which a terminal would act on.
+struct Utf8Lead {
+  unsigned first, last;
+  size_t length;
+  unsigned lowest;
+};
+constexpr Utf8Lead Utf8Leads[] = {{0xC2, 0xDF, 2, 0xA0}, {0xE0, 0xEF, 3, 0x800}, {0xF0, 0xF4, 4, 0x10000}};
+
+// The length of the printable UTF-8 sequence at the start of bytes, 0 when
+// there is none.
 size_t Utf8Length(std::string_view bytes) {
   const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned lead = at(0);
-  size_t length = 0;
-  unsigned lowest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2, lowest = 0xA0;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, lowest = 0x800;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, lowest = 0x10000;
-  if (length == 0 || bytes.size() < length) return 0;
+  const auto kind = std::find_if(std::begin(Utf8Leads), std::end(Utf8Leads),
+                                 [&](const Utf8Lead& k) { return lead >= k.first && lead <= k.last; });
+  if (kind == std::end(Utf8Leads) || bytes.size() < kind->length) return 0;
+  const size_t length = kind->length;
+  const unsigned lowest = kind->lowest;
   unsigned code = lead & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {
     if ((at(i) & 0xC0) != 0x80) return 0;

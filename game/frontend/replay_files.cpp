@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/core/my_app.h"
-
 #include "host/game_folders.h"
 #include "host/state_file.h"
 
@@ -94,7 +93,9 @@ VtReplayDecoded vt_replay_ReadFile(const std::string& path) {
   struct stat info {};
   const bool tooLarge = fstat(fileno(file), &info) == 0 && static_cast<size_t>(info.st_size) > vt_replay::MaxFileBytes;
   std::fclose(file);
-  if (tooLarge) return VtReplayDecoded{std::nullopt, vt_files_Printable(path) + ": the file is larger than a replay can be"};
+  if (tooLarge) {
+    return VtReplayDecoded{std::nullopt, vt_files_Printable(path) + ": the file is larger than a replay can be"};
+  }
   VtReplayDecoded decoded = vt_replay_Decode(vt_files_ReadSmallFile(path, vt_replay::MaxFileBytes));
   if (!decoded.replay) decoded.reason = vt_files_Printable(path) + ": " + decoded.reason;
   return decoded;
