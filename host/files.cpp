@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -79,10 +80,25 @@ String VtGame::LoadState() {
   return vt_files_DecodeText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
+// A failed save says so, in one line, and the game plays on.
 int VtGame::SaveState(const String& state) {
   const std::string& stateFile = vt_folders_InUse().stateFile;
-  if (!vt_folders_MakeStateFolder(stateFile)) return -1;
-  return vt_files_ReplaceFile(stateFile, state.ToUtf8());
+  if (stateFile.empty()) {
+    std::fputs("brakkel: cannot save the game's progress: no home folder to keep it in\n", stderr);
+    return -1;
+  }
+  std::string why;
+  int result = -1;
+  if (vt_folders_MakeStateFolder(stateFile)) {
+    result = vt_files_ReplaceFile(stateFile, state.ToUtf8(), &why);
+  } else {
+    why = std::strerror(errno);
+  }
+  if (result != 0) {
+    std::fprintf(stderr, "brakkel: cannot save the game's progress in %s: %s\n",
+                 vt_files_Printable(stateFile).c_str(), why.c_str());
+  }
+  return result;
 }
 
 void VtGame::GetDate(Array<int>& date) {

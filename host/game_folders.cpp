@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <set>
 
+#include "host/state_file.h"
+
 namespace {
 
 // The state file's folder under the user's data folder, and its name.
@@ -76,16 +78,28 @@ bool vt_folders_MakeStateFolder(const std::string& stateFile) {
   const std::filesystem::path folder = std::filesystem::path(stateFile).parent_path();
   if (folder.empty() || IsFolder(folder)) return true;
   std::filesystem::path made;
+  int firstError = 0;  // why the folder could not be made, kept for the caller's message
   for (const std::filesystem::path& part : folder) {
     made /= part;
-    if (!IsFolder(made)) ::mkdir(made.c_str(), PrivateFolderMode);
+    // Something other than a folder in the way fails the mkdir with EEXIST.
+    if (!IsFolder(made) && ::mkdir(made.c_str(), PrivateFolderMode) != 0 && firstError == 0) {
+      firstError = errno == EEXIST ? ENOTDIR : errno;
+    }
   }
-  return IsFolder(folder);
+  if (IsFolder(folder)) return true;
+  errno = firstError != 0 ? firstError : ENOTDIR;
+  return false;
+}
+
+VtFolderLock vt_folders_LockStateFolder() {
+  const std::string& stateFile = vt_folders_InUse().stateFile;
+  if (!vt_folders_MakeStateFolder(stateFile)) return VtFolderLock("", vt_files_SaveLockWait);
+  return VtFolderLock(vt_files_FolderOf(stateFile), vt_files_SaveLockWait);
 }
 
 void vt_folders_ReportUnreadable(const std::string& filePath, int error) {
   static std::set<std::string> reported;
   if (!reported.insert(filePath).second) return;
   const char* reason = error == EINVAL ? "not a regular file" : std::strerror(error);
-  std::fprintf(stderr, "brakkel: cannot read data file %s: %s\n", filePath.c_str(), reason);
+  std::fprintf(stderr, "brakkel: cannot read data file %s: %s\n", vt_files_Printable(filePath).c_str(), reason);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/state_file.h"
+
 struct VtGameFolders {
   std::string data = "./data/";  // ends with a slash
   std::string stateFile = "./.vantelstate";
@@ -36,9 +38,13 @@ std::optional<VtGameFolders> vt_folders_Find(const std::string& executable, cons
 std::string vt_folders_Executable();
 
 // Creates the state file's folder and any missing parents, each with mode
-// 0700; false when the folder does not exist afterwards or there is no state
-// file.
+// 0700; false when the folder does not exist afterwards (errno says why) or
+// there is no state file.
 bool vt_folders_MakeStateFolder(const std::string& stateFile);
+
+// Makes the folder of the state file in use and locks it for one save
+// (VtFolderLock): the state file and the replays are saved under it.
+VtFolderLock vt_folders_LockStateFolder();
 
 // Prints one line on standard error about a data file that cannot be read,
 // the first time that file is asked for; EINVAL stands for a file that is

@@ -1,13 +1,18 @@
 #include "host/state_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 std::string vt_files_ReadStream(FILE* file) {
@@ -126,13 +131,24 @@ String vt_files_DecodeText(const unsigned char* bytes, size_t count) {
   return DecodeLatin1(bytes, count);
 }
 
-namespace {
-
-std::string FolderOf(const std::string& path) {
+std::string vt_files_FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+namespace {
+
+// What vt_files_ReplaceFile names its temporary file: the file's name and
+// this suffix, whose X's mkstemp makes letters and digits.
+constexpr char TemporarySuffix[] = ".XXXXXX";
+constexpr size_t TemporaryLetters = sizeof TemporarySuffix - 2;
+
+// Sets *why (when asked) and returns the result.
+int Failed(int result, std::string* why, const char* reason) {
+  if (why) *why = reason;
+  return result;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -170,7 +186,7 @@ std::string FollowLinks(std::string path) {
     const ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
     if (length <= 0) return std::string();
     const std::string next(target.data(), static_cast<size_t>(length));
-    path = next[0] == '/' ? next : FolderOf(path) + "/" + next;
+    path = next[0] == '/' ? next : vt_files_FolderOf(path) + "/" + next;
   }
   return std::string();
 }
@@ -192,30 +208,162 @@ void FlushFolder(const std::string& folder) {
 
 }  // namespace
 
-int vt_files_ReplaceFile(const std::string& path, const std::string& bytes) {
+int vt_files_ReplaceFile(const std::string& path, const std::string& bytes, std::string* why) {
   const std::string target = FollowLinks(path);
-  if (target.empty()) return -1;
+  if (target.empty()) return Failed(-1, why, std::strerror(ELOOP));
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && (!S_ISREG(existing.st_mode) || !Writable(target, existing))) return -1;
+  if (exists && S_ISDIR(existing.st_mode)) return Failed(-1, why, std::strerror(EISDIR));
+  if (exists && !S_ISREG(existing.st_mode)) return Failed(-1, why, "not a regular file");
+  if (exists && !Writable(target, existing)) return Failed(-1, why, "the file is read-only");
 
   std::vector<char> temporary(target.begin(), target.end());
-  const char suffix[] = ".XXXXXX";
-  temporary.insert(temporary.end(), suffix, suffix + sizeof suffix);  // with the terminating zero
+  temporary.insert(temporary.end(), TemporarySuffix, TemporarySuffix + sizeof TemporarySuffix);  // with the zero
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return -1;
+  if (fd < 0) return Failed(-1, why, std::strerror(errno));
   UsePermissions(fd, exists ? &existing : nullptr);
 
   const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  const int writeError = errno;
   const bool closed = ::close(fd) == 0;
   if (!written || !closed) {
     ::unlink(temporary.data());
-    return -2;
+    return Failed(-2, why, std::strerror(written ? errno : writeError));
   }
   if (::rename(temporary.data(), target.c_str()) != 0) {
+    const int renameError = errno;
     ::unlink(temporary.data());
-    return -1;
+    return Failed(-1, why, std::strerror(renameError));
   }
-  FlushFolder(FolderOf(target));
+  FlushFolder(vt_files_FolderOf(target));
   return 0;
+}
+
+namespace {
+
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+  if (entry.size() != name.size() + 1 + TemporaryLetters || entry.compare(0, name.size(), name) != 0 ||
+      entry[name.size()] != '.') {
+    return false;
+  }
+  for (size_t i = name.size() + 1; i < entry.size(); ++i) {
+    const char c = entry[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// The temporary files of these names in one folder.
+void RemoveLeftoversIn(const std::string& folder, const std::vector<std::string>& names) {
+  DIR* entries = ::opendir(folder.c_str());
+  if (!entries) return;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string found = entry->d_name;
+    bool ours = false;
+    for (const std::string& name : names) ours = ours || IsTemporaryOf(found, name);
+    struct stat info {};
+    const std::string path = folder + "/" + found;
+    if (ours && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(entries);
+}
+
+}  // namespace
+
+void vt_files_RemoveLeftovers(const std::vector<std::string>& files) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> folders;  // each folder read once
+  for (const std::string& file : files) {
+    const std::string folder = vt_files_FolderOf(file);
+    const std::string name = file.substr(file.rfind('/') + 1);
+    auto same = [&](const auto& entry) { return entry.first == folder; };
+    auto it = std::find_if(folders.begin(), folders.end(), same);
+    if (it == folders.end()) it = folders.insert(folders.end(), {folder, {}});
+    it->second.push_back(name);
+  }
+  for (const auto& [folder, names] : folders) RemoveLeftoversIn(folder, names);
+}
+
+namespace {
+
+// How often a waiting save tries the lock again.
+constexpr std::chrono::milliseconds LockRetry{10};
+
+}  // namespace
+
+VtFolderLock::VtFolderLock(const std::string& folder, std::chrono::milliseconds wait) {
+  const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (opened < 0) return;
+  const auto giveUp = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (::flock(opened, LOCK_EX | LOCK_NB) == 0) {
+      fd = opened;
+      return;
+    }
+    const bool busy = errno == EWOULDBLOCK || errno == EINTR;
+    if (!busy || std::chrono::steady_clock::now() >= giveUp) break;
+    std::this_thread::sleep_for(LockRetry);
+  }
+  ::close(opened);
+}
+
+VtFolderLock::~VtFolderLock() {
+  if (fd >= 0) ::close(fd);  // closing the last descriptor lets the lock go
+}
+
+namespace {
+
+// The lead bytes of UTF-8 sequences of each length, and the lowest
+// character such a sequence may encode: two bytes start above the C1
+// control characters (U+0080 to U+009F), which a terminal would act on.
+struct Utf8Lead {
+  unsigned first, last;
+  size_t length;
+  unsigned lowest;
+};
+constexpr Utf8Lead Utf8Leads[] = {{0xC2, 0xDF, 2, 0xA0}, {0xE0, 0xEF, 3, 0x800}, {0xF0, 0xF4, 4, 0x10000}};
+
+// The length of the printable UTF-8 sequence at the start of bytes, 0 when
+// there is none.
+size_t Utf8Length(std::string_view bytes) {
+  const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned lead = at(0);
+  const auto kind = std::find_if(std::begin(Utf8Leads), std::end(Utf8Leads),
+                                 [&](const Utf8Lead& k) { return lead >= k.first && lead <= k.last; });
+  if (kind == std::end(Utf8Leads) || bytes.size() < kind->length) return 0;
+  const size_t length = kind->length;
+  const unsigned lowest = kind->lowest;
+  unsigned code = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((at(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (at(i) & 0x3F);
+  }
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return code < lowest || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+}  // namespace
+
+std::string vt_files_Printable(std::string_view name) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string printable;
+  printable.reserve(name.size());
+  while (!name.empty()) {
+    const auto byte = static_cast<unsigned char>(name[0]);
+    size_t keep = byte >= 0x20 && byte < 0x7F && byte != '\\' ? 1 : 0;
+    if (byte >= 0x80) keep = Utf8Length(name);
+    if (keep > 0) {
+      printable.append(name.substr(0, keep));
+      name.remove_prefix(keep);
+      continue;
+    }
+    if (byte == '\\') {
+      printable += "\\\\";
+    } else {
+      printable += "\\x";
+      printable += hex[byte >> 4];
+      printable += hex[byte & 15];
+    }
+    name.remove_prefix(1);
+  }
+  return printable;
 }

@@ -3,9 +3,12 @@
 // half-written one behind.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "host/vantel_types.h"
 
@@ -36,6 +39,9 @@ std::string vt_files_ReadSmallFile(const std::string& path, size_t maxBytes);
 // mark, and when that is not valid UTF-8, one character per byte.
 String vt_files_DecodeText(const unsigned char* bytes, size_t count);
 
+// The folder a path is in: "." for a bare name, "/" for a name at the root.
+std::string vt_files_FolderOf(const std::string& path);
+
 // Replaces the file at path with the bytes: they go to a new temporary file
 // beside it, which is flushed to disk and then renamed over the file, so the
 // file always holds either its previous content or the whole new one. When
@@ -44,5 +50,40 @@ String vt_files_DecodeText(const unsigned char* bytes, size_t count);
 // Returns 0; -1 when the file is not a regular file, is not writable (its
 // write permission taken away), or the new file cannot be created or put in
 // place; -2 when not every byte could be written and flushed. On failure the
-// previous file is untouched and no temporary file remains.
-int vt_files_ReplaceFile(const std::string& path, const std::string& bytes);
+// previous file is untouched and no temporary file remains, and why (when
+// asked) says what failed in a few words.
+int vt_files_ReplaceFile(const std::string& path, const std::string& bytes, std::string* why = nullptr);
+
+// Removes the temporary files vt_files_ReplaceFile names for each of these
+// files (the name, a dot and six letters or digits, a regular file) that a
+// save killed before its rename left behind. Only a save that holds the
+// folder's lock calls it: no other save is running then.
+void vt_files_RemoveLeftovers(const std::vector<std::string>& files);
+
+// How long a save waits for another copy of the game to finish its own.
+inline constexpr std::chrono::milliseconds vt_files_SaveLockWait{1000};
+
+// An advisory lock (flock) on a folder, held while the object lives. Every
+// save takes it on the state file's folder, so that copies of the game
+// sharing the folder read, merge and write one after another. The wait is
+// bounded: a lock not had by then (or not to be had at all, as on a folder
+// that cannot be opened) is simply not held.
+class VtFolderLock {
+ public:
+  VtFolderLock(const std::string& folder, std::chrono::milliseconds wait);
+  ~VtFolderLock();
+  VtFolderLock(VtFolderLock&& other) noexcept : fd(other.fd) { other.fd = -1; }
+  VtFolderLock(const VtFolderLock&) = delete;
+  VtFolderLock& operator=(const VtFolderLock&) = delete;
+  VtFolderLock& operator=(VtFolderLock&&) = delete;
+
+  bool Held() const { return fd >= 0; }
+
+ private:
+  int fd = -1;  // the open folder, while locked
+};
+
+// A file name as it may be printed: control characters, backslashes and
+// bytes that are not UTF-8 become \xNN (a backslash as \\), so that a name
+// can neither move the terminal's cursor nor pass for another name.
+std::string vt_files_Printable(std::string_view name);

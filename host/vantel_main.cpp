@@ -10,6 +10,7 @@
 #include "host/errors.h"
 #include "host/game_folders.h"
 #include "host/glfw_window_system.h"
+#include "host/state_file.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ void ChooseFolders(const std::string& executable) {
       vt_folders_Find(executable, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (!folders) {
     const std::vector<std::string> looked = vt_folders_DataCandidates(executable);
-    std::fprintf(stderr, "brakkel: no game data found in %s or %s\n", looked[0].c_str(), looked[1].c_str());
+    std::fprintf(stderr, "brakkel: no game data found in %s or %s\n", vt_files_Printable(looked[0]).c_str(),
+                 vt_files_Printable(looked[1]).c_str());
     vtExitProcess(vt_cli_NoData);
   }
   vt_folders_Use(*folders);

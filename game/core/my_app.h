@@ -3,6 +3,7 @@
 // records to drawList, and a render only replays the latest list.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -22,7 +23,7 @@ class c_ReplaySession;
 struct VtReplay;
 enum class VtReplayEventKind : uint8_t;
 // File-local to the units that work them.
-class FieldReader;
+struct VtSavedState;
 struct PauseButton;
 
 class c_MyApp : public c_App {
@@ -39,6 +40,7 @@ class c_MyApp : public c_App {
   static constexpr int ScoreCount = 150;
   // Each mode's best ten, then each mode's last ten, are lists of this many.
   static constexpr int ScoresPerList = 10;
+  static constexpr int ScoreModes = 3;
   static constexpr int BadgeCount = 256;
   static constexpr int BadgeQueueSize = 15;
   static constexpr int CellCount = 100000;
@@ -180,6 +182,9 @@ class c_MyApp : public c_App {
   // --- Saved progress (saved_state.cpp) ---
   int p_Save();
   int p_Load();
+  // Enters a finished game's score in its mode's best ten (below equal
+  // scores; 0 never enters) and on top of its last ten.
+  void p_EnterScore(int mode, int score);
 
   // --- Replays (replay_session.cpp) ---
   // Every game is recorded from the update that sets it up to its return to
@@ -332,6 +337,12 @@ class c_MyApp : public c_App {
   // Best ten of mode g at (g-1)*10, last ten at 30+(g-1)*10.
   Array<int> scores;
   Array<int> badgeEarned;
+  // The state file as this copy last read or wrote it, the score lists it
+  // held then, and each mode's games finished since (at most a list's
+  // length): a save that finds the file changed merges into it.
+  String savedState;
+  std::array<int, 2 * ScoreModes * ScoresPerList> savedScores{};
+  std::array<int, ScoreModes> unsavedGames{};
   // Queued badge notifications (badge number and display timer).
   Array<int> badgeQueue;
   Array<int> badgeQueueTimer;
@@ -434,12 +445,17 @@ class c_MyApp : public c_App {
   void p_WorkPauseButton(const PauseButton& button);
   void p_PressPauseButton(const PauseButton& button, bool byPointer);
 
-  // The steps of p_Load (saved_state.cpp): each block is read when the saved
-  // text holds it, and reset to its defaults when its checksum fails.
-  // Returns where the next block starts.
-  int p_LoadSettings(const FieldReader& fields);
+  // The steps of p_Load (saved_state.cpp): each block the saved text holds
+  // is restored, or reset to its defaults when its checksum fails.
+  void p_LoadSettings(const VtSavedState& saved);
   // Keeps the on-screen pad usable and drops any overscan margin.
   void p_KeepPadUsable();
-  int p_LoadBadges(const FieldReader& fields, int position);
-  int p_LoadScores(const FieldReader& fields, int mode, int position);
+  void p_LoadBadges(const VtSavedState& saved);
+  void p_LoadScores(const VtSavedState& saved, int mode);
+  // The steps of p_Save: the text of the progress in memory; taking in the
+  // games and badges another copy of the game saved since this one last read
+  // or wrote the file; remembering what the file now holds.
+  String p_StateText();
+  void p_MergeSaved(const String& onDisk);
+  void p_RememberSaved(const String& text);
 };

@@ -35,8 +35,6 @@ constexpr int FixedVariantMode2 = 37171;
 constexpr int TuneSeed = 37171650;
 constexpr int TuneTempo = 100;
 
-constexpr int LastTenOffset = 30;
-
 constexpr int LastLoaderStep() {
   int last = 0;
   for (const AssetImageSlot& image : vt_assets_ImageSlots) last = std::max(last, image.loaderStep);
@@ -248,24 +246,7 @@ int c_MyApp::p_LoadGame() {
 }
 
 int c_MyApp::p_LoadMenu() {
-  if (gameMode >= 1 && gameMode <= 3) {
-    const int base = (gameMode - 1) * ScoresPerList;
-    // A score equal to an entry goes below it; 0 never enters the best ten.
-    int rank = -1;
-    for (int i = 0; i < ScoresPerList; ++i) {
-      if (scores[base + i] < score) {
-        rank = i;
-        break;
-      }
-    }
-    if (rank >= 0) {
-      for (int i = ScoresPerList - 1; i > rank; --i) scores[base + i] = scores[base + i - 1];
-      scores[base + rank] = score;
-    }
-    const int last = base + LastTenOffset;
-    for (int i = ScoresPerList - 1; i >= 1; --i) scores[last + i] = scores[last + i - 1];
-    scores[last] = score;
-  }
+  if (gameMode >= 1 && gameMode <= ScoreModes) p_EnterScore(gameMode, score);
   p_Save();
   return 0;
 }

@@ -14,9 +14,12 @@ std::string vt_replay_Folder();
 // replays/last-mode<mode>.brkr, or best-mode<mode>.brkr.
 std::string vt_replay_FilePath(const char* kind, int mode);
 
-// Writes the bytes to last-mode<mode>.brkr and, when best, to
-// best-mode<mode>.brkr, each atomically, after making the folder; false when
-// a write failed (the files keep their previous content).
+// Writes the bytes to last-mode<mode>.brkr and, when best and the game
+// scores more than the one best-mode<mode>.brkr holds (another copy of the
+// game may have kept a better one), to best-mode<mode>.brkr: each
+// atomically, after making the folder, under the lock of the state file's
+// folder. A file that cannot be written keeps its previous content and is
+// named on standard error with the reason; false then.
 bool vt_replay_WriteGame(const std::string& bytes, int mode, bool best);
 
 // Reads and checks a replay file, at most vt_replay::MaxFileBytes of it; a

@@ -3,7 +3,6 @@
 #include "game/frontend/replay_session.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "game/core/globals.h"
@@ -199,11 +198,7 @@ void RecordUpdate(c_MyApp& app, c_ReplaySession& session) {
     const int mode = app.gameMode;
     const bool best = mode >= 1 && mode <= 3 && app.score > app.scores[(mode - 1) * c_MyApp::ScoresPerList];
     const std::string bytes = recorder.Finish(app.score, app.level);
-    if (!vt_replay_WriteGame(bytes, mode, best)) {
-      const std::string folder = vt_replay_Folder();
-      std::fprintf(stderr, "brakkel: cannot write the game's replay in %s\n",
-                   folder.empty() ? "(no folder to keep it in)" : folder.c_str());
-    }
+    vt_replay_WriteGame(bytes, mode, best);  // names on standard error what it could not write
     return;
   }
   if (app.lastDeviceWidth != session.recordedWidth || app.lastDeviceHeight != session.recordedHeight) {

@@ -1,9 +1,15 @@
 // Settings, score lists and badge flags kept in the host's saved state: one
 // text of 98 "|"-terminated decimal fields in three kinds of checksummed
 // blocks. A block whose checksum fails is reset to its defaults.
+//
+// Several copies of the game may share one state file. A save locks the
+// file's folder, and when the file is no longer what this copy last read or
+// wrote, another copy has saved since: the games this copy finished since
+// then go on top of the lists in the file instead of replacing them.
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,13 +17,15 @@
 #include "game/core/settings.h"
 #include "host/app.h"
 #include "host/errors.h"
+#include "host/game_folders.h"
+#include "host/state_file.h"
 
 namespace {
 
 constexpr int BadgeWords = 8;
-constexpr int ScoreModes = 3;
-constexpr int ScoresPerList = 10;
-constexpr int LastTenOffset = 30;
+constexpr int ScoreModes = c_MyApp::ScoreModes;
+constexpr int ScoresPerList = c_MyApp::ScoresPerList;
+constexpr int LastTenOffset = ScoreModes * ScoresPerList;
 constexpr int SettingsFields = c_MyApp::SettingCount + 1;
 constexpr int BadgeFields = BadgeWords + 1;
 constexpr int ScoreFields = 2 * ScoresPerList + 1;
@@ -32,8 +40,6 @@ void AppendField(std::string& out, uint32_t value) {
   out += std::to_string(static_cast<int32_t>(value));
   out += '|';
 }
-
-}  // namespace
 
 // The saved text split at every "|"; a text without separators is one field.
 class FieldReader {
@@ -72,8 +78,127 @@ class FieldReader {
   std::vector<std::pair<int, int>> bounds;
 };
 
+}  // namespace
+
+// What a saved text holds, block by block, before anything is restored.
+struct VtSavedState {
+  enum class BlockRead { Missing, Valid, Damaged };
+  BlockRead settingsBlock = BlockRead::Missing;
+  std::array<int, c_MyApp::SettingCount> settings{};
+  BlockRead badgeBlock = BlockRead::Missing;
+  std::array<uint32_t, BadgeWords> badgeWords{};
+  std::array<BlockRead, ScoreModes> scoreBlocks{};
+  std::array<int, 2 * LastTenOffset> scores{};  // laid out as the first part of c_MyApp::scores
+};
+
+namespace {
+
+using BlockRead = VtSavedState::BlockRead;
+
+BlockRead Checked(uint32_t stored, uint32_t sum) { return stored == sum ? BlockRead::Valid : BlockRead::Damaged; }
+
+// A block is read only when its last field exists; a missing block leaves
+// the position where it was.
+VtSavedState ParseState(const String& text) {
+  const FieldReader fields(text);
+  VtSavedState saved;
+  int position = 0;
+  if (fields.Count() >= SettingsFields) {
+    uint32_t sum = 0;
+    for (int k = 0; k < c_MyApp::SettingCount; ++k) {
+      saved.settings[k] = fields.Read(k);
+      sum += static_cast<uint32_t>(k) * static_cast<uint32_t>(saved.settings[k]);
+    }
+    saved.settingsBlock = Checked(static_cast<uint32_t>(fields.Read(c_MyApp::SettingCount)), sum);
+    position = SettingsFields;
+  }
+  if (position + BadgeWords < fields.Count()) {
+    uint32_t sum = 0;
+    for (int l = 0; l < BadgeWords; ++l) sum += saved.badgeWords[l] = static_cast<uint32_t>(fields.Read(position + l));
+    saved.badgeBlock = Checked(static_cast<uint32_t>(fields.Read(position + BadgeWords)), sum);
+    position += BadgeFields;
+  }
+  for (int mode = 0; mode < ScoreModes && position + 2 * ScoresPerList < fields.Count(); ++mode) {
+    uint32_t sum = 0;
+    for (int i = 0; i < ScoresPerList; ++i) {
+      const int best = saved.scores[ScoresPerList * mode + i] = fields.Read(position + 2 * i);
+      const int last = saved.scores[LastTenOffset + ScoresPerList * mode + i] = fields.Read(position + 2 * i + 1);
+      sum += BestWeight(i) * static_cast<uint32_t>(best) + LastWeight(mode, i) * static_cast<uint32_t>(last);
+    }
+    saved.scoreBlocks[mode] = Checked(static_cast<uint32_t>(fields.Read(position + 2 * ScoresPerList)), sum);
+    position += ScoreFields;
+  }
+  return saved;
+}
+
+using ScoreList = std::span<int, ScoresPerList>;
+
+// The best ten of a mode, or its last ten, within an array laid out as
+// c_MyApp::scores.
+template <class Scores>
+ScoreList BestTen(Scores& scores, int mode) {
+  return ScoreList(&scores[ScoresPerList * mode], ScoresPerList);
+}
+template <class Scores>
+ScoreList LastTen(Scores& scores, int mode) {
+  return ScoreList(&scores[LastTenOffset + ScoresPerList * mode], ScoresPerList);
+}
+
+// A score equal to an entry goes below it; 0 never enters the best ten.
+void EnterBest(ScoreList best, int score) {
+  const auto rank = std::find_if(best.begin(), best.end(), [&](int entry) { return entry < score; });
+  if (rank == best.end()) return;
+  std::move_backward(rank, best.end() - 1, best.end());
+  *rank = score;
+}
+
+void EnterLast(ScoreList last, int score) {
+  std::move_backward(last.begin(), last.end() - 1, last.end());
+  last.front() = score;
+}
+
+// The entries of `now` that `before` does not hold (as many times as they
+// are missing): the scores that entered a best ten since `before`.
+std::vector<int> EnteredSince(ScoreList now, ScoreList before) {
+  std::vector<int> remaining(before.begin(), before.end()), entered;
+  for (const int score : now) {
+    const auto same = std::find(remaining.begin(), remaining.end(), score);
+    if (same == remaining.end()) {
+      entered.push_back(score);
+    } else {
+      remaining.erase(same);
+    }
+  }
+  return entered;
+}
+
+// This copy's lists of one mode merged into those of the file: the best ten
+// of both, and this copy's `unsaved` latest games on the file's last ten.
+void MergeScores(ScoreList best, ScoreList last, ScoreList savedBest, int unsaved, ScoreList diskBest,
+                 ScoreList diskLast) {
+  const std::vector<int> entered = EnteredSince(best, savedBest);
+  std::copy(diskBest.begin(), diskBest.end(), best.begin());
+  for (const int score : entered) EnterBest(best, score);
+  std::copy(diskLast.begin(), diskLast.end() - unsaved, last.begin() + unsaved);
+}
+
+}  // namespace
+
 int c_MyApp::p_Save() {
   if (p_Replaying()) return 0;  // watching a replay leaves the player's progress alone
+  const VtFolderLock lock = vt_folders_LockStateFolder();
+  // Under the lock no other save is running: a temporary file is a leftover.
+  if (lock.Held()) vt_files_RemoveLeftovers({vt_folders_InUse().stateFile});
+  const String onDisk = vt_app_LoadState();
+  if (onDisk != savedState) p_MergeSaved(onDisk);
+  const String state = p_StateText();
+  if (vt_Brakkel_DebugMode == 1) vtPrint(state);
+  const int result = vt_app_SaveState(state);
+  if (result == 0) p_RememberSaved(state);
+  return result;
+}
+
+String c_MyApp::p_StateText() {
   std::string text;
   uint32_t settingsSum = 0;
   for (int k = 0; k < SettingCount; ++k) {
@@ -104,41 +229,65 @@ int c_MyApp::p_Save() {
     }
     AppendField(text, scoreSum);
   }
+  return String(text);
+}
 
-  const String state(text);
-  if (vt_Brakkel_DebugMode == 1) vtPrint(state);
-  return vt_app_SaveState(state);
+// Settings stay this copy's own; a badge flag any copy saved stays set; a
+// mode whose block in the file is missing or damaged keeps this copy's lists.
+void c_MyApp::p_MergeSaved(const String& onDisk) {
+  VtSavedState disk = ParseState(onDisk);
+  if (disk.badgeBlock == BlockRead::Valid) {
+    for (int b = 0; b < BadgeCount; ++b) badgeEarned[b] |= static_cast<int>((disk.badgeWords[b / 32] >> (b % 32)) & 1u);
+  }
+  for (int mode = 0; mode < ScoreModes; ++mode) {
+    if (disk.scoreBlocks[mode] != BlockRead::Valid) {
+      std::ranges::copy(BestTen(scores, mode), BestTen(savedScores, mode).begin());
+      std::ranges::copy(LastTen(scores, mode), LastTen(savedScores, mode).begin());
+      unsavedGames[mode] = 0;
+      continue;
+    }
+    MergeScores(BestTen(scores, mode), LastTen(scores, mode), BestTen(savedScores, mode), unsavedGames[mode],
+                BestTen(disk.scores, mode), LastTen(disk.scores, mode));
+    std::ranges::copy(BestTen(disk.scores, mode), BestTen(savedScores, mode).begin());
+    std::ranges::copy(LastTen(disk.scores, mode), LastTen(savedScores, mode).begin());
+  }
+  savedState = onDisk;
+}
+
+void c_MyApp::p_RememberSaved(const String& text) {
+  savedState = text;
+  std::copy(scores.begin(), scores.begin() + savedScores.size(), savedScores.begin());
+  unsavedGames.fill(0);
+}
+
+void c_MyApp::p_EnterScore(int mode, int score) {
+  EnterBest(BestTen(scores, mode - 1), score);
+  EnterLast(LastTen(scores, mode - 1), score);
+  unsavedGames[mode - 1] = std::min(unsavedGames[mode - 1] + 1, ScoresPerList);
 }
 
 int c_MyApp::p_Load() {
   const String state = vt_app_LoadState();
   if (vt_Brakkel_DebugMode == 1) vtPrint(state);
-  const FieldReader fields(state);
-  int position = p_LoadSettings(fields);
+  const VtSavedState saved = ParseState(state);
+  p_LoadSettings(saved);
   p_KeepPadUsable();
-  position = p_LoadBadges(fields, position);
-  for (int mode = 0; mode < ScoreModes && position + 2 * ScoresPerList < fields.Count(); ++mode) {
-    position = p_LoadScores(fields, mode, position);
-  }
+  p_LoadBadges(saved);
+  for (int mode = 0; mode < ScoreModes; ++mode) p_LoadScores(saved, mode);
+  p_RememberSaved(state);
   return 0;
 }
 
-int c_MyApp::p_LoadSettings(const FieldReader& fields) {
-  if (fields.Count() < SettingsFields) return 0;
-  uint32_t sum = 0;
-  for (int k = 0; k < SettingCount; ++k) {
-    settings[k] = fields.Read(k);
-    sum += static_cast<uint32_t>(k) * static_cast<uint32_t>(settings[k]);
-  }
-  const auto stored = static_cast<uint32_t>(fields.Read(SettingCount));
-  if (stored == sum) {
+void c_MyApp::p_LoadSettings(const VtSavedState& saved) {
+  if (saved.settingsBlock == BlockRead::Missing) return;
+  std::copy(saved.settings.begin(), saved.settings.end(), settings.begin());
+  if (saved.settingsBlock == BlockRead::Valid) {
     vtPrint("Settings Loaded");
   } else {
     vtPrint("Settings Checksum Invalid");
     for (int k = 0; k < SettingCount; ++k) settings[k] = 0;
     settings[vt_settings::SoundMode] = vt_settings::EffectsAndMusic;
   }
-  return SettingsFields;
 }
 
 void c_MyApp::p_KeepPadUsable() {
@@ -150,43 +299,27 @@ void c_MyApp::p_KeepPadUsable() {
   vt_Brakkel_overscan = 0;
 }
 
-int c_MyApp::p_LoadBadges(const FieldReader& fields, int position) {
-  if (position + BadgeWords >= fields.Count()) return position;
-  uint32_t sum = 0;
-  for (int l = 0; l < BadgeWords; ++l) {
-    const auto word = static_cast<uint32_t>(fields.Read(position + l));
-    for (int m = 0; m < 32; ++m) badgeEarned[32 * l + m] = static_cast<int>((word >> m) & 1u);
-    sum += word;
-  }
-  const auto stored = static_cast<uint32_t>(fields.Read(position + BadgeWords));
-  if (stored == sum) {
+void c_MyApp::p_LoadBadges(const VtSavedState& saved) {
+  if (saved.badgeBlock == BlockRead::Missing) return;
+  if (saved.badgeBlock == BlockRead::Valid) {
     vtPrint("Badges Loaded");
   } else {
     vtPrint("Badge Checksum Invalid");
-    for (int b = 0; b < BadgeCount; ++b) badgeEarned[b] = 0;
   }
-  return position + BadgeFields;
+  for (int b = 0; b < BadgeCount; ++b) {
+    const bool set = saved.badgeBlock == BlockRead::Valid && ((saved.badgeWords[b / 32] >> (b % 32)) & 1u) != 0;
+    badgeEarned[b] = set ? 1 : 0;
+  }
 }
 
-int c_MyApp::p_LoadScores(const FieldReader& fields, int mode, int position) {
-  uint32_t sum = 0;
-  for (int i = 0; i < ScoresPerList; ++i) {
-    const int best = fields.Read(position + 2 * i);
-    const int last = fields.Read(position + 2 * i + 1);
-    scores[ScoresPerList * mode + i] = best;
-    scores[LastTenOffset + ScoresPerList * mode + i] = last;
-    sum += BestWeight(i) * static_cast<uint32_t>(best) + LastWeight(mode, i) * static_cast<uint32_t>(last);
-  }
-  const auto stored = static_cast<uint32_t>(fields.Read(position + 2 * ScoresPerList));
+void c_MyApp::p_LoadScores(const VtSavedState& saved, int mode) {
+  if (saved.scoreBlocks[mode] == BlockRead::Missing) return;
   const String label = String("Highscore ") + String::FromInt(mode);
-  if (stored == sum) {
-    vtPrint(label + " Loaded");
-  } else {
-    vtPrint(label + " Checksum Invalid");
-    for (int i = 0; i < ScoresPerList; ++i) {
-      scores[ScoresPerList * mode + i] = 0;
-      scores[LastTenOffset + ScoresPerList * mode + i] = 0;
+  const bool valid = saved.scoreBlocks[mode] == BlockRead::Valid;
+  vtPrint(label + (valid ? " Loaded" : " Checksum Invalid"));
+  for (int i = 0; i < ScoresPerList; ++i) {
+    for (const int at : {ScoresPerList * mode + i, LastTenOffset + ScoresPerList * mode + i}) {
+      scores[at] = valid ? saved.scores[at] : 0;
     }
   }
-  return position + ScoreFields;
 }

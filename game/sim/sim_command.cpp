@@ -194,7 +194,7 @@ int vt_sim_Main(int argc, const char* const* argv, FILE* out, FILE* err) {
   std::string* record = options.file.empty() ? nullptr : &replay;
   c_PlayResult result = vt_sim_Play(options.mode, options.updates, options.clock, record);
   if (!options.file.empty() && vt_files_ReplaceFile(options.file, replay) != 0) {
-    std::fprintf(err, "brakkel-sim: cannot write %s\n", options.file.c_str());
+    std::fprintf(err, "brakkel-sim: cannot write %s\n", vt_files_Printable(options.file).c_str());
     return 2;
   }
   std::fprintf(out, "level=%d score=%d best=%d dead=%d updates=%d\n", result.level, result.score, result.best,

@@ -4,7 +4,7 @@
 # turns (RESOURCE_LOCK).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(e2e_scenarios startup keyboard_game mouse_game options damaged_settings random_state damaged_data
-    damaged_tune empty_data closing focus credits_contrast)
+    damaged_tune empty_data closing focus credits_contrast unsaveable_state)
 foreach(scenario ${e2e_scenarios})
   add_test(NAME e2e_${scenario}
     COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/e2e/scenarios.py

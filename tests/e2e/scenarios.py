@@ -523,8 +523,29 @@ def credits_contrast(args):
         game.stop()
 
 
+def unsaveable_state(args):
+    """A folder where the state file goes: each save says on one line that it
+    failed and why, and the game plays on."""
+    game = Game(args.game, args.source)
+    try:
+        os.mkdir(game.path(".vantelstate"))
+        start_to_menu(game)
+        line = "brakkel: cannot save the game's progress in ./.vantelstate: Is a directory"
+        play_with_keys(game)
+        wait_until("the failed save's line", lambda: line in game.output())
+        play_with_keys(game)
+        wait_until("the second failed save's line", lambda: game.output().count(line) == 2)
+        game.quit_with_f4()
+        lines = [l for l in game.output().splitlines() if l.startswith("brakkel:")]
+        check(lines == [line, line], "standard error said %r" % lines)
+        check(os.path.isdir(game.path(".vantelstate")), "the folder in the state file's place is gone")
+    finally:
+        game.stop()
+
+
 SCENARIOS = {f.__name__: f for f in (startup, keyboard_game, mouse_game, options, damaged_settings, random_state,
-                                     damaged_data, damaged_tune, empty_data, closing, focus, credits_contrast)}
+                                     damaged_data, damaged_tune, empty_data, closing, focus, credits_contrast,
+                                     unsaveable_state)}
 
 
 if __name__ == "__main__":

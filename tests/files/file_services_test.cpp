@@ -2,13 +2,16 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include "tests/files/temp_folder.h"
+#include "game/frontend/replay_files.h"
 #include "host/data_path.h"
+#include "host/game_folders.h"
 #include "host/state_file.h"
 #include "host/vt_game.h"
 
@@ -199,6 +202,35 @@ TEST_F(FileServices, OpenUrlStartsTheOpenerWithTheAddressAsOneArgument) {
   errno = 0;
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);  // no child of ours is left to reap
   EXPECT_EQ(errno, ECHILD);
+}
+
+// A file name is printed as it is unless it holds what a terminal would act
+// on or what could pass for another name.
+TEST_F(FileServices, FileNamesArePrintedWithControlCharactersEscaped) {
+  const struct {
+    std::string name, printed;
+  } cases[] = {
+      {"replays/best-mode1.brkr", "replays/best-mode1.brkr"},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80.brkr", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80.brkr"},
+      {"\x1B[2Jcleared", "\\x1B[2Jcleared"},
+      {"two\nlines\r\t", "two\\x0Alines\\x0D\\x09"},
+      {"del\x7F", "del\\x7F"},
+      {"c1 \xC2\x9B" "31m", "c1 \\xC2\\x9B31m"},  // U+009B, the eight-bit CSI
+      {"latin1 \xE9t\xE9", "latin1 \\xE9t\\xE9"},
+      {"cut \xE2\x82", "cut \\xE2\\x82"},
+      {"overlong \xC0\xAF", "overlong \\xC0\\xAF"},
+      {"back\\slash", "back\\\\slash"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(vt_files_Printable(c.name), c.printed) << c.printed;
+
+  // Where names are printed: a refused replay, and a data file that cannot be read.
+  const std::string strange = "\x1B]0;title\x07.brkr";
+  EXPECT_EQ(vt_replay_ReadFile(strange).reason, "\\x1B]0;title\\x07.brkr: No such file or directory");
+  testing::internal::CaptureStderr();
+  vt_folders_ReportUnreadable("./data/\x1B[31mred.png", ENOENT);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "brakkel: cannot read data file ./data/\\x1B[31mred.png: No such file or directory\n");
 }
 
 }  // namespace

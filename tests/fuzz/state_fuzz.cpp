@@ -167,5 +167,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetDefaults(*second);
   second->p_Load();
   Check(SameArrays(*first, *second), "a save loads back unchanged");
+
+  // The input as another copy's save, found on disk by a copy that loaded
+  // no save and has finished one game since: the merged save is valid,
+  // its game is the latest of its mode and ranks among the best, and the
+  // other copy's latest games follow it.
+  const int mode = 1 + static_cast<int>(size % 3);
+  const int score = size > 0 ? data[0] * 1000 + static_cast<int>(size) : 1;
+  host->stored = String();
+  SetDefaults(*second);
+  second->p_Load();
+  second->p_EnterScore(mode, score);
+  host->stored = vt_files_DecodeText(data, size);
+  second->p_Save();
+  const Fields merged(host->stored);
+  Check(merged.Count() == 99 && Expected(merged).blocksValid == 5, "a merged save is valid");
+  const Expected merging = Expected(Fields(vt_files_DecodeText(data, size)));
+  const Expected result = Expected(merged);
+  const int last = 30 + 10 * (mode - 1), best = 10 * (mode - 1);
+  Check(result.scores[last] == score, "the copy's game is the latest");
+  for (int i = 1; i < 10; ++i) {
+    Check(result.scores[last + i] == merging.scores[last + i - 1], "the other copy's games follow it");
+  }
+  bool ranked = false;
+  for (int i = 0; i < 10; ++i) ranked = ranked || result.scores[best + i] == score;
+  bool beaten = true;  // every best entry on disk at least as good as the game
+  for (int i = 0; i < 10; ++i) beaten = beaten && merging.scores[best + i] >= score;
+  Check(ranked || beaten, "the copy's game ranks among the best");
   return 0;
 }

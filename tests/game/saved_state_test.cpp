@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,6 +219,85 @@ TEST_F(SavedStateTest, FinishedGamesEnterTheScoreTablesAndAreSaved) {
   const auto fields = Fields(Saved());
   EXPECT_EQ(fields[56], "101");
   EXPECT_EQ(fields[57], "101");  // the most recent game
+}
+
+// Copies of the game that share the state file, each saving after every
+// game it finishes: whatever the order, every finished game is in the last
+// ten in the order the games ended, the best ten is the best of all of them,
+// and the settings are those of the copy that saved last.
+TEST_F(SavedStateTest, CopiesSharingTheStateFileKeepEveryFinishedGame) {
+  struct Game {
+    int copy;
+    int score;
+  };
+  const struct {
+    const char* what;
+    std::vector<Game> games;
+  } cases[] = {
+      {"a better game, then a worse one by the other copy", {{0, 6}, {1, 3}}},
+      {"turns, with ties", {{0, 500}, {1, 300}, {0, 300}, {2, 900}, {1, 0}, {2, 300}}},
+      {"one copy many games, then the other", {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 9}, {2, 5}}},
+      {"more games than a list holds",
+       {{0, 10}, {1, 20}, {2, 30}, {0, 40}, {1, 50}, {2, 60}, {0, 70}, {1, 5}, {2, 15}, {0, 25}, {1, 35}, {2, 45}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(".vantelstate");
+    c_MyApp copies[3];
+    for (c_MyApp& copy : copies) Load(copy);
+    std::vector<int> ended;
+    for (const Game& game : c.games) {
+      c_MyApp& copy = copies[game.copy];
+      copy.settings[vt_settings::SoundMode] = game.copy;  // each copy's own
+      copy.gameMode = 2;
+      copy.score = game.score;
+      copy.p_LoadMenu();
+      ended.insert(ended.begin(), game.score);
+    }
+    std::vector<int> best = ended;
+    std::sort(best.begin(), best.end(), std::greater<int>());
+    best.resize(10);
+    ended.resize(10);
+
+    c_MyApp reader;
+    Load(reader);
+    EXPECT_EQ(std::vector<int>(reader.scores.begin() + 10, reader.scores.begin() + 20), best);
+    EXPECT_EQ(std::vector<int>(reader.scores.begin() + 40, reader.scores.begin() + 50), ended);
+    EXPECT_EQ(reader.settings[vt_settings::SoundMode], c.games.back().copy);
+    // The copy that saved last shows what it saved.
+    EXPECT_EQ(std::vector<int>(copies[c.games.back().copy].scores.begin() + 40,
+                               copies[c.games.back().copy].scores.begin() + 50),
+              ended);
+  }
+}
+
+// A save merges only what changed on disk since this copy's last look: a
+// mode whose block another copy left damaged keeps this copy's lists, and a
+// badge flag any copy saved stays set.
+TEST_F(SavedStateTest, AMergeKeepsThisCopysListsWhereTheFileIsDamagedAndEveryBadge) {
+  c_MyApp first, second;
+  Load(first);
+  Load(second);
+  first.gameMode = 1;
+  first.score = 70;
+  first.p_LoadMenu();
+  auto fields = Fields(Saved());
+  fields[27] = "4";  // badge 34, with the badge checksum made right
+  fields[34] = "4";
+  fields[56] = "12345";  // mode 2's best, its checksum left alone
+  Store(Join(fields));
+
+  second.gameMode = 2;
+  second.score = 40;
+  second.p_LoadMenu();
+  c_MyApp reader;
+  const std::string printed = Load(reader);
+  EXPECT_EQ(printed.find("Invalid"), std::string::npos) << printed;
+  EXPECT_EQ(reader.scores[0], 70);
+  EXPECT_EQ(reader.scores[30], 70);
+  EXPECT_EQ(reader.scores[10], 40);
+  EXPECT_EQ(reader.scores[40], 40);
+  EXPECT_EQ(reader.badgeEarned[34], 1);
 }
 
 }  // namespace
