@@ -6,6 +6,19 @@
 #include "host/vt_game.h"
 #include "input/key_codes.h"
 
+namespace {
+
+// The viewer's window is no larger than the desktop: a larger one would only
+// cost memory and drawing time, since the screen shows no more of the run
+// (which is drawn in the window's middle).
+void KeepOnDesktop(VtWindowSystem& windows, int& width, int& height) {
+  const VtDisplayMode desktop = windows.DesktopMode();
+  if (desktop.width > 0) width = std::min(width, desktop.width);
+  if (desktop.height > 0) height = std::min(height, desktop.height);
+}
+
+}  // namespace
+
 void VtGlfwGame::Watch(VtWatchedReplay* replay) {
   watched = replay;
   if (!replay) return;
@@ -59,6 +72,7 @@ void VtGlfwGame::OpenViewerWindow() {
     const VtDisplayMode desktop = windows->DesktopMode();
     ReplaceWindow(desktop.width, desktop.height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, true);
   } else {
+    KeepOnDesktop(*windows, viewerWidth, viewerHeight);
     constexpr int Bits = vt_window_ColourBits;
     ReplaceWindow(viewerWidth, viewerHeight, Bits, Bits, Bits, 0, 0, 0, false);
   }
@@ -68,6 +82,7 @@ void VtGlfwGame::SizeViewerWindow(int width, int height) {
   if (!watched) return;
   if (width <= 0) width = viewerWidth;
   if (height <= 0) height = viewerHeight;
+  KeepOnDesktop(*windows, width, height);
   if (width == viewerWidth && height == viewerHeight) return;
   viewerWidth = width;
   viewerHeight = height;

@@ -155,8 +155,9 @@ class VtGlfwGame : public VtGame {
   // with the sizes left alone, otherwise.
   bool DrawingSize(int& width, int& height) const;
   // While watching: the size of the viewer's window when it is not full
-  // screen; the run draws at its own sizes in its middle. An empty side
-  // keeps the window's. The window is made anew only when the size changes.
+  // screen, at most the desktop's; the run draws at its own sizes in its
+  // middle. An empty side keeps the window's. The window is made anew only
+  // when its size changes.
   void SizeViewerWindow(int width, int height);
   void KeyEvent(int event, int data) override;
   void MouseEvent(int event, int data, float x, float y) override;
