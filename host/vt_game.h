@@ -150,9 +150,9 @@ class VtGlfwGame : public VtGame {
   // window of that size again.
   void FlipViewerFullScreen();
   // The size the game draws at when it is not the window's: the watched
-  // run's own size while the viewer shows it full screen (the graphics
-  // device puts it in the middle of the screen, one pixel a pixel). False,
-  // with the sizes left alone, otherwise.
+  // run's own size while the viewer shows it full screen or in a window of
+  // another size (the graphics device puts it in the middle of the window,
+  // one pixel a pixel). False, with the sizes left alone, otherwise.
   bool DrawingSize(int& width, int& height) const;
   // While watching: the size of the viewer's window when it is not full
   // screen, at most the desktop's; the run draws at its own sizes in its
