@@ -188,6 +188,7 @@ class HostileReplays : public ::testing::Test {
       EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
       return;
     }
+    EXPECT_EQ(errors, "") << "nothing on standard error";
     const bool watching = args[1] == "--replay";
     if (watching) {
       EXPECT_EQ(run.exitCode, 0) << errors;
