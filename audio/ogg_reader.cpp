@@ -1,3 +1,5 @@
+#include <ogg/ogg.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <vorbis/vorbisfile.h>
 
@@ -6,6 +8,7 @@
 #include <cstring>
 
 #include "audio/sample_readers.h"
+#include "host/state_file.h"
 
 namespace {
 
@@ -14,15 +17,69 @@ constexpr int BytesPerSample = 2;  // signed 16-bit little-endian, as OpenAL tak
 // Decoded samples reach the sink in pieces of about this size.
 constexpr size_t PieceBytes = 64 * 1024;
 
-// The decoder reads the caller's open file through these and never closes it.
-size_t ReadFile(void* buffer, size_t size, size_t count, void* file) {
-  return std::fread(buffer, size, count, static_cast<FILE*>(file));
+// What is read at a time while looking for the end of the stream.
+constexpr size_t ScanBytes = 64 * 1024;
+
+// The part of the caller's open file the decoder sees: up to the end of the
+// stream's last whole Ogg page. Whatever follows is never shown to it: the
+// decoder looks for the last page by scanning backward from the end, which
+// over a long tail of junk or zeros takes time growing with the square of
+// its length.
+struct StreamView {
+  FILE* file;
+  off_t end;
+};
+
+// Where the last whole, intact page of the Ogg stream in the file ends (0
+// when there is none), found in one pass over the file with libogg's own
+// page search; the file is left where it was.
+off_t LastPageEnd(FILE* file) {
+  const off_t start = ftello(file);
+  if (start < 0) return 0;
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  off_t at = start, end = 0;
+  for (;;) {
+    ogg_page page;
+    const long step = ogg_sync_pageseek(&sync, &page);
+    if (step != 0) {
+      at += step > 0 ? step : -step;
+      if (step > 0) end = at;
+      continue;
+    }
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(ScanBytes));
+    const size_t got = buffer ? std::fread(buffer, 1, ScanBytes, file) : 0;
+    if (got == 0) break;
+    ogg_sync_wrote(&sync, static_cast<long>(got));
+  }
+  ogg_sync_clear(&sync);
+  std::clearerr(file);
+  fseeko(file, start, SEEK_SET);
+  return end;
 }
-int SeekFile(void* file, ogg_int64_t offset, int whence) {
-  return fseeko(static_cast<FILE*>(file), static_cast<off_t>(offset), whence);
+
+// Whether the open file is a regular file no larger than a data file may be.
+bool WithinDataBound(FILE* file) {
+  struct stat info {};
+  return ::fstat(::fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+         static_cast<uint64_t>(info.st_size) <= vt_files_MaxDataBytes;
 }
-long TellFile(void* file) { return static_cast<long>(ftello(static_cast<FILE*>(file))); }
-const ov_callbacks FileCallbacks = {ReadFile, SeekFile, nullptr, TellFile};
+
+// The decoder reads the view through these and never closes the file.
+size_t ReadView(void* buffer, size_t size, size_t count, void* source) {
+  const StreamView& view = *static_cast<StreamView*>(source);
+  const off_t at = ftello(view.file);
+  if (at < 0 || at >= view.end || size == 0) return 0;
+  const size_t left = static_cast<size_t>(view.end - at) / size;
+  return std::fread(buffer, size, count < left ? count : left, view.file);
+}
+int SeekView(void* source, ogg_int64_t offset, int whence) {
+  const StreamView& view = *static_cast<StreamView*>(source);
+  if (whence == SEEK_END) return fseeko(view.file, view.end + static_cast<off_t>(offset), SEEK_SET);
+  return fseeko(view.file, static_cast<off_t>(offset), whence);
+}
+long TellView(void* source) { return static_cast<long>(ftello(static_cast<StreamView*>(source)->file)); }
+const ov_callbacks ViewCallbacks = {ReadView, SeekView, nullptr, TellView};
 
 // A growing block of whole sample frames, sized from the claimed length.
 class BlockSink : public OggSink {
@@ -66,8 +123,11 @@ class BlockSink : public OggSink {
 }  // namespace
 
 bool DecodeOGG(FILE* file, OggSink& sink, OggStreamInfo& stream) {
+  if (!WithinDataBound(file)) return false;
+  StreamView view{file, LastPageEnd(file)};
+  if (view.end == 0) return false;
   OggVorbis_File vorbis;
-  if (ov_open_callbacks(file, &vorbis, nullptr, 0, FileCallbacks) != 0) return false;
+  if (ov_open_callbacks(&view, &vorbis, nullptr, 0, ViewCallbacks) != 0) return false;
   bool decoded = false;
   const vorbis_info* info = ov_info(&vorbis, -1);
   if (info && info->channels > 0) {

@@ -3,11 +3,17 @@
 // restarts the music channel. Runs on OpenAL Soft's null output device.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "audio/sound.h"
 #include "bench/bench_support.h"
+#include "host/state_file.h"
 #include "host/vt_game.h"
 
 namespace {
@@ -53,6 +59,38 @@ void BM_PlayMusicOfTheSameTuneAgain(benchmark::State& state) {
   state.counters["decodes"] = fixture.audio->DecodeCount() - decodes;
 }
 BENCHMARK(BM_PlayMusicOfTheSameTuneAgain)->Unit(benchmark::kMicrosecond);
+
+// The tune followed by a tail up to the data-size bound, zeros (argument 0)
+// or random junk (1), as a damaged copy may be: the first start reads the
+// whole file once to find the tune's end.
+void BM_FirstPlayMusicOfATuneWithATailUpToTheDataBound(benchmark::State& state) {
+  bench::EnterScratchFolder();
+  const std::string path = std::filesystem::absolute("tailed.ogg").string();
+  {
+    std::ifstream in(Tune.ToUtf8(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t tuneBytes = bytes.size();
+    bytes.resize(vt_files_MaxDataBytes, '\0');
+    uint32_t junk = 28;
+    if (state.range(0) == 1) {
+      for (size_t i = tuneBytes; i < bytes.size(); ++i) {
+        junk = junk * 1664525u + 1013904223u;
+        bytes[i] = static_cast<char>(junk >> 24);
+      }
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto fixture = std::make_unique<AudioHost>();
+    state.ResumeTiming();
+    if (vt_audio_PlayMusic(String(path), 1) != 0) state.SkipWithError("the tune did not load");
+    state.PauseTiming();
+    fixture.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstPlayMusicOfATuneWithATailUpToTheDataBound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -115,11 +115,11 @@ bool VtGlfwGame::RunUpdateBatch() {
 void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen) {
   if (watched) {
-    // A watched run draws at the sizes of its own windows; while the viewer
-    // shows it full screen they change only that.
+    // A watched run draws at the sizes of its own windows; the viewer's
+    // window follows them apart (SizeViewerWindow).
     drawingWidth = width;
     drawingHeight = height;
-    if (viewerFullScreen) return;
+    return;
   }
   ReplaceWindow(width, height, red, green, blue, alpha, depth, stencil, fullscreen);
 }

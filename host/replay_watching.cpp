@@ -1,14 +1,29 @@
 // The host's share of watching a recorded game: the player's input is kept
 // from the game, the viewer's own keys leave or switch full screen without
 // changing the size the run draws at, and the run's end ends the main loop.
+#include <algorithm>
+
 #include "host/vt_game.h"
 #include "input/key_codes.h"
+
+namespace {
+
+// The viewer's window is no larger than the desktop: a larger one would only
+// cost memory and drawing time, since the screen shows no more of the run
+// (which is drawn in the window's middle).
+void KeepOnDesktop(VtWindowSystem& windows, int& width, int& height) {
+  const VtDisplayMode desktop = windows.DesktopMode();
+  if (desktop.width > 0) width = std::min(width, desktop.width);
+  if (desktop.height > 0) height = std::min(height, desktop.height);
+}
+
+}  // namespace
 
 void VtGlfwGame::Watch(VtWatchedReplay* replay) {
   watched = replay;
   if (!replay) return;
-  drawingWidth = replay->Width();
-  drawingHeight = replay->Height();
+  viewerWidth = drawingWidth = replay->Width();
+  viewerHeight = drawingHeight = replay->Height();
 }
 
 void VtGlfwGame::KeyEvent(int event, int data) {
@@ -44,6 +59,11 @@ bool VtGlfwGame::WatchingOver() {
 
 void VtGlfwGame::FlipViewerFullScreen() {
   viewerFullScreen = !viewerFullScreen;
+  // Back in a window: one the run's present size fits in.
+  if (!viewerFullScreen) {
+    viewerWidth = std::max(viewerWidth, drawingWidth);
+    viewerHeight = std::max(viewerHeight, drawingHeight);
+  }
   OpenViewerWindow();
 }
 
@@ -52,13 +72,26 @@ void VtGlfwGame::OpenViewerWindow() {
     const VtDisplayMode desktop = windows->DesktopMode();
     ReplaceWindow(desktop.width, desktop.height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, true);
   } else {
+    KeepOnDesktop(*windows, viewerWidth, viewerHeight);
     constexpr int Bits = vt_window_ColourBits;
-    ReplaceWindow(drawingWidth, drawingHeight, Bits, Bits, Bits, 0, 0, 0, false);
+    ReplaceWindow(viewerWidth, viewerHeight, Bits, Bits, Bits, 0, 0, 0, false);
   }
 }
 
+void VtGlfwGame::SizeViewerWindow(int width, int height) {
+  if (!watched) return;
+  if (width <= 0) width = viewerWidth;
+  if (height <= 0) height = viewerHeight;
+  KeepOnDesktop(*windows, width, height);
+  if (width == viewerWidth && height == viewerHeight) return;
+  viewerWidth = width;
+  viewerHeight = height;
+  if (!viewerFullScreen) OpenViewerWindow();
+}
+
 bool VtGlfwGame::DrawingSize(int& width, int& height) const {
-  if (!watched || !viewerFullScreen) return false;
+  if (!watched) return false;
+  if (!viewerFullScreen && drawingWidth == viewerWidth && drawingHeight == viewerHeight) return false;
   width = drawingWidth;
   height = drawingHeight;
   return true;

@@ -150,10 +150,15 @@ class VtGlfwGame : public VtGame {
   // window of that size again.
   void FlipViewerFullScreen();
   // The size the game draws at when it is not the window's: the watched
-  // run's own size while the viewer shows it full screen (the graphics
-  // device puts it in the middle of the screen, one pixel a pixel). False,
-  // with the sizes left alone, otherwise.
+  // run's own size while the viewer shows it full screen or in a window of
+  // another size (the graphics device puts it in the middle of the window,
+  // one pixel a pixel). False, with the sizes left alone, otherwise.
   bool DrawingSize(int& width, int& height) const;
+  // While watching: the size of the viewer's window when it is not full
+  // screen, at most the desktop's; the run draws at its own sizes in its
+  // middle. An empty side keeps the window's. The window is made anew only
+  // when its size changes.
+  void SizeViewerWindow(int width, int height);
   void KeyEvent(int event, int data) override;
   void MouseEvent(int event, int data, float x, float y) override;
   void TouchEvent(int event, int data, float x, float y) override;
@@ -187,7 +192,7 @@ class VtGlfwGame : public VtGame {
   // watching, else 640 by 480.
   void OpenFirstWindow();
   // While watching: the full screen when the viewer has it, else the window
-  // at the size the run draws at.
+  // at the viewer's size.
   void OpenViewerWindow();
   // Closes the window and opens one as described (SetGlfwWindow's work
   // without its watching rule).
@@ -207,8 +212,10 @@ class VtGlfwGame : public VtGame {
   bool viewerLeft = false;
   bool viewerFlip = false;
   bool viewerFullScreen = false;
-  // The size of the last window the watched run asked for.
+  // The size of the last window the watched run asked for: the size it draws at.
   int drawingWidth = 0, drawingHeight = 0;
+  // The size of the viewer's window when it is not full screen.
+  int viewerWidth = 0, viewerHeight = 0;
 };
 
 class VtVantelGame : public VtGlfwGame {

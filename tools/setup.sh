@@ -8,7 +8,7 @@ set -euo pipefail
 BRAKKEL_GAME_PACKAGES=(
   build-essential cmake pkg-config ninja-build
   libglfw3-dev libgl-dev libgl1-mesa-dri libopenal-dev libopenal1 libstb-dev libpng-dev libvorbis-dev
-  zlib1g-dev
+  libogg-dev zlib1g-dev
 )
 # What the tests, the benchmarks and the asset tools need besides.
 BRAKKEL_TEST_PACKAGES=(

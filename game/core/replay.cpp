@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -428,13 +429,59 @@ Refusal ReadHeader(Reader& in, VtReplayHeader& h, uint32_t& streamBytes) {
   return std::nullopt;
 }
 
+std::string SizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// The start integers whose every value play can make lies in a small range,
+// each with that range; the others (positions, the score shown, the random
+// generator, the virtual keys and the settings) take any value the game
+// handles.
+struct StartRange {
+  VtReplayStartInt index;
+  int32_t least, most;
+};
+constexpr StartRange StartRanges[] = {
+    {StartKeyLatch, 0, 2},          {StartTouchLatch, 0, 2},
+    {StartOldMouseDown, 0, 1},      {StartPointerDown, 0, 1},
+    {StartPinchActive, 0, 1},       {StartHudHidden, 0, 1},
+    {StartFullScreen, 0, 1},        {StartOptionsOpen, 0, 1},
+    {StartOptionsAnimation, 0, BoxAnimationSteps},
+    {StartOptionKeyLatch, 0, 1},    {StartOptionTouchLatch, 0, 1},
+    {StartCreditsOpen, 0, 1},       {StartCreditsAnimation, 0, BoxAnimationSteps},
+    {StartBadgesOpen, 0, 1},        {StartPauseOpen, -1, 1},
+    {StartDebugMode, 0, 1},         {StartICadeControls, 0, 1},
+    {StartOnScreenControls, 0, 1},  {StartAccelerometerControls, 0, 1},
+};
+
+// Whether the start state is one play can leave: the ranged integers in
+// their ranges, every float a finite number, the virtual screen no larger
+// than a window.
+Refusal CheckStart(const VtReplayHeader& h) {
+  for (const StartRange& range : StartRanges) {
+    const int32_t value = h.startInts[range.index];
+    if (value < range.least || value > range.most) {
+      return "the replay's start state is impossible (value " + std::to_string(value) + " at index " +
+             std::to_string(range.index) + ")";
+    }
+  }
+  for (size_t i = 0; i < h.startFloats.size(); ++i) {
+    if (!std::isfinite(h.startFloats[i])) {
+      return "the replay's start state is impossible (no number at float index " + std::to_string(i) + ")";
+    }
+  }
+  const auto side = [](float v) { return v > 0 && v <= static_cast<float>(MaxWindowSide); };
+  if (!side(h.virtualWidth) || !side(h.virtualHeight)) return "the replay's virtual screen size is impossible";
+  return std::nullopt;
+}
+
 // Whether the header describes a game this program can play, and the stream
 // fills the file up to the checksum.
 Refusal CheckHeader(const Reader& in, const VtReplayHeader& h, uint32_t streamBytes) {
   if (h.mode < 1 || h.mode > 3) return "the replay's game mode " + std::to_string(h.mode) + " does not exist";
-  if (h.deviceWidth <= 0 || h.deviceHeight <= 0 || h.deviceWidth > 1 << 16 || h.deviceHeight > 1 << 16) {
-    return "the replay's window size is impossible";
+  if (h.deviceWidth <= 0 || h.deviceHeight <= 0 || h.deviceWidth > MaxWindowSide || h.deviceHeight > MaxWindowSide) {
+    return "the replay's window size " + SizeText(h.deviceWidth, h.deviceHeight) + " is impossible (at most " +
+           SizeText(MaxWindowSide, MaxWindowSide) + ")";
   }
+  if (Refusal refused = CheckStart(h)) return refused;
   if (h.updates > MaxUpdates) return "the replay is longer than a replay can be";
   if (in.Left() < ChecksumBytes || streamBytes != in.Left() - ChecksumBytes) {
     return "the replay's input has the wrong length";
@@ -454,6 +501,19 @@ Refusal WalkStream(VtReplay& replay) {
     update += skip;
     if (!ReadEntry(stream, input, update, &replay.events)) return "the replay's input is damaged";
     ++update;
+  }
+  return std::nullopt;
+}
+
+// Whether every resize asks for a window this program can make: each side
+// from 0 (a window without area) to the largest side.
+Refusal CheckEvents(const VtReplay& replay) {
+  for (const VtReplayEvent& event : replay.events) {
+    if (event.kind != VtReplayEventKind::Resize) continue;
+    if (event.a > MaxWindowSide || event.b > MaxWindowSide) {
+      return "the replay's window size " + SizeText(event.a, event.b) + " at update " + std::to_string(event.update) +
+             " is impossible (at most " + SizeText(MaxWindowSide, MaxWindowSide) + ")";
+    }
   }
   return std::nullopt;
 }
@@ -486,6 +546,7 @@ VtReplayDecoded vt_replay_Decode(std::string_view text) {
   if (Refusal refused = CheckHeader(in, replay.header, streamBytes)) return Refuse(std::move(*refused));
   replay.stream.assign(in.Here(), in.Here() + streamBytes);
   if (Refusal refused = WalkStream(replay)) return Refuse(std::move(*refused));
+  if (Refusal refused = CheckEvents(replay)) return Refuse(std::move(*refused));
   return VtReplayDecoded{std::move(replay), std::string()};
 }
 

@@ -29,6 +29,15 @@ inline constexpr size_t MaxFileBytes = size_t{4} << 20;
 inline constexpr uint32_t MaxUpdates = 60u * 60u * 60u * 3u;  // three hours at 60 updates a second
 inline constexpr uint32_t MaxEvents = 65536;
 inline constexpr size_t MaxGameVersionLength = 32;
+// The largest window side a replay may hold, at its start and in a resize:
+// room for the widest displays made today (8K, 7680 pixels) and still a size
+// the window system and OpenGL can make. Each side is at least 1 at the
+// start; a resize may be empty (a window without area, which the game draws
+// nothing in).
+inline constexpr int MaxWindowSide = 8192;
+// The steps of a box's opening animation, as the game counts them: the
+// most a start state's animation step can be.
+inline constexpr int BoxAnimationSteps = 30;
 // What the recorder reserves for its stream at start-up: a five-minute game
 // fits several times over, so a game rarely makes it grow.
 inline constexpr size_t InitialStreamBytes = 64 * 1024;

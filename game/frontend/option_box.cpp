@@ -127,7 +127,8 @@ void OptionKeys(c_MyApp& app, int lastLine) {
 
 int c_MyApp::p_OptionBox() {
   const float width = vt_Brakkel_jscrw, height = vt_Brakkel_jscrh;
-  const int anim = optionsAnim;
+  // Only steps 0 to FullyOpen exist; the arithmetic below stays within int for those.
+  const int anim = std::clamp(optionsAnim, 0, FullyOpen);
   const float slide = static_cast<float>((FullyOpen - anim) * 24);
 
   p_ResetDraw();

@@ -90,6 +90,14 @@ static_assert(std::size(MemberInts) + std::size(GlobalInts) + VirtualKeyCount + 
               "every start integer has its field");
 static_assert(std::size(MemberFloats) == StartFloatCount, "every start float has its field");
 static_assert(vt_replay::StartSettingCount == c_MyApp::SettingCount);
+static_assert(vt_replay::BoxAnimationSteps == c_MyApp::BoxAnimationSteps);
+
+// The viewer's window changes size at most once in this many updates, to
+// the largest size the run draws at until the next change; the run draws
+// at each recorded size in its middle. Making a window costs far more than
+// an update, so a recorded flood of sizes is shown without making a window
+// for each.
+constexpr uint32_t ViewerWindowUpdates = 60;
 
 void SaveStart(const c_MyApp& app, VtReplayHeader& header) {
   for (const MemberInt& m : MemberInts) header.startInts[m.index] = app.*m.field;
@@ -132,16 +140,32 @@ VtReplayHeader StartHeader(const c_MyApp& app) {
   return header;
 }
 
-// The window takes the recorded size, as the player's window had it when
-// the render before that update ran.
+// The run draws at the recorded size, as the player's window had it when
+// the render before that update ran (a watching host changes only the size
+// the run draws at, see FitViewerWindow for the window).
 void ResizeWindow(int width, int height) {
   VtGlfwGame* host = VtGlfwGame::_glfwGame;
   if (!host || !host->Windows()) return;
-  // The size the game draws at, which is the window's unless the viewer
-  // shows the run full screen.
-  if (vt_graphics_DeviceWidth() == width && vt_graphics_DeviceHeight() == height) return;
+  // Played without a viewer, the run's window is the window itself.
+  if (!host->Watching() && vt_graphics_DeviceWidth() == width && vt_graphics_DeviceHeight() == height) return;
   const VtDisplayMode desktop = host->Windows()->DesktopMode();
   host->SetGlfwWindow(width, height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
+}
+
+// Every ViewerWindowUpdates updates from update `next` on: the viewer's
+// window takes the largest size the run draws at until the next time.
+void FitViewerWindow(c_ReplaySession& session, uint32_t next) {
+  VtGlfwGame* host = VtGlfwGame::_glfwGame;
+  if (!host || !host->Watching() || next % ViewerWindowUpdates != 0) return;
+  int width = session.windowWidth, height = session.windowHeight;
+  for (uint32_t update = next; update <= next + ViewerWindowUpdates; ++update) {
+    for (const VtReplayEvent& event : session.player->EventsBefore(update)) {
+      if (event.kind != VtReplayEventKind::Resize) continue;
+      width = std::max(width, event.a);
+      height = std::max(height, event.b);
+    }
+  }
+  host->SizeViewerWindow(width, height);
 }
 
 // A size the render before update `next` saw must be the window's by the
@@ -212,7 +236,10 @@ void RecordUpdate(c_MyApp& app, c_ReplaySession& session) {
 void ApplyEvent(c_MyApp& app, c_ReplaySession& session, const VtReplayEvent& event) {
   switch (event.kind) {
     case VtReplayEventKind::Suspend:
-    case VtReplayEventKind::Resume:
+    case VtReplayEventKind::Resume: {
+      // The recorded game ran no update while it was suspended, so the run
+      // goes on at the rate it was played at, resumed or not.
+      const int rate = vt_app__updateRate;
       session.applyingEvent = true;
       if (event.kind == VtReplayEventKind::Suspend) {
         app.p_OnSuspend();
@@ -220,7 +247,9 @@ void ApplyEvent(c_MyApp& app, c_ReplaySession& session, const VtReplayEvent& eve
         app.p_OnResume();
       }
       session.applyingEvent = false;
+      vt_app_SetUpdateRate(rate);
       break;
+    }
     case VtReplayEventKind::FullScreen:
       app.fullScreen = event.a;  // the window's size follows from the resize events
       break;
@@ -253,6 +282,7 @@ void PlayUpdate(c_MyApp& app, c_ReplaySession& session) {
   }
   const uint32_t update = player.Next();
   for (const VtReplayEvent& event : player.EventsBefore(update)) ApplyEvent(app, session, event);
+  FitViewerWindow(session, update);
   ResizeForNextUpdate(session, update + 1);
   player.Apply(device);
 }

@@ -12,12 +12,8 @@ c_MyApp& App() { return *static_cast<c_MyApp*>(vt_app__app); }
 
 std::string c_ReplayWatch::Open(const std::string& path) {
   VtReplayDecoded decoded = vt_replay_ReadFile(path);
-  if (!decoded.replay) return decoded.reason;  // it names the file
-  const VtReplayHeader& header = decoded.replay->header;
-  if (header.deviceWidth > MaxWindowSide || header.deviceHeight > MaxWindowSide) {  // the reader refuses sizes below 1
-    return path + ": the recorded window size " + std::to_string(header.deviceWidth) + "x" +
-           std::to_string(header.deviceHeight) + " is not one a window can have";
-  }
+  // The reader refuses every size a window cannot have; the reason names the file.
+  if (!decoded.replay) return decoded.reason;
   replay = std::move(*decoded.replay);
   return "";
 }

@@ -11,10 +11,6 @@
 
 class c_ReplayWatch : public VtWatchedReplay {
  public:
-  // The largest window side a replay may ask for: what the window system and
-  // OpenGL can make (the format itself allows larger numbers).
-  static constexpr int MaxWindowSide = 16384;
-
   std::string Open(const std::string& path) override;
   int Width() const override { return replay.header.deviceWidth; }
   int Height() const override { return replay.header.deviceHeight; }

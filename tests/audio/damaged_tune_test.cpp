@@ -5,6 +5,7 @@
 #include <ogg/ogg.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 #include "audio/sample_readers.h"
 #include "tests/files/limited_child.h"
 #include "tests/files/temp_folder.h"
+#include "host/state_file.h"
 #include "host/vt_game.h"
 #include "tests/audio/sound_files.h"
 
@@ -138,6 +140,54 @@ TEST(DamagedTune, LoadsAsNoneOrWhatItCanInBoundedTimeAndMemory) {
     ASSERT_EQ(run.signal, 0) << "ended by signal " << run.signal;
     EXPECT_NE(std::find(damaged.allowed.begin(), damaged.allowed.end(), run.exitCode), damaged.allowed.end())
         << "outcome " << run.exitCode;
+  }
+}
+
+// The tune with a long tail after its last page, as a damaged copy or an
+// attacker leaves it: within the data-size bound the tune plays whole and
+// the tail costs one quick pass, the whole file being read in well under a
+// second of processor time; beyond the bound the file is refused unread,
+// however large its tail (a sparse one takes no disk).
+TEST(DamagedTune, ALongTailAfterTheTuneCostsOnePassOrIsRefusedUnread) {
+  VtGlfwGame host{nullptr};
+  const std::string tune = ReadBytes(Tune);
+  int tuneChannels = 0;
+  const int tuneFrames = Frames(host, Tune, tuneChannels);
+  ASSERT_GT(tuneFrames, 0);
+  const size_t fill = vt_files_MaxDataBytes - tune.size();
+  std::mt19937 random(28);
+  std::string junk(fill, '\0');
+  for (char& c : junk) c = static_cast<char>(random());
+  struct Case {
+    const char* what;
+    std::string written;  // what the file starts with
+    uint64_t size;        // the file's size: zeros up to it
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"zeros up to the data bound", tune, vt_files_MaxDataBytes, Sound},
+      {"junk up to the data bound", tune + junk, vt_files_MaxDataBytes, Sound},
+      {"64 MiB of zeros", tune, tune.size() + (uint64_t{64} << 20), None},
+      {"2 GiB of zeros", tune, tune.size() + (uint64_t{2} << 30), None},
+  };
+  TempFolder folder;
+  const std::string path = folder / "Zirevuvi.ogg";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, c.written);
+    if (c.size > 0) std::filesystem::resize_file(path, c.size);
+    const LimitedOutcome run = RunLimited(
+        [&] {
+          int channels = 0;
+          const int frames = Frames(host, path, channels);
+          if (frames == -1) return None;
+          return frames == tuneFrames && channels == tuneChannels ? Sound : BadSound;
+        },
+        MemoryCap, TimeLimit);
+    ASSERT_TRUE(run.inTime) << "still loading after " << run.seconds << " s";
+    ASSERT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, c.outcome);
+    EXPECT_LT(run.cpuSeconds, 1.0);
   }
 }
 

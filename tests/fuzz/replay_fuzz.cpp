@@ -34,6 +34,11 @@ void CheckFile(std::string_view bytes) {
   Check(vt_replay_Encode(replay) == bytes, "a replay encodes to the bytes it was read from");
   Check(replay.header.updates <= vt_replay::MaxUpdates, "the update count is bounded");
   Check(replay.events.size() <= vt_replay::MaxEvents, "the event count is bounded");
+  const auto side = [](int value, int least) { return value >= least && value <= vt_replay::MaxWindowSide; };
+  Check(side(replay.header.deviceWidth, 1) && side(replay.header.deviceHeight, 1), "the window can be made");
+  for (const VtReplayEvent& event : replay.events) {
+    if (event.kind == VtReplayEventKind::Resize) Check(side(event.a, 0) && side(event.b, 0), "every resize can be made");
+  }
 
   c_ReplayPlayer player(replay);
   size_t events = 0;

@@ -21,7 +21,7 @@ clang++ "${flags[@]}" "$here/wav_fuzz.cpp" "$root/audio/wav_reader.cpp" -o "$bui
 clang++ "${flags[@]}" "$here/text_fuzz.cpp" "$root/host/state_file.cpp" "$root/host/vantel_types.cpp" -o "$build/text_fuzz"
 # libvorbisfile is the packaged library, itself fuzzed upstream; the target
 # checks what our reader does with whatever it gives back.
-clang++ "${flags[@]}" "$here/ogg_fuzz.cpp" "$root/audio/ogg_reader.cpp" $(pkg-config --libs vorbisfile) \
+clang++ "${flags[@]}" "$here/ogg_fuzz.cpp" "$root/audio/ogg_reader.cpp" $(pkg-config --libs vorbisfile ogg) \
   -o "$build/ogg_fuzz"
 # The packaged libpng is not instrumented: the target checks what the
 # decoder hands back and every byte of it.
@@ -38,7 +38,7 @@ cmake --build "$libs" -j2 --target brakkel_game brakkel_music vantel_host vantel
   brakkel-sim
 for target in state replay; do
   clang++ "${flags[@]}" "$here/${target}_fuzz.cpp" -Wl,--start-group "$libs"/lib*.a -Wl,--end-group \
-    $(pkg-config --libs glfw3 openal stb vorbisfile libpng zlib) -lGL -lpthread -o "$build/${target}_fuzz"
+    $(pkg-config --libs glfw3 openal stb vorbisfile ogg libpng zlib) -lGL -lpthread -o "$build/${target}_fuzz"
 done
 
 # Seeds: valid files made by the test helpers.

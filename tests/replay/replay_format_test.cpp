@@ -29,7 +29,10 @@ VtReplayHeader SampleHeader() {
   header.deviceHeight = 720;
   header.virtualWidth = 853.333f;
   header.virtualHeight = 480;
-  for (int i = 0; i < StartIntCount; ++i) header.startInts[i] = i * 1000003 - 7;
+  // The latches, flags, steps and positions before the random generator's
+  // state alternate 0 and 1, which every one of them can hold; the rest take
+  // any value.
+  for (int i = 0; i < StartIntCount; ++i) header.startInts[i] = i < StartRandomSeed ? i % 2 : i * 1000003 - 7;
   for (int i = 0; i < StartFloatCount; ++i) header.startFloats[i] = static_cast<float>(i) * 0.37f - 2;
   return header;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "game/frontend/replay_watch.h"
+#include "game/sim/bot_at_keyboard.h"
+#include "game/sim/sim_command.h"
 #include "game/sim/headless_game.h"
 #include "host/state_file.h"
 #include "tests/files/null_audio.h"
@@ -32,17 +34,21 @@ class ReplayWatch : public ::testing::Test {
       }
       game.Update();
       game.Render();
+      widestWindow = std::max(widestWindow, game.Windows().width);
     }
     score = game.App().score;
     level = game.App().level;
     updates = game.App().p_ReplayUpdates();
     fullScreenAtEnd = game.Windows().fullscreen;
+    windowsOpened = game.Windows().opens;
   }
 
   TempFolder folder;
   int score = 0, level = 0;
   uint32_t updates = 0;
   bool fullScreenAtEnd = false;
+  int windowsOpened = 0;
+  int widestWindow = 0;
 };
 
 TEST_F(ReplayWatch, TheViewersFullScreenSwitchesLeaveTheRunAsRecorded) {
@@ -63,6 +69,49 @@ TEST_F(ReplayWatch, TheViewersFullScreenSwitchesLeaveTheRunAsRecorded) {
     EXPECT_EQ(updates, expected.updates) << flips.size() << " switches";
     EXPECT_EQ(fullScreenAtEnd, flips.size() % 2 == 1) << flips.size() << " switches";
   }
+}
+
+// A window dragged by its corner changes size at every update: the run is
+// watched to the same end as it was played and checked, with at most one
+// window a second, none larger than the desktop (1280x720 here).
+TEST_F(ReplayWatch, AFloodOfWindowSizesIsWatchedAsPlayedWithAWindowASecondAtMost) {
+  constexpr int Updates = 900;
+  const std::vector<std::pair<int, int>> sizes = {{640, 480}, {700, 500}, {1000, 700}, {2000, 1200}, {100, 90}};
+  std::string bytes;
+  {
+    c_HeadlessGame game(640, 480);
+    game.FinishLoading();
+    vt_sim_StartGame(game, 2, 0);
+    c_BotAtKeyboard bot(game.Host());
+    int largestWidth = 0;
+    for (int update = 1; update <= Updates; ++update) {
+      if (update >= 200 && update < 500) {
+        const auto [width, height] = sizes[static_cast<size_t>(update) % sizes.size()];
+        game.Resize(width, height);
+        largestWidth = std::max(largestWidth, game.Windows().width);
+      }
+      if (update == 500) game.Resize(640, 480);
+      bot.p_Steer(game.App());
+      game.Update();
+      game.Render();
+    }
+    ASSERT_EQ(largestWidth, 2000);
+    bytes = game.App().p_FinishRecording();
+  }
+  const std::string path = folder.path + "/flood.brkr";
+  ASSERT_EQ(vt_files_ReplaceFile(path, bytes), 0);
+  c_ReplayWatch watch;
+  ASSERT_EQ(watch.Open(path), "");
+  const VtReplay replay = *vt_replay_Decode(bytes).replay;
+  EXPECT_GT(replay.events.size(), 250u);
+  EXPECT_TRUE(vt_sim_Replay(replay).match);
+
+  Watch(watch, {});
+  EXPECT_EQ(score, replay.header.finalScore);
+  EXPECT_EQ(level, replay.header.finalLevel);
+  EXPECT_EQ(updates, replay.header.updates);
+  EXPECT_LE(windowsOpened, 1 + static_cast<int>(replay.header.updates) / 60 + 1);
+  EXPECT_EQ(widestWindow, 1280);
 }
 
 }  // namespace
