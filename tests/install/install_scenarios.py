@@ -322,10 +322,14 @@ def debian_build(args):
     packages and the build's log are kept in <build>/debian-packages for the
     scenarios that check them."""
     out = packages_folder(args)
-    shutil.rmtree(out, ignore_errors=True)
+    # The copy's path is the same every run, so that with ccache the next
+    # run's compiles come from the cache (Debian's flags map it away too).
+    scratch = os.path.join(args.build, "debian-source")
+    tree = os.path.join(scratch, "brakkel")
+    for folder in (out, scratch):
+        shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(out)
-    with Root("brakkel-debuild-") as root:
-        tree = root.join("brakkel")
+    try:
         for name in source_files(args.source):
             os.makedirs(os.path.dirname(os.path.join(tree, name)), exist_ok=True)
             shutil.copy2(os.path.join(args.source, name), os.path.join(tree, name))
@@ -333,9 +337,10 @@ def debian_build(args):
         options += ["parallel=%d" % len(os.sched_getaffinity(0)), "noautodbgsym"]
         env = dict(os.environ, DEB_BUILD_OPTIONS=" ".join(options))
         if os.path.isdir(CCACHE_COMPILERS):
-            # Debian's flags map the scratch folder's name away, so with paths
-            # taken relative to it the next run's compiles come from the cache.
-            env.update(PATH=CCACHE_COMPILERS + os.pathsep + env["PATH"], CCACHE_BASEDIR=tree)
+            # debhelper gives the build a home folder of its own: the cache
+            # is named, or it would be made afresh inside the copy.
+            cache = subprocess.run(["ccache", "--get-config", "cache_dir"], capture_output=True, text=True)
+            env.update(PATH=CCACHE_COMPILERS + os.pathsep + env["PATH"], CCACHE_DIR=cache.stdout.strip())
         with open(os.path.join(out, "build.log"), "wb") as log:
             status = subprocess.run(["dpkg-buildpackage", "-b", "-us", "-uc"], cwd=tree, stdout=log,
                                     stderr=subprocess.STDOUT, env=env, timeout=1500).returncode
@@ -343,9 +348,11 @@ def debian_build(args):
             with open(os.path.join(out, "build.log"), "rb") as log:
                 print(log.read().decode("utf-8", "replace")[-6000:])
         check(status == 0, "dpkg-buildpackage ended with status %d" % status)
-        for name in os.listdir(root.path):
+        for name in os.listdir(scratch):
             if name.endswith(".deb"):
-                shutil.move(root.join(name), os.path.join(out, name))
+                shutil.move(os.path.join(scratch, name), os.path.join(out, name))
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
 
 
 def built_packages(args):
