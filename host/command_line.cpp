@@ -1,48 +1,147 @@
 #include "host/command_line.h"
 
-#include <cstring>
+#include <string>
+
+#include "host/state_file.h"
 
 namespace {
 
-constexpr const char* ReplayOption = "--replay";
+using Action = VtCommandLine::Action;
+using Problem = VtCommandLine::Problem;
+
+constexpr const char* EndOfOptions = "--";
+
+// One option: its long and short names, and for an option with a value what
+// that value is (empty for an option without one).
+struct OptionSpec {
+  const char* name;
+  const char* shortName;
+  const char* valueIs;
+  void (*apply)(VtCommandLine& line, const std::string& value);
+};
+
+// Help beats the version, which beats checking or playing; a wrong command
+// line beats everything.
+int Rank(Action action) {
+  switch (action) {
+    case Action::Play:
+    case Action::Verify:
+      return 0;
+    case Action::Version:
+      return 1;
+    case Action::Help:
+      return 2;
+    case Action::Usage:
+      return 3;
+  }
+  return 0;
+}
+
+void Ask(VtCommandLine& line, Action action) {
+  if (Rank(action) > Rank(line.action)) line.action = action;
+}
+
+constexpr OptionSpec Options[] = {
+    {"--fullscreen", nullptr, "", [](VtCommandLine& line, const std::string&) { line.fullScreen = true; }},
+    {"--windowed", nullptr, "", [](VtCommandLine& line, const std::string&) { line.fullScreen = false; }},
+    {"--help", "-h", "", [](VtCommandLine& line, const std::string&) { Ask(line, Action::Help); }},
+    {"--version", nullptr, "", [](VtCommandLine& line, const std::string&) { Ask(line, Action::Version); }},
+    {"--replay", nullptr, "the file to watch",
+     [](VtCommandLine& line, const std::string& file) { line.replayFile = file; }},
+    {"--verify", nullptr, "the file to check",
+     [](VtCommandLine& line, const std::string& file) { line.verifyFile = file; }},
+};
+
+const OptionSpec* Find(const std::string& name) {
+  for (const OptionSpec& option : Options) {
+    if (name == option.name || (option.shortName && name == option.shortName)) return &option;
+  }
+  return nullptr;
+}
+
+// Only the first wrong argument is told.
+void Refuse(VtCommandLine& line, Problem problem, const std::string& argument) {
+  if (line.action == Action::Usage) return;
+  line.action = Action::Usage;
+  line.problem = problem;
+  line.wrong = argument;
+}
+
+bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+// Reads the option at argv[i] and its value, moving i past what it used.
+void ReadOption(VtCommandLine& line, int argc, char** argv, int& i) {
+  const std::string arg = argv[i];
+  const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+  const std::string name = arg.substr(0, equals);
+  const OptionSpec* option = Find(name);
+  if (!option) return Refuse(line, Problem::UnknownOption, arg);
+  const bool wantsValue = option->valueIs[0] != '\0';
+  if (!wantsValue) {
+    if (equals != std::string::npos) return Refuse(line, Problem::UnwantedValue, name);
+    return option->apply(line, "");
+  }
+  std::string value;
+  if (equals != std::string::npos) {
+    value = arg.substr(equals + 1);
+  } else if (i + 1 < argc) {
+    value = argv[++i];  // any word, even one that looks like an option
+  } else {
+    return Refuse(line, Problem::MissingValue, name);
+  }
+  if (value.empty()) return Refuse(line, Problem::EmptyValue, name);
+  option->apply(line, value);
+}
 
 }  // namespace
 
 VtCommandLine vt_cli_Parse(int argc, char** argv) {
   VtCommandLine line;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (std::strcmp(arg, ReplayOption) == 0) {
-      if (i + 1 < argc) {
-        line.replayFile = argv[++i];
-      } else if (line.action != VtCommandLine::Action::Usage) {
-        line.action = VtCommandLine::Action::Usage;
-        line.wrong = arg;
-      }
-    } else if (std::strcmp(arg, "--fullscreen") == 0) {
-      line.fullScreen = true;
-    } else if (std::strcmp(arg, "--windowed") == 0) {
-      line.fullScreen = false;
-    } else if (std::strcmp(arg, "--help") == 0) {
-      if (line.action != VtCommandLine::Action::Usage) line.action = VtCommandLine::Action::Help;
-    } else if (std::strcmp(arg, "--version") == 0) {
-      if (line.action == VtCommandLine::Action::Play) line.action = VtCommandLine::Action::Version;
-    } else if (line.action != VtCommandLine::Action::Usage) {
-      line.action = VtCommandLine::Action::Usage;
-      line.wrong = arg;
+    const std::string arg = argv[i];
+    if (!optionsEnded && arg == EndOfOptions) {
+      optionsEnded = true;
+    } else if (optionsEnded || !IsOption(arg)) {
+      Refuse(line, Problem::Operand, arg);
+    } else {
+      ReadOption(line, argc, argv, i);
     }
   }
+  if (!line.replayFile.empty() && !line.verifyFile.empty()) Refuse(line, Problem::Conflict, "--verify");
+  if (!line.verifyFile.empty() && line.action == Action::Play) line.action = Action::Verify;
   return line;
 }
 
 std::string vt_cli_UsageError(const VtCommandLine& line) {
-  if (line.wrong == ReplayOption) return "brakkel: --replay needs the file to watch\n";
-  return "brakkel: unknown option " + line.wrong + "\n";
+  const OptionSpec* option = Find(line.wrong);
+  const std::string valueIs = option ? option->valueIs : "a value";
+  // The argument is echoed as the player typed it, less control characters.
+  const std::string wrong = vt_files_Printable(line.wrong);
+  switch (line.problem) {
+    case Problem::MissingValue:
+      return "brakkel: " + wrong + " needs " + valueIs + "\n";
+    case Problem::EmptyValue:
+      return "brakkel: " + wrong + " needs " + valueIs + ", not an empty name\n";
+    case Problem::UnwantedValue:
+      return "brakkel: " + wrong + " takes no value\n";
+    case Problem::Operand:
+      return "brakkel: unexpected argument " + wrong + "\n";
+    case Problem::Conflict:
+      return "brakkel: --replay and --verify cannot be used together\n";
+    case Problem::UnknownOption:
+    case Problem::None:
+      break;
+  }
+  return "brakkel: unknown option " + wrong + "\n";
 }
+
+std::string vt_cli_TryHelp() { return "Try 'brakkel --help' for more information.\n"; }
 
 std::string vt_cli_Help(const std::string& installedData) {
   return "Usage: brakkel [--fullscreen | --windowed] [--replay FILE]\n"
-         "       brakkel --help | --version\n"
+         "       brakkel --verify FILE\n"
+         "       brakkel -h | --help | --version\n"
          "\n"
          "Brakkel: steer a bouncing ball up endless towers.\n"
          "\n"
@@ -51,29 +150,42 @@ std::string vt_cli_Help(const std::string& installedData) {
          "  --windowed     start in a 640 by 480 window (the default)\n"
          "  --replay FILE  watch a recorded game instead of playing; Escape or F4\n"
          "                 leaves, F11 switches full screen\n"
-         "  --help         show this text and exit\n"
+         "  --verify FILE  replay a recorded game without a window and print\n"
+         "                 score=S level=L updates=N match=0|1\n"
+         "  -h, --help     show this text and exit\n"
          "  --version      show the version and exit\n"
+         "  A value may also follow its option after '=' (--replay=FILE);\n"
+         "  '--' ends the options.\n"
          "\n"
          "Controls:\n"
          "  Left/Right or A/D   steer; Up/Down or W/S move in menus\n"
          "  Enter or Space      confirm\n"
          "  Escape              pause, back\n"
          "  mouse               drag to steer, click buttons\n"
-         "  game pad            stick or d-pad, A confirms, Back or Start pauses\n"
+         "  game pad            stick or d-pad steers, A confirms,\n"
+         "                      Back, Start or Guide pauses\n"
          "  F11                 full screen or window\n"
          "  F4                  quit\n"
          "\n"
          "Files:\n"
-         "  When the working folder holds data/, the game reads its files from\n"
-         "  ./data and keeps its progress in ./.vantelstate (a portable game).\n"
-         "  Otherwise it reads the installed data in\n"
+         "  Installed, the game reads its data in\n"
          "  " + installedData + "\n"
          "  and keeps its progress in $XDG_DATA_HOME/brakkel/.vantelstate\n"
-         "  (by default ~/.local/share/brakkel/.vantelstate).\n"
+         "  (by default ~/.local/share/brakkel/.vantelstate), whatever the\n"
+         "  working folder holds. A game with no installed data (a build or an\n"
+         "  unpacked copy) reads ./data and keeps its progress in\n"
+         "  ./.vantelstate (a portable game).\n"
          "  Every finished game is recorded beside the progress, in\n"
          "  replays/last-mode<M>.brkr, and a new best of mode M also in\n"
          "  replays/best-mode<M>.brkr (./replays for a portable game,\n"
-         "  $XDG_DATA_HOME/brakkel/replays when installed).\n";
+         "  $XDG_DATA_HOME/brakkel/replays when installed).\n"
+         "\n"
+         "Exit status:\n"
+         "  0    the game ended, a watched replay has run, or a checked one matched\n"
+         "  1    no game data was found, or a checked replay differs\n"
+         "  2    a wrong command line, a replay that cannot be read, or nothing\n"
+         "       to check a replay with\n"
+         "  255  no window system (no display), or a runtime error\n";
 }
 
 std::string vt_cli_Version() { return std::string("brakkel ") + BRAKKEL_VERSION + "\n"; }

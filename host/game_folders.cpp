@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -23,6 +24,12 @@ constexpr mode_t PrivateFolderMode = 0700;
 VtGameFolders& Current() {
   static VtGameFolders folders;
   return folders;
+}
+
+// The name that starts the messages about the program's files.
+std::string& ProgramName() {
+  static std::string name = "brakkel";
+  return name;
 }
 
 bool IsFolder(const std::string& path) {
@@ -44,7 +51,7 @@ void vt_folders_Use(const VtGameFolders& folders) { Current() = folders; }
 std::vector<std::string> vt_folders_DataCandidates(const std::string& executable) {
   const std::filesystem::path installed =
       std::filesystem::path(executable).parent_path() / BRAKKEL_DATA_FROM_BINARY;
-  return {"./data", installed.lexically_normal().string()};
+  return {installed.lexically_normal().string(), "./data"};
 }
 
 std::string vt_folders_UserStateFile(const char* xdgDataHome, const char* home) {
@@ -62,15 +69,30 @@ std::string vt_folders_UserStateFile(const char* xdgDataHome, const char* home) 
 std::optional<VtGameFolders> vt_folders_Find(const std::string& executable, const char* xdgDataHome,
                                              const char* home) {
   const std::vector<std::string> candidates = vt_folders_DataCandidates(executable);
-  if (IsFolder(candidates[0])) return VtGameFolders{};
-  if (!IsFolder(candidates[1])) return std::nullopt;
-  return VtGameFolders{candidates[1] + "/", vt_folders_UserStateFile(xdgDataHome, home)};
+  if (IsFolder(candidates[0])) return VtGameFolders{candidates[0] + "/", vt_folders_UserStateFile(xdgDataHome, home)};
+  if (IsFolder(candidates[1])) return VtGameFolders{};
+  return std::nullopt;
 }
 
 std::string vt_folders_Executable() {
   std::error_code error;
   const std::filesystem::path path = std::filesystem::canonical("/proc/self/exe", error);
   return error ? "" : path.string();
+}
+
+bool vt_folders_UseFound(const char* program) {
+  ProgramName() = program;
+  const std::string executable = vt_folders_Executable();
+  const std::optional<VtGameFolders> folders =
+      vt_folders_Find(executable, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!folders) {
+    const std::vector<std::string> looked = vt_folders_DataCandidates(executable);
+    std::fprintf(stderr, "%s: no game data found in %s or %s\n", program, vt_files_Printable(looked[0]).c_str(),
+                 vt_files_Printable(looked[1]).c_str());
+    return false;
+  }
+  vt_folders_Use(*folders);
+  return true;
 }
 
 bool vt_folders_MakeStateFolder(const std::string& stateFile) {
@@ -101,5 +123,6 @@ void vt_folders_ReportUnreadable(const std::string& filePath, int error) {
   static std::set<std::string> reported;
   if (!reported.insert(filePath).second) return;
   const char* reason = error == EINVAL ? "not a regular file" : std::strerror(error);
-  std::fprintf(stderr, "brakkel: cannot read data file %s: %s\n", vt_files_Printable(filePath).c_str(), reason);
+  std::fprintf(stderr, "%s: cannot read data file %s: %s\n", ProgramName().c_str(),
+               vt_files_Printable(filePath).c_str(), reason);
 }

@@ -1,7 +1,9 @@
-// Where the game's files are. A working folder that holds data/ is a
-// portable game: the data and the state file are both in it. Otherwise the
-// game is installed: it reads the data installed beside its executable and
-// keeps its progress in the user's data folder.
+// Where the game's files are, chosen by the program, not by the working
+// folder. A program with installed data beside it (at the relative path fixed
+// when it was configured) is installed: it reads that data and keeps its
+// progress in the user's data folder, whatever the working folder holds. A
+// program without (the build tree, an unpacked copy) is portable: the data
+// and the state file are in the working folder.
 #pragma once
 
 #include <optional>
@@ -19,8 +21,8 @@ struct VtGameFolders {
 const VtGameFolders& vt_folders_InUse();
 void vt_folders_Use(const VtGameFolders& folders);
 
-// The data folders looked for, in order: ./data, then the installed one,
-// found relative to the executable's folder.
+// The data folders looked for, in order: the installed one, found relative
+// to the executable's folder, then ./data.
 std::vector<std::string> vt_folders_DataCandidates(const std::string& executable);
 
 // The state file of an installed game: brakkel/.vantelstate under
@@ -37,6 +39,12 @@ std::optional<VtGameFolders> vt_folders_Find(const std::string& executable, cons
 // The real path of the running executable.
 std::string vt_folders_Executable();
 
+// Finds the folders of the running program, with XDG_DATA_HOME and HOME from
+// the environment, and uses them; the program's later messages about its
+// files start with `program`. Without data, prints one line naming the
+// folders looked in on standard error and returns false.
+bool vt_folders_UseFound(const char* program);
+
 // Creates the state file's folder and any missing parents, each with mode
 // 0700; false when the folder does not exist afterwards (errno says why) or
 // there is no state file.
@@ -46,7 +54,8 @@ bool vt_folders_MakeStateFolder(const std::string& stateFile);
 // (VtFolderLock): the state file and the replays are saved under it.
 VtFolderLock vt_folders_LockStateFolder();
 
-// Prints one line on standard error about a data file that cannot be read,
+// Prints one line on standard error, starting with the program's name,
+// about a data file that cannot be read,
 // the first time that file is asked for; EINVAL stands for a file that is
 // not a regular file.
 void vt_folders_ReportUnreadable(const std::string& filePath, int error);

@@ -37,7 +37,13 @@ VtDisplayMode ToDisplayMode(const GLFWvidmode& mode) {
 
 }  // namespace
 
-bool VtGlfwWindowSystem::Init() { return glfwInit() == GLFW_TRUE; }
+bool VtGlfwWindowSystem::Init() {
+  if (glfwInit() == GLFW_TRUE) return true;
+  const char* description = nullptr;
+  glfwGetError(&description);
+  initError = description && description[0] ? description : "no reason given";
+  return false;
+}
 
 void VtGlfwWindowSystem::Terminate() {
   CloseWindow();

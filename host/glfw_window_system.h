@@ -1,6 +1,8 @@
 // The windowing layer of the real program, on GLFW 3.
 #pragma once
 
+#include <string>
+
 #include "host/window_system.h"
 
 struct GLFWwindow;
@@ -9,6 +11,8 @@ class VtGlfwWindowSystem : public VtWindowSystem {
  public:
   // Initialises GLFW; false when that fails (for instance without a display).
   bool Init();
+  // Why the last Init failed: GLFW's own description of the error.
+  const std::string& InitError() const { return initError; }
   // Closes the window and shuts GLFW down.
   void Terminate();
 
@@ -53,4 +57,5 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   VtWindowEvents* events = nullptr;
   bool cursorVisible = true;
   std::vector<VtWindowIcon> icon;
+  std::string initError;
 };

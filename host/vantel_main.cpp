@@ -1,6 +1,6 @@
-// The program's start-up: the command line, the replay to watch and the
-// game's folders, then GLFW, the host object, the globals, the application
-// object and the main loop.
+// The program's start-up: the command line, the replay to watch or check and
+// the game's folders, then GLFW, the host object, the globals, the
+// application object and the main loop.
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +18,7 @@ namespace {
 void AnswerCommandLine(const VtCommandLine& options, const std::string& installedData) {
   switch (options.action) {
     case VtCommandLine::Action::Play:
+    case VtCommandLine::Action::Verify:
       return;
     case VtCommandLine::Action::Help:
       std::fputs(vt_cli_Help(installedData).c_str(), stdout);
@@ -26,22 +27,25 @@ void AnswerCommandLine(const VtCommandLine& options, const std::string& installe
       std::fputs(vt_cli_Version().c_str(), stdout);
       vtExitProcess(0);
     case VtCommandLine::Action::Usage:
-      std::fprintf(stderr, "%s%s", vt_cli_UsageError(options).c_str(), vt_cli_Help(installedData).c_str());
+      std::fprintf(stderr, "%s%s", vt_cli_UsageError(options).c_str(), vt_cli_TryHelp().c_str());
       vtExitProcess(vt_cli_WrongUsage);
   }
 }
 
 // The data folder and the state file; without data the game does not start.
-void ChooseFolders(const std::string& executable) {
-  const std::optional<VtGameFolders> folders =
-      vt_folders_Find(executable, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  if (!folders) {
-    const std::vector<std::string> looked = vt_folders_DataCandidates(executable);
-    std::fprintf(stderr, "brakkel: no game data found in %s or %s\n", vt_files_Printable(looked[0]).c_str(),
-                 vt_files_Printable(looked[1]).c_str());
-    vtExitProcess(vt_cli_NoData);
-  }
-  vt_folders_Use(*folders);
+void ChooseFolders() {
+  if (!vt_folders_UseFound("brakkel")) vtExitProcess(vt_cli_NoData);
+}
+
+// Without a window system the game cannot start: besides the line the
+// program has always printed, one line on standard error says why, in
+// GLFW's own words unless there is no display to name at all.
+[[noreturn]] void NoWindowSystem(const std::string& glfwReason) {
+  const char* display = std::getenv("DISPLAY");
+  const std::string reason = display && display[0] ? glfwReason : "no display (DISPLAY is not set)";
+  vtPrint("glfwInit failed");
+  std::fprintf(stderr, "brakkel: cannot start the window system: %s\n", reason.c_str());
+  vtExitProcess(vt_cli_Failed);
 }
 
 // A replay that cannot be watched ends the program before any window opens.
@@ -54,19 +58,16 @@ void OpenReplay(const std::string& path, VtWatchedReplay& replay) {
 
 }  // namespace
 
-int VtVantelGame::Main(int argc, char** argv, VtWatchedReplay& replay) {
+int VtVantelGame::Main(int argc, char** argv, VtWatchedReplay& replay, ReplayCheck check) {
   const VtCommandLine options = vt_cli_Parse(argc, argv);
-  const std::string executable = vt_folders_Executable();
-  AnswerCommandLine(options, vt_folders_DataCandidates(executable)[1]);
+  AnswerCommandLine(options, vt_folders_DataCandidates(vt_folders_Executable())[0]);
+  if (options.action == VtCommandLine::Action::Verify) vtExitProcess(check(options.verifyFile.c_str()));
   if (!options.replayFile.empty()) OpenReplay(options.replayFile, replay);
-  ChooseFolders(executable);
+  ChooseFolders();
   // The audio device opens beside the window; the game's audio device takes it.
   vt_audio_BeginOpeningDevice();
   static VtGlfwWindowSystem windows;
-  if (!windows.Init()) {
-    vtPrint("glfwInit failed");
-    vtExitProcess(-1);
-  }
+  if (!windows.Init()) NoWindowSystem(windows.InitError());
   VtVantelGame* game = new VtVantelGame(&windows);
   VtGame::_game = game;
   VtGlfwGame::_glfwGame = game;

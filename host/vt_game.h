@@ -221,9 +221,12 @@ class VtGlfwGame : public VtGame {
 class VtVantelGame : public VtGlfwGame {
  public:
   using VtGlfwGame::VtGlfwGame;
-  // The program: plays, or watches the replay the command line names
-  // through the given game-side replay.
-  static int Main(int argc, char** argv, VtWatchedReplay& replay);
+  // Checks a replay file without a window (--verify FILE): prints its one
+  // line and returns the exit status.
+  using ReplayCheck = int (*)(const char* path);
+  // The program: plays, watches the replay the command line names through
+  // the given game-side replay, or checks one with the game-side check.
+  static int Main(int argc, char** argv, VtWatchedReplay& replay, ReplayCheck check);
 };
 
 // Incremented each time a window, and so an OpenGL context, is opened.

@@ -14,7 +14,8 @@ BRAKKEL_GAME_PACKAGES=(
 BRAKKEL_TEST_PACKAGES=(
   libx11-dev libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick x11-utils python3
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream
+  dpkg-dev debhelper fakeroot lintian
 )
 BRAKKEL_PACKAGES=("${BRAKKEL_GAME_PACKAGES[@]}" "${BRAKKEL_TEST_PACKAGES[@]}")
 

@@ -15,6 +15,7 @@
 #include "game/sim/bot_at_keyboard.h"
 #include "game/frontend/replay_files.h"
 #include "host/app.h"
+#include "host/game_folders.h"
 #include "host/state_file.h"
 
 namespace {
@@ -27,7 +28,9 @@ constexpr const char* Usage =
     "  0 for --updates; T the clock value in milliseconds that mode 3 takes as\n"
     "  its variant (default 0). --record writes the bot's game as a replay;\n"
     "  verify replays one and prints score=S level=L updates=N match=0|1\n"
-    "  (exit 0 on a match, 1 when it differs, 2 when the file is unreadable).\n";
+    "  (exit 0 on a match, 1 when it differs, 2 when the file is unreadable).\n"
+    "  play and verify read the installed game data when the program has it\n"
+    "  beside it, else ./data; without either they exit with status 2.\n";
 
 struct Options {
   std::string command;
@@ -145,38 +148,6 @@ c_PlayResult vt_sim_Play(int mode, int updates, int clock, std::string* replay) 
   return result;
 }
 
-c_VerifyResult vt_sim_Replay(const VtReplay& replay) {
-  const VtReplayHeader& header = replay.header;
-  c_HeadlessGame game(header.deviceWidth, header.deviceHeight);
-  game.FinishLoading();
-  c_MyApp& app = game.App();
-  app.p_StartReplay(replay);
-  // The run ends by itself; the bound only stops a run that never starts.
-  for (uint64_t i = 0; i <= uint64_t{header.updates} + 1 && !app.p_ReplayEnded(); ++i) {
-    game.Update();
-    game.Render();
-  }
-  c_VerifyResult result;
-  result.score = app.score;
-  result.level = app.level;
-  result.updates = app.p_ReplayUpdates();
-  result.match = result.score == header.finalScore && result.level == header.finalLevel &&
-                 result.updates == header.updates;
-  return result;
-}
-
-int vt_sim_Verify(const char* path, FILE* out, FILE* err) {
-  const VtReplayDecoded decoded = vt_replay_ReadFile(path);
-  if (!decoded.replay) {
-    std::fprintf(err, "brakkel-sim: %s\n", decoded.reason.c_str());
-    return 2;
-  }
-  const c_VerifyResult result = vt_sim_Replay(*decoded.replay);
-  std::fprintf(out, "score=%d level=%d updates=%u match=%d\n", result.score, result.level, result.updates,
-               result.match ? 1 : 0);
-  return result.match ? 0 : 1;
-}
-
 int vt_sim_Main(int argc, const char* const* argv, FILE* out, FILE* err) {
   Options options;
   if (!Parse(argc, argv, options)) {
@@ -189,7 +160,8 @@ int vt_sim_Main(int argc, const char* const* argv, FILE* out, FILE* err) {
     vt_sim_PrintTower(app, out);
     return 0;
   }
-  if (options.command == "verify") return vt_sim_Verify(options.file.c_str(), out, err);
+  if (options.command == "verify") return vt_sim_CheckReplay(vt_sim_ProgramName, options.file.c_str(), out, err);
+  if (!vt_folders_UseFound(vt_sim_ProgramName)) return 2;
   std::string replay;
   std::string* record = options.file.empty() ? nullptr : &replay;
   c_PlayResult result = vt_sim_Play(options.mode, options.updates, options.clock, record);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "game/sim/replay_check.h"
+
 class c_MyApp;
 
 // Builds the tower of a mode and level into app, and with tidy runs the row
@@ -39,22 +41,6 @@ struct c_PlayResult {
 // it for at most `updates` updates, or until the game is over and play has
 // handed back to the menu. With replay, the game's replay file is left there.
 c_PlayResult vt_sim_Play(int mode, int updates, int clock, std::string* replay = nullptr);
-
-struct VtReplay;
-
-struct c_VerifyResult {
-  int score = 0;
-  int level = 0;
-  uint32_t updates = 0;  // updates replayed
-  bool match = false;    // score, level and updates as recorded
-};
-
-// Plays a replay headless in a window of its recorded size, at full speed.
-c_VerifyResult vt_sim_Replay(const VtReplay& replay);
-
-// The verify command: reads, replays and reports one replay file; returns
-// its exit status (0 match, 1 differs, 2 unreadable with the reason on err).
-int vt_sim_Verify(const char* path, FILE* out, FILE* err);
 
 // The whole command line; returns the exit status (2 for bad options).
 int vt_sim_Main(int argc, const char* const* argv, FILE* out, FILE* err);

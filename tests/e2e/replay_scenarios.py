@@ -6,6 +6,7 @@ leave early; a file that cannot be watched is refused before any window.
 Usage: replay_scenarios.py --game PROGRAM --sim SIMULATOR --close-request SENDER --source REPO NAME
 """
 
+import atexit
 import glob
 import os
 import random
@@ -71,6 +72,17 @@ def paused_at_rest(v):
 
 # --- Steps ---
 
+def sim_folder(args):
+    """The simulator's working folder, made once: it sees the game's data (the
+    simulator refuses to play or verify without), and what its games save
+    stays out of the tests' own folders."""
+    if not getattr(args, "sim_folder", None):
+        args.sim_folder = tempfile.mkdtemp(prefix="brakkel-sim-")
+        atexit.register(shutil.rmtree, args.sim_folder, True)
+        os.symlink(os.path.join(args.source, "data"), os.path.join(args.sim_folder, "data"))
+    return args.sim_folder
+
+
 def verify(args, path):
     """brakkel-sim verify, with OpenAL Soft's silent output: (status,
     {field: value} of its one line, standard error)."""
@@ -78,7 +90,7 @@ def verify(args, path):
     with open(conf, "w") as f:
         f.write("[general]\ndrivers = null\n")
     result = subprocess.run([args.sim, "verify", path], capture_output=True, text=True, timeout=120,
-                            env=dict(os.environ, ALSOFT_CONF=conf))
+                            env=dict(os.environ, ALSOFT_CONF=conf), cwd=sim_folder(args))
     os.remove(conf)
     lines = result.stdout.splitlines()
     check(len(lines) == 1, "verify printed %r" % result.stdout)
@@ -278,7 +290,7 @@ def bot_replay(args, folder, updates):
     """A replay of the simulator's bot playing mode 2 for so many updates."""
     path = os.path.join(folder, "bot.brkr")
     subprocess.run([args.sim, "play", "--mode", "2", "--updates", str(updates), "--record", path], check=True,
-                   capture_output=True, timeout=120)
+                   capture_output=True, timeout=120, cwd=sim_folder(args))
     with open(path, "rb") as f:
         return f.read()
 

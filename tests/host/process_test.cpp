@@ -3,6 +3,8 @@
 // case runs in a child process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/host/child_process.h"
 
 namespace {
@@ -73,6 +75,11 @@ TEST(HostEndingElsewhere, FailedWindowingStartPrintsAndExitsWithMinusOne) {
   ChildProcess child({Probe, "main"}, "", {"DISPLAY", "WAYLAND_DISPLAY"});
   EXPECT_EQ(child.Wait(), 255);
   EXPECT_EQ(child.Out(), "glfwInit failed\n");
+  // One line on standard error names the cause, in GLFW's own words.
+  const std::string err = child.Err();
+  EXPECT_EQ(err.rfind("brakkel: cannot start the window system: ", 0), 0u) << err;
+  EXPECT_NE(err.find("DISPLAY"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "tests/files/temp_folder.h"
 #include "host/command_line.h"
@@ -49,23 +50,33 @@ class Layouts : public ::testing::Test {
   const std::string executable = (prefix / "bin/brakkel").string();
 };
 
-TEST_F(Layouts, AFolderHoldingDataIsPortableOtherwiseTheInstalledDataIsUsed) {
+TEST_F(Layouts, AProgramWithInstalledDataUsesItWhateverTheWorkingFolderHolds) {
   WorkingFolderScope inWork(work);
-  std::optional<VtGameFolders> found = vt_folders_Find(executable, "/xdg", "/home/p");
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->data, installedData.string() + "/");
-  EXPECT_EQ(found->stateFile, "/xdg/brakkel/.vantelstate");
-
-  fs::create_directory(work / "data");
-  found = vt_folders_Find(executable, "/xdg", "/home/p");
-  ASSERT_TRUE(found);
-  EXPECT_EQ(found->data, "./data/");
-  EXPECT_EQ(found->stateFile, "./.vantelstate");
-
-  fs::remove(work / "data");
-  fs::remove(installedData);
-  EXPECT_FALSE(vt_folders_Find(executable, "/xdg", "/home/p"));
-  EXPECT_EQ(vt_folders_DataCandidates(executable), (std::vector<std::string>{"./data", installedData.string()}));
+  const VtGameFolders installed{installedData.string() + "/", "/xdg/brakkel/.vantelstate"};
+  const struct {
+    const char* what;
+    bool installedData;
+    bool workingData;
+    std::optional<VtGameFolders> expected;
+  } cases[] = {
+      {"installed data, an empty working folder", true, false, installed},
+      {"installed data, a working folder holding data/", true, true, installed},
+      {"no installed data, a working folder holding data/", false, true, VtGameFolders{}},
+      {"no data anywhere", false, false, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(installedData);
+    fs::remove_all(work / "data");
+    if (c.installedData) fs::create_directories(installedData);
+    if (c.workingData) fs::create_directory(work / "data");
+    const std::optional<VtGameFolders> found = vt_folders_Find(executable, "/xdg", "/home/p");
+    ASSERT_EQ(found.has_value(), c.expected.has_value());
+    if (!found) continue;
+    EXPECT_EQ(found->data, c.expected->data);
+    EXPECT_EQ(found->stateFile, c.expected->stateFile);
+  }
+  EXPECT_EQ(vt_folders_DataCandidates(executable), (std::vector<std::string>{installedData.string(), "./data"}));
 }
 
 TEST_F(Layouts, InstalledGameReadsDataThereAndSavesIntoANewPrivateFolder) {
@@ -98,12 +109,15 @@ TEST_F(Layouts, SaveFailsCleanlyWhenTheStateFolderCannotBeMade) {
 
 TEST(CommandLine, OptionsChooseTheActionAndTheWindow) {
   using Action = VtCommandLine::Action;
+  using Problem = VtCommandLine::Problem;
   const struct {
     std::vector<const char*> args;
     Action action;
     bool fullScreen;
     const char* wrong;
     const char* replayFile = "";
+    Problem problem = Problem::None;
+    const char* verifyFile = "";
   } cases[] = {
       {{}, Action::Play, false, ""},
       {{"--fullscreen"}, Action::Play, true, ""},
@@ -112,16 +126,34 @@ TEST(CommandLine, OptionsChooseTheActionAndTheWindow) {
       {{"--version"}, Action::Version, false, ""},
       {{"--version", "--help"}, Action::Help, false, ""},
       {{"--help", "--version"}, Action::Help, false, ""},
-      {{"--help", "--bogus"}, Action::Usage, false, "--bogus"},
-      {{"--bogus", "--help"}, Action::Usage, false, "--bogus"},
-      {{"level3"}, Action::Usage, false, "level3"},
-      {{"-fullscreen"}, Action::Usage, false, "-fullscreen"},
+      {{"-h"}, Action::Help, false, ""},
+      {{"--help", "--bogus"}, Action::Usage, false, "--bogus", "", Problem::UnknownOption},
+      {{"--bogus", "--help"}, Action::Usage, false, "--bogus", "", Problem::UnknownOption},
+      {{"level3"}, Action::Usage, false, "level3", "", Problem::Operand},
+      {{"-fullscreen"}, Action::Usage, false, "-fullscreen", "", Problem::UnknownOption},
+      {{"-x"}, Action::Usage, false, "-x", "", Problem::UnknownOption},
+      {{"--help=yes"}, Action::Usage, false, "--help", "", Problem::UnwantedValue},
       {{"--replay", "a.brkr"}, Action::Play, false, "", "a.brkr"},
+      {{"--replay=a.brkr"}, Action::Play, false, "", "a.brkr"},
+      {{"--replay=a=b.brkr"}, Action::Play, false, "", "a=b.brkr"},
       {{"--fullscreen", "--replay", "--windowed"}, Action::Play, true, "", "--windowed"},  // the value is any word
       {{"--replay", "a.brkr", "--replay", "b.brkr"}, Action::Play, false, "", "b.brkr"},
-      {{"--replay"}, Action::Usage, false, "--replay"},
+      {{"--replay"}, Action::Usage, false, "--replay", "", Problem::MissingValue},
+      {{"--replay", ""}, Action::Usage, false, "--replay", "", Problem::EmptyValue},
+      {{"--replay="}, Action::Usage, false, "--replay", "", Problem::EmptyValue},
       {{"--replay", "a.brkr", "--help"}, Action::Help, false, "", "a.brkr"},
-      {{"a.brkr"}, Action::Usage, false, "a.brkr"},
+      {{"a.brkr"}, Action::Usage, false, "a.brkr", "", Problem::Operand},
+      {{"--"}, Action::Play, false, ""},
+      {{"--fullscreen", "--"}, Action::Play, true, ""},
+      {{"--", "--fullscreen"}, Action::Usage, false, "--fullscreen", "", Problem::Operand},
+      {{"--", "--"}, Action::Usage, false, "--", "", Problem::Operand},
+      {{"-"}, Action::Usage, false, "-", "", Problem::Operand},
+      {{"--verify", "a.brkr"}, Action::Verify, false, "", "", Problem::None, "a.brkr"},
+      {{"--verify=a.brkr", "--fullscreen"}, Action::Verify, true, "", "", Problem::None, "a.brkr"},
+      {{"--verify", "a.brkr", "--version"}, Action::Version, false, "", "", Problem::None, "a.brkr"},
+      {{"--verify"}, Action::Usage, false, "--verify", "", Problem::MissingValue},
+      {{"--verify", "a.brkr", "--replay", "b.brkr"}, Action::Usage, false, "--verify", "b.brkr", Problem::Conflict,
+       "a.brkr"},
   };
   for (const auto& c : cases) {
     std::vector<char*> argv{const_cast<char*>("brakkel")};
@@ -133,15 +165,30 @@ TEST(CommandLine, OptionsChooseTheActionAndTheWindow) {
     EXPECT_EQ(line.fullScreen, c.fullScreen) << shown;
     EXPECT_EQ(line.wrong, c.wrong) << shown;
     EXPECT_EQ(line.replayFile, c.replayFile) << shown;
+    EXPECT_EQ(line.verifyFile, c.verifyFile) << shown;
+    EXPECT_EQ(line.problem, c.problem) << shown;
   }
 }
 
 TEST(CommandLine, UsageErrorsSayWhatWasWrong) {
-  VtCommandLine line;
-  line.wrong = "--bogus";
-  EXPECT_EQ(vt_cli_UsageError(line), "brakkel: unknown option --bogus\n");
-  line.wrong = "--replay";
-  EXPECT_EQ(vt_cli_UsageError(line), "brakkel: --replay needs the file to watch\n");
+  const struct {
+    std::vector<const char*> args;
+    const char* error;
+  } cases[] = {
+      {{"--bogus"}, "brakkel: unknown option --bogus\n"},
+      {{"--replay"}, "brakkel: --replay needs the file to watch\n"},
+      {{"--replay="}, "brakkel: --replay needs the file to watch, not an empty name\n"},
+      {{"--verify", ""}, "brakkel: --verify needs the file to check, not an empty name\n"},
+      {{"--version=2"}, "brakkel: --version takes no value\n"},
+      {{"--", "x"}, "brakkel: unexpected argument x\n"},
+      {{"--replay", "a", "--verify", "b"}, "brakkel: --replay and --verify cannot be used together\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<char*> argv{const_cast<char*>("brakkel")};
+    for (const char* arg : c.args) argv.push_back(const_cast<char*>(arg));
+    EXPECT_EQ(vt_cli_UsageError(vt_cli_Parse(static_cast<int>(argv.size()), argv.data())), c.error) << c.args[0];
+  }
+  EXPECT_EQ(vt_cli_TryHelp(), "Try 'brakkel --help' for more information.\n");
 }
 
 }  // namespace

@@ -113,7 +113,9 @@ int main(int argc, char** argv) {
       {"back-key", [] { return PressKey(416); }},
   };
   NoReplays noReplays;
-  if (which == "main") return VtVantelGame::Main(1, argv, noReplays);  // the case name is no option of the game
+  if (which == "main") {  // the case name is no option of the game
+    return VtVantelGame::Main(1, argv, noReplays, [](const char*) { return 0; });
+  }
   const auto found = cases.find(which);
   if (found == cases.end()) {
     std::fprintf(stderr, "unknown case %s\n", which.c_str());
