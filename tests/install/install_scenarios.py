@@ -239,6 +239,8 @@ def command_line(args):
         (["--version"], {}, None, 0, "brakkel %s\n" % args.version, ""),
         (["--bogus"], {}, None, 2, "", usage("unknown option --bogus")),
         (["-x"], {}, None, 2, "", usage("unknown option -x")),
+        # A terminal escape in an argument is echoed harmless.
+        (["--\x1b[2Jx"], {}, None, 2, "", usage("unknown option --\\x1B[2Jx")),
         (["--help=yes"], {}, None, 2, "", usage("--help takes no value")),
         (["--fullscreen", "level3"], {}, None, 2, "", usage("unexpected argument level3")),
         (["--", "--fullscreen"], {}, None, 2, "", usage("unexpected argument --fullscreen")),
