@@ -89,6 +89,9 @@ struct VtSavedState {
   std::array<uint32_t, BadgeWords> badgeWords{};
   std::array<BlockRead, ScoreModes> scoreBlocks{};
   std::array<int, 2 * LastTenOffset> scores{};  // laid out as the first part of c_MyApp::scores
+
+  // Whether badge b's flag is set in the badge words (32 flags a word).
+  bool Badge(int b) const { return ((badgeWords[b / 32] >> (b % 32)) & 1u) != 0; }
 };
 
 namespace {
@@ -237,7 +240,7 @@ String c_MyApp::p_StateText() {
 void c_MyApp::p_MergeSaved(const String& onDisk) {
   VtSavedState disk = ParseState(onDisk);
   if (disk.badgeBlock == BlockRead::Valid) {
-    for (int b = 0; b < BadgeCount; ++b) badgeEarned[b] |= static_cast<int>((disk.badgeWords[b / 32] >> (b % 32)) & 1u);
+    for (int b = 0; b < BadgeCount; ++b) badgeEarned[b] |= disk.Badge(b) ? 1 : 0;
   }
   for (int mode = 0; mode < ScoreModes; ++mode) {
     if (disk.scoreBlocks[mode] != BlockRead::Valid) {
@@ -307,7 +310,7 @@ void c_MyApp::p_LoadBadges(const VtSavedState& saved) {
     vtPrint("Badge Checksum Invalid");
   }
   for (int b = 0; b < BadgeCount; ++b) {
-    const bool set = saved.badgeBlock == BlockRead::Valid && ((saved.badgeWords[b / 32] >> (b % 32)) & 1u) != 0;
+    const bool set = saved.badgeBlock == BlockRead::Valid && saved.Badge(b);
     badgeEarned[b] = set ? 1 : 0;
   }
 }
