@@ -334,7 +334,7 @@ size_t Utf8Length(std::string_view bytes) {
   const unsigned lowest = kind->lowest;
   unsigned code = lead & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {
-    if ((at(i) & 0xC0) != 0x80) return 0;
+    if (!IsContinuation(at(i))) return 0;
     code = code << 6 | (at(i) & 0x3F);
   }
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
