@@ -100,8 +100,8 @@ enum VtReplayStartInt : int {
   StartOnScreenControls,
   StartAccelerometerControls,
   StartRandomSeed,
-  StartVirtualKeys,                                      // VirtualKeyCount values from here
-  StartSettings = StartVirtualKeys + VirtualKeyCount,    // StartSettingCount values from here
+  StartVirtualKeys,                                      // vt_actions::VirtualKeyCount values from here
+  StartSettings = StartVirtualKeys + vt_actions::VirtualKeyCount,    // StartSettingCount values from here
   StartIntCount = StartSettings + vt_replay::StartSettingCount
 };
 

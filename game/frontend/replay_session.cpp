@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "game/core/globals.h"
 #include "game/core/my_app.h"
+#include "game/core/start_state.h"
 #include "game/frontend/replay_files.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
@@ -19,44 +21,46 @@
 namespace {
 
 // The start state: each index of the header's arrays and the field it
-// holds. Together the tables cover every index (checked at start-up).
+// holds. The member tables name every field of c_StartState once (checked
+// below, so that a field added there without a place here fails to build);
+// the global table holds the switches and the random generator.
 template <class Index, class Field>
 struct StartField {
   Index index;
   Field field;
 };
-using MemberInt = StartField<VtReplayStartInt, int c_MyApp::*>;
+using MemberInt = StartField<VtReplayStartInt, int c_StartState::*>;
 using GlobalInt = StartField<VtReplayStartInt, int*>;
-using MemberFloat = StartField<VtReplayStartFloat, float c_MyApp::*>;
+using MemberFloat = StartField<VtReplayStartFloat, float c_StartState::*>;
 
 constexpr MemberInt MemberInts[] = {
-    {StartKeyLatch, &c_MyApp::keyLatch},
-    {StartTouchLatch, &c_MyApp::touchLatch},
-    {StartOldMouseDown, &c_MyApp::oldMouseDown},
-    {StartMouseX, &c_MyApp::mouseX},
-    {StartMouseY, &c_MyApp::mouseY},
-    {StartPointerDown, &c_MyApp::pointerDown},
-    {StartDragX, &c_MyApp::dragX},
-    {StartDragY, &c_MyApp::dragY},
-    {StartPadX, &c_MyApp::padX},
-    {StartPadY, &c_MyApp::padY},
-    {StartPinchActive, &c_MyApp::pinchActive},
-    {StartPinchLast, &c_MyApp::pinchLast},
-    {StartHudHidden, &c_MyApp::hudHidden},
-    {StartFullScreen, &c_MyApp::fullScreen},
-    {StartLastChar, &c_MyApp::lastChar},
-    {StartOptionsOpen, &c_MyApp::optionsOpen},
-    {StartOptionsAnimation, &c_MyApp::optionsAnim},
-    {StartOptionCursor, &c_MyApp::optionCursor},
-    {StartOptionKeyLatch, &c_MyApp::optionKeyLatch},
-    {StartOptionTouchLatch, &c_MyApp::optionTouchLatch},
-    {StartCreditsOpen, &c_MyApp::creditsOpen},
-    {StartCreditsAnimation, &c_MyApp::creditsAnim},
-    {StartBadgesOpen, &c_MyApp::badgesOpen},
-    {StartPauseOpen, &c_MyApp::pauseOpen},
-    {StartPauseY, &c_MyApp::pauseY},
-    {StartPauseCursor, &c_MyApp::pauseCursor},
-    {StartShownScore, &c_MyApp::shownScore},
+    {StartKeyLatch, &c_StartState::keyLatch},
+    {StartTouchLatch, &c_StartState::touchLatch},
+    {StartOldMouseDown, &c_StartState::oldMouseDown},
+    {StartMouseX, &c_StartState::mouseX},
+    {StartMouseY, &c_StartState::mouseY},
+    {StartPointerDown, &c_StartState::pointerDown},
+    {StartDragX, &c_StartState::dragX},
+    {StartDragY, &c_StartState::dragY},
+    {StartPadX, &c_StartState::padX},
+    {StartPadY, &c_StartState::padY},
+    {StartPinchActive, &c_StartState::pinchActive},
+    {StartPinchLast, &c_StartState::pinchLast},
+    {StartHudHidden, &c_StartState::hudHidden},
+    {StartFullScreen, &c_StartState::fullScreen},
+    {StartLastChar, &c_StartState::lastChar},
+    {StartOptionsOpen, &c_StartState::optionsOpen},
+    {StartOptionsAnimation, &c_StartState::optionsAnim},
+    {StartOptionCursor, &c_StartState::optionCursor},
+    {StartOptionKeyLatch, &c_StartState::optionKeyLatch},
+    {StartOptionTouchLatch, &c_StartState::optionTouchLatch},
+    {StartCreditsOpen, &c_StartState::creditsOpen},
+    {StartCreditsAnimation, &c_StartState::creditsAnim},
+    {StartBadgesOpen, &c_StartState::badgesOpen},
+    {StartPauseOpen, &c_StartState::pauseOpen},
+    {StartPauseY, &c_StartState::pauseY},
+    {StartPauseCursor, &c_StartState::pauseCursor},
+    {StartShownScore, &c_StartState::shownScore},
 };
 
 constexpr GlobalInt GlobalInts[] = {
@@ -68,24 +72,44 @@ constexpr GlobalInt GlobalInts[] = {
 };
 
 constexpr MemberFloat MemberFloats[] = {
-    {StartPanelWidth, &c_MyApp::panelWidth},
-    {StartSteer, &c_MyApp::steer},
-    {StartSteerY, &c_MyApp::steerY},
-    {StartRampX, &c_MyApp::rampX},
-    {StartRampY, &c_MyApp::rampY},
-    {StartPadScale, &c_MyApp::padScale},
-    {StartAccelZeroX, &c_MyApp::accelZeroX},
-    {StartAccelZeroY, &c_MyApp::accelZeroY},
-    {StartTiltX, &c_MyApp::tiltX},
-    {StartTiltY, &c_MyApp::tiltY},
-    {StartTiltSmoothX, &c_MyApp::tiltSmoothX},
-    {StartTiltSmoothY, &c_MyApp::tiltSmoothY},
-    {StartGemPhase, &c_MyApp::gemPhase},
-    {StartScaleX, &c_MyApp::scaleX},
-    {StartScaleY, &c_MyApp::scaleY},
+    {StartPanelWidth, &c_StartState::panelWidth},
+    {StartSteer, &c_StartState::steer},
+    {StartSteerY, &c_StartState::steerY},
+    {StartRampX, &c_StartState::rampX},
+    {StartRampY, &c_StartState::rampY},
+    {StartPadScale, &c_StartState::padScale},
+    {StartAccelZeroX, &c_StartState::accelZeroX},
+    {StartAccelZeroY, &c_StartState::accelZeroY},
+    {StartTiltX, &c_StartState::tiltX},
+    {StartTiltY, &c_StartState::tiltY},
+    {StartTiltSmoothX, &c_StartState::tiltSmoothX},
+    {StartTiltSmoothY, &c_StartState::tiltSmoothY},
+    {StartGemPhase, &c_StartState::gemPhase},
+    {StartScaleX, &c_StartState::scaleX},
+    {StartScaleY, &c_StartState::scaleY},
 };
 
-static_assert(std::size(MemberInts) + std::size(GlobalInts) + VirtualKeyCount + vt_replay::StartSettingCount ==
+// The two arrays of c_StartState, virtualKeys and settings, are kept whole
+// from their own indices.
+constexpr size_t StartArrays = 2;
+
+// Whether each entry of a table names a field no other entry names.
+template <class Entry, size_t N>
+constexpr bool FieldsDistinct(const Entry (&table)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    for (size_t j = i + 1; j < N; ++j) {
+      if (table[i].field == table[j].field) return false;
+    }
+  }
+  return true;
+}
+
+static_assert(std::is_aggregate_v<c_StartState>);
+static_assert(std::size(MemberInts) + std::size(MemberFloats) + StartArrays == vt_start::MemberCount<c_StartState>(),
+              "every field of c_StartState has its place in the replay's start state");
+static_assert(FieldsDistinct(MemberInts) && FieldsDistinct(MemberFloats), "no field of c_StartState is kept twice");
+static_assert(std::size(MemberInts) + std::size(GlobalInts) + vt_actions::VirtualKeyCount +
+                      vt_replay::StartSettingCount ==
                   StartIntCount,
               "every start integer has its field");
 static_assert(std::size(MemberFloats) == StartFloatCount, "every start float has its field");
@@ -102,7 +126,7 @@ constexpr uint32_t ViewerWindowUpdates = 60;
 void SaveStart(const c_MyApp& app, VtReplayHeader& header) {
   for (const MemberInt& m : MemberInts) header.startInts[m.index] = app.*m.field;
   for (const GlobalInt& g : GlobalInts) header.startInts[g.index] = *g.field;
-  for (int i = 0; i < VirtualKeyCount; ++i) header.startInts[StartVirtualKeys + i] = app.virtualKeys[i];
+  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) header.startInts[StartVirtualKeys + i] = app.virtualKeys[i];
   for (int i = 0; i < c_MyApp::SettingCount; ++i) header.startInts[StartSettings + i] = app.settings[i];
   for (const MemberFloat& m : MemberFloats) header.startFloats[m.index] = app.*m.field;
 }
@@ -110,7 +134,7 @@ void SaveStart(const c_MyApp& app, VtReplayHeader& header) {
 void RestoreStart(c_MyApp& app, const VtReplayHeader& header) {
   for (const MemberInt& m : MemberInts) app.*m.field = header.startInts[m.index];
   for (const GlobalInt& g : GlobalInts) *g.field = header.startInts[g.index];
-  for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = header.startInts[StartVirtualKeys + i];
+  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) app.virtualKeys[i] = header.startInts[StartVirtualKeys + i];
   for (int i = 0; i < c_MyApp::SettingCount; ++i) app.settings[i] = header.startInts[StartSettings + i];
   for (const MemberFloat& m : MemberFloats) app.*m.field = header.startFloats[m.index];
   vt_Brakkel_jscrw = header.virtualWidth;
@@ -289,43 +313,39 @@ void PlayUpdate(c_MyApp& app, c_ReplaySession& session) {
 
 }  // namespace
 
-void c_MyApp::p_StartReplay(const VtReplay& recorded) {
-  c_ReplaySession& session = *replay;
-  session.recorder.Cancel();
-  session.watched = &recorded;
-  session.player.emplace(recorded);
-  session.startPending = true;
-  session.started = false;
-  session.leaveRequested = false;
+c_ReplayHooks* vt_replay_NewSession() { return new c_ReplaySession; }
+
+void c_ReplaySession::Start(const VtReplay& recorded) {
+  recorder.Cancel();
+  watched = &recorded;
+  player.emplace(recorded);
+  startPending = true;
+  started = false;
+  leaveRequested = false;
 }
 
-bool c_MyApp::p_Replaying() const { return replay->watched != nullptr; }
-
-bool c_MyApp::p_ReplayEnded() const {
-  const c_ReplaySession& session = *replay;
-  if (!session.watched) return false;
-  if (session.leaveRequested) return true;
-  if (!session.started) return false;
-  return session.player->Done() || BackAtMenu(*this);
+bool c_ReplaySession::Ended(const c_MyApp& app) const {
+  if (!watched) return false;
+  if (leaveRequested) return true;
+  if (!started) return false;
+  return player->Done() || BackAtMenu(app);
 }
 
-uint32_t c_MyApp::p_ReplayUpdates() const { return replay->player ? replay->player->Next() : 0; }
-
-std::string c_MyApp::p_FinishRecording() {
-  if (!replay->recorder.Recording()) return std::string();
-  return replay->recorder.Finish(score, level);
+std::string c_ReplaySession::FinishRecording(int score, int level) {
+  if (!recorder.Recording()) return std::string();
+  return recorder.Finish(score, level);
 }
 
-void c_MyApp::p_ReplayUpdate() {
-  if (replay->watched) {
-    PlayUpdate(*this, *replay);
+void c_ReplaySession::Update(c_MyApp& app) {
+  if (watched) {
+    PlayUpdate(app, *this);
   } else {
-    RecordUpdate(*this, *replay);
+    RecordUpdate(app, *this);
   }
 }
 
-bool c_MyApp::p_ReplayEvent(VtReplayEventKind kind, int a) {
-  c_ReplaySession& session = *replay;
+bool c_ReplaySession::Event(VtReplayEventKind kind, int a) {
+  c_ReplaySession& session = *this;
   if (session.watched) {
     if (kind == VtReplayEventKind::FullScreen && session.started) FollowRecordedSwitch(session);
     return session.applyingEvent;
@@ -344,11 +364,11 @@ bool c_MyApp::p_ReplayEvent(VtReplayEventKind kind, int a) {
   return true;
 }
 
-int c_MyApp::p_GameClock() {
-  if (replay->watched) return replay->watched->header.clock;
+int c_ReplaySession::GameClock(int gameMode) {
+  if (watched) return watched->header.clock;
   const int clock = vt_app_Millisecs();
-  VtReplayHeader& header = replay->recorder.Header();
+  VtReplayHeader& header = recorder.Header();
   header.clock = clock;
-  header.levelVariant = m_LevelVariant(gameMode, clock);
+  header.levelVariant = c_MyApp::m_LevelVariant(gameMode, clock);
   return clock;
 }

@@ -183,9 +183,9 @@ TEST(GameMix, KeepsItsHeadroomWithTheTuneAndEffectsHeard) {
   const PlayedGame played = PlayAndCapture(MixSeconds());
   ASSERT_GT(played.mix.left.size(), static_cast<size_t>(played.mix.hertz) * (MixSeconds() - 2));
   // The game had bounces, gems and a broken chain, and the tune played.
-  EXPECT_GT(played.started.count(vt_assets_BounceSound) ? played.started.at(vt_assets_BounceSound) : 0, 10);
-  EXPECT_GT(played.started.count(vt_assets_GemSound), 0u);
-  EXPECT_GT(played.started.count(vt_assets_ChainLostSound), 0u);
+  EXPECT_GT(played.started.count(vt_assets::BounceSound) ? played.started.at(vt_assets::BounceSound) : 0, 10);
+  EXPECT_GT(played.started.count(vt_assets::GemSound), 0u);
+  EXPECT_GT(played.started.count(vt_assets::ChainLostSound), 0u);
 
   const MixFigures figures = Measure(played);
   std::printf("%d s, %d game(s): peak %.2f dBFS, %d clipped frames; RMS %.1f dBFS of the tune alone, %.1f dBFS "

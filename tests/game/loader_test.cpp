@@ -65,9 +65,9 @@ TEST_F(LoaderTest, LoadingTakesTwentyOneUpdates) {
   EXPECT_EQ(app.logoSoundPlayed, 1);
   // The badge sheet, never drawn, is read but keeps nothing; every other
   // image keeps its pixels (this device has no window to upload them to).
-  for (const AssetImageSlot& image : vt_assets_ImageSlots) {
+  for (const AssetImageSlot& image : vt_assets::ImageSlots) {
     ASSERT_NE(app.images[image.slot], nullptr) << image.name;
-    EXPECT_EQ(app.images[image.slot]->surface->HoldsPixels(), image.slot != vt_assets_BadgesSlot) << image.name;
+    EXPECT_EQ(app.images[image.slot]->surface->HoldsPixels(), image.slot != vt_assets::BadgesSlot) << image.name;
   }
 }
 
