@@ -40,7 +40,8 @@ struct ControlBinding {
 constexpr ControlBinding Bindings[] = {
     {vt_actions::Up, {Up}, {LetterW}, {9, NoButton, NoButton}, StickDirection::Up, {vt_actions::Up, -1, -1}},
     {vt_actions::Left, {Left}, {LetterA}, {8, NoButton, NoButton}, StickDirection::Left, {vt_actions::Left, -1, -1}},
-    {vt_actions::Right, {Right}, {LetterD}, {10, NoButton, NoButton}, StickDirection::Right, {vt_actions::Right, -1, -1}},
+    {vt_actions::Right, {Right}, {LetterD}, {10, NoButton, NoButton}, StickDirection::Right,
+     {vt_actions::Right, -1, -1}},
     {vt_actions::Down, {Down}, {LetterS}, {11, NoButton, NoButton}, StickDirection::Down, {vt_actions::Down, -1, -1}},
     {vt_actions::ButtonA, {Space, Enter}, {LetterZ, LetterJ}, {0, NoButton, NoButton}, StickDirection::None,
      {vt_actions::ButtonA, -1, -1}},
@@ -48,9 +49,12 @@ constexpr ControlBinding Bindings[] = {
      {vt_actions::ButtonB, -1, -1}},
     {vt_actions::ButtonC, {Shift}, {LetterC, LetterL}, {2, NoButton, NoButton}, StickDirection::None,
      {vt_actions::ButtonC, -1, -1}},
-    {vt_actions::ButtonD, {}, {LetterV, LetterI}, {3, NoButton, NoButton}, StickDirection::None, {vt_actions::ButtonD, -1, -1}},
-    {vt_actions::ButtonE, {}, {LetterB, LetterU}, {4, NoButton, NoButton}, StickDirection::None, {vt_actions::ButtonE, -1, -1}},
-    {vt_actions::ButtonF, {}, {LetterN, LetterO}, {5, NoButton, NoButton}, StickDirection::None, {vt_actions::ButtonF, -1, -1}},
+    {vt_actions::ButtonD, {}, {LetterV, LetterI}, {3, NoButton, NoButton}, StickDirection::None,
+     {vt_actions::ButtonD, -1, -1}},
+    {vt_actions::ButtonE, {}, {LetterB, LetterU}, {4, NoButton, NoButton}, StickDirection::None,
+     {vt_actions::ButtonE, -1, -1}},
+    {vt_actions::ButtonF, {}, {LetterN, LetterO}, {5, NoButton, NoButton}, StickDirection::None,
+     {vt_actions::ButtonF, -1, -1}},
     {vt_actions::Back, {Escape, Delete, Backspace}, {Grave}, {6, 7, 14}, StickDirection::None,
      {vt_actions::VirtualICadeBack1, vt_actions::VirtualICadeBack2, vt_actions::VirtualBackKey}},
 };
@@ -105,7 +109,9 @@ int c_MyApp::p_PlayKey(int action, int mode, int player) {
   if (binding == nullptr) return 0;
   const bool iCade = vt_Brakkel_iCadeControls == 1;
   // The Ouya's menu button is its only back control.
-  if (action == vt_actions::Back && vt_Brakkel_isOuya == 1 && !iCade) return virtualKeys[vt_actions::VirtualBackKey] != 0 ? 1 : 0;
+  if (action == vt_actions::Back && vt_Brakkel_isOuya == 1 && !iCade) {
+    return virtualKeys[vt_actions::VirtualBackKey] != 0 ? 1 : 0;
+  }
 
   if (AnyVirtualKeyHeld(*binding, virtualKeys)) return 1;
   if (AnyKeyDown(binding->keys, 3)) return 1;

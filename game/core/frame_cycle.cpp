@@ -1,6 +1,6 @@
 // The application object's construction and its host callbacks. The update
 // reads input, runs the current screen (which fills the draw list) or the
-// loader; the render fits the virtual screen to the device and replays the
+// loader; the render fits the virtual screen to the device and draws the
 // draw list of the latest update.
 
 #include <cmath>
@@ -292,7 +292,7 @@ int c_MyApp::p_OnRender() {
   if (deviceWidth <= 0 || deviceHeight <= 0) return 0;
   const float width = static_cast<float>(deviceWidth), height = static_cast<float>(deviceHeight);
   p_FitVirtualScreen(width, height);
-  p_ReplayDrawList(width, height);
+  p_DrawDisplayList(width, height);
   vt_graphics_SetAlpha(0.5f);
   vt_graphics_SetColor(255, 255, 255);
   return 0;
@@ -334,7 +334,7 @@ void c_MyApp::p_FitVirtualScreen(float width, float height) {
   landscape = vt_Brakkel_jscrh > vt_Brakkel_jscrw ? 0 : 1;
 }
 
-void c_MyApp::p_ReplayDrawList(float width, float height) {
+void c_MyApp::p_DrawDisplayList(float width, float height) {
   const float offsetX = vt_Brakkel_overscan;
   const float offsetY = vt_Brakkel_overscan * height / width;
   for (int start = 0; start < drawCount - (DrawRecordSize - 1); start += DrawRecordSize) {

@@ -1,6 +1,6 @@
 // The application object: all game state, the frame cycle and every screen.
 // All drawing is decided during the update: screens append fixed-size draw
-// records to drawList, and a render only replays the latest list.
+// records to drawList, and a render only draws the latest list.
 #pragma once
 
 #include <array>
@@ -27,7 +27,7 @@ enum class VtReplayEventKind : uint8_t;
 struct VtSavedState;
 struct PauseButton;
 
-class c_MyApp : public c_App, public c_StartState {
+class c_MyApp : public c_App, public VtStartState {
  public:
   // Sizes of the arrays the object owns; each is created once at full size.
   static constexpr int DrawRecordSize = vt_draw_record::Size;
@@ -225,7 +225,7 @@ class c_MyApp : public c_App, public c_StartState {
   int p_ShowBadges();
 
   // The fields a game starts from (the latches, the pointer, the controls,
-  // the boxes and the settings) are those of c_StartState.
+  // the boxes and the settings) are those of VtStartState.
 
   // ===== Screen and lifecycle =====
   int screen = 0;
@@ -364,7 +364,7 @@ class c_MyApp : public c_App, public c_StartState {
   // Scales and the virtual screen size for a device of this size.
   void p_FitVirtualScreen(float width, float height);
   // Draws the records of the latest update in order, offset by the overscan.
-  void p_ReplayDrawList(float width, float height);
+  void p_DrawDisplayList(float width, float height);
   void p_DrawRecord(const float* record, float offsetX, float offsetY);
 
   // Steps of p_OnScreenControls (onscreen_controls.cpp).

@@ -340,7 +340,8 @@ int c_MyApp::p_InGame() {
   menuSlide = -32;
   bool pauseHeld = false;
   for (int p = 0; p < vt_actions::Players; ++p) {
-    if (p_PlayKey(vt_actions::Back, 1, p) != 0 || (vt_Brakkel_isOuya == 1 && p_PlayKey(vt_actions::ButtonD, 1, p) != 0)) {
+    if (p_PlayKey(vt_actions::Back, 1, p) != 0 ||
+        (vt_Brakkel_isOuya == 1 && p_PlayKey(vt_actions::ButtonD, 1, p) != 0)) {
       pauseHeld = true;
     }
   }

@@ -17,7 +17,7 @@
 #include "game/core/settings.h"
 #include "host/vantel_types.h"
 
-struct c_StartState {
+struct VtStartState {
   // Latches, the pointer and the keys.
   int keyLatch = 0;
   int touchLatch = 0;

@@ -13,7 +13,7 @@
 // One image slot of the game object: the file is base name + resolution
 // suffix + ".png", holding frameCount frames of frameWidth x frameHeight
 // pixels at base size (times the resolution factor in the "-hd" variants).
-struct AssetImageSlot {
+struct VtAssetImageSlot {
   int slot;
   const char* name;
   int frameWidth;
@@ -24,7 +24,7 @@ struct AssetImageSlot {
 };
 
 // One sound-effect slot: the file "sfx/" + three-digit slot number + ".wav".
-struct AssetSoundSlot {
+struct VtAssetSoundSlot {
   int slot;
   const char* file;
   int loaderStep;
@@ -39,7 +39,7 @@ inline constexpr int CentreHandleFlag = 1;
 // its loader step like every other, but no texture is held for it.
 inline constexpr int TextureOnDrawFlag = 131072;
 
-inline constexpr AssetImageSlot ImageSlots[] = {
+inline constexpr VtAssetImageSlot ImageSlots[] = {
     {TilesSlot, "gfx", 32, 32, 64, 15, CentreHandleFlag},
     {BadgesSlot, "BadgesA", 64, 64, 64, 14, CentreHandleFlag | TextureOnDrawFlag},
     {FontSlot, "fonts/editundo", 16, 16, 128, 6, CentreHandleFlag},
@@ -53,7 +53,7 @@ inline constexpr AssetImageSlot ImageSlots[] = {
     {BackdropSlot, "menu", 256, 256, 4, 11, CentreHandleFlag},
 };
 
-inline constexpr AssetSoundSlot SoundSlots[] = {
+inline constexpr VtAssetSoundSlot SoundSlots[] = {
     {1, "sfx/001.wav", 7},   {3, "sfx/003.wav", 16},  {5, "sfx/005.wav", 17},  {6, "sfx/006.wav", 18},
     {10, "sfx/010.wav", 19}, {12, "sfx/012.wav", 20}, {95, "sfx/095.wav", 8},  {96, "sfx/096.wav", 1},
     {98, "sfx/098.wav", 9},  {99, "sfx/099.wav", 10},
@@ -83,11 +83,11 @@ inline constexpr int ResolutionFactors[] = {1, 2, 4};
 const char* vt_assets_ResolutionSuffix(int hdFactor);
 
 // Lookups; null when the slot has no entry.
-const AssetImageSlot* vt_assets_FindImageSlot(int slot);
-const AssetSoundSlot* vt_assets_FindSoundSlot(int slot);
+const VtAssetImageSlot* vt_assets_FindImageSlot(int slot);
+const VtAssetSoundSlot* vt_assets_FindSoundSlot(int slot);
 
 // File names, relative to the data folder.
-std::string vt_assets_ImageFile(const AssetImageSlot& image, int hdFactor);
+std::string vt_assets_ImageFile(const VtAssetImageSlot& image, int hdFactor);
 std::string vt_assets_SoundFile(int slot);  // "sfx/" + at least three digits + ".wav"
 std::string vt_assets_StreamedTuneFile();
 

@@ -22,8 +22,6 @@ static_assert(vt_assets::TextureOnDrawFlag == c_Image::ImageTextureOnDraw);
 
 namespace {
 
-// The maker's logo, drawn on the loading screen; loading it plays the jingle once.
-
 // Window sizes (either side, device pixels) above which the "-hd" and
 // "-hd2" images are used.
 constexpr int HdThreshold = 630;
@@ -32,13 +30,15 @@ constexpr int Hd2Threshold = 1230;
 // Level variants of the game modes whose towers never change.
 constexpr int FixedVariantMode1 = 1;
 constexpr int FixedVariantMode2 = 37171;
+
+// The seed and tempo every game's procedural tune starts with.
 constexpr int TuneSeed = 37171650;
 constexpr int TuneTempo = 100;
 
 constexpr int LastLoaderStep() {
   int last = 0;
-  for (const AssetImageSlot& image : vt_assets::ImageSlots) last = std::max(last, image.loaderStep);
-  for (const AssetSoundSlot& sound : vt_assets::SoundSlots) last = std::max(last, sound.loaderStep);
+  for (const VtAssetImageSlot& image : vt_assets::ImageSlots) last = std::max(last, image.loaderStep);
+  for (const VtAssetSoundSlot& sound : vt_assets::SoundSlots) last = std::max(last, sound.loaderStep);
   return last;
 }
 
@@ -83,7 +83,7 @@ int c_MyApp::p_LoadImg(int slot, const String& name, int frameWidth, int frameHe
 
 int c_MyApp::p_LoadFont(int slot, const String& name, int advance, int lineHeight) {
   if (slot < 0 || slot >= ImageSlots) return 0;
-  const AssetImageSlot* entry = vt_assets_FindImageSlot(slot);
+  const VtAssetImageSlot* entry = vt_assets_FindImageSlot(slot);
   const int cell = entry ? entry->frameWidth : 16;
   p_LoadImg(slot, name, cell, cell, vt_assets::FontFrameCount, vt_assets::CentreHandleFlag);
   // A font slot records its advance and line height in virtual pixels instead.
@@ -103,7 +103,7 @@ int c_MyApp::p_LoadSFX(int number) {
 
 namespace {
 // Loads one image slot of the table, the font through its own loader.
-void LoadTableImage(c_MyApp& app, const AssetImageSlot& image) {
+void LoadTableImage(c_MyApp& app, const VtAssetImageSlot& image) {
   if (image.slot == vt_assets::FontSlot) {
     app.p_LoadFont(image.slot, String(image.name), vt_assets::FontAdvance, vt_assets::FontLineHeight);
   } else {
@@ -127,15 +127,16 @@ int c_MyApp::p_Loader() {
   p_ChooseResolution();
   const int step = loaderStep;
   if (step >= 1 && step <= LastLoaderStep()) {
-    for (const AssetImageSlot& image : vt_assets::ImageSlots) {
+    for (const VtAssetImageSlot& image : vt_assets::ImageSlots) {
       if (image.loaderStep != step) continue;
       LoadTableImage(*this, image);
+      // The maker's logo, drawn on the loading screen, plays the jingle once.
       if (image.slot == vt_assets::MakerLogoSlot && logoSoundPlayed == 0) {
         p_PlaySFX(vt_assets::JingleSound, 1, 1, 0);
         logoSoundPlayed = 1;
       }
     }
-    for (const AssetSoundSlot& sound : vt_assets::SoundSlots) {
+    for (const VtAssetSoundSlot& sound : vt_assets::SoundSlots) {
       if (sound.loaderStep == step) p_LoadSFX(sound.slot);
     }
     if (step == LastLoaderStep()) p_PrepareTune();

@@ -139,8 +139,8 @@ void Carousel(c_MyApp& app, float width, float height, float slide) {
     const float fade = distance / FadeDistance;
     app.p_Alpha(k == app.menuItem ? 1.0f : (fade <= 0.5f ? 1 - fade : 0.5f));
 
-    const int hit = k == OptionsItem ? CogButton(app, static_cast<float>(x), static_cast<float>(y))
-                                     : app.p_Button(vt_assets::ButtonsSlot, static_cast<float>(x), static_cast<float>(y), k - 1);
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const int hit = k == OptionsItem ? CogButton(app, fx, fy) : app.p_Button(vt_assets::ButtonsSlot, fx, fy, k - 1);
     if (hit != 0 && k != app.menuItem && LatchesFree(app)) {
       app.keyLatch = app.touchLatch = 1;
       ScrollToItem(app, k);
@@ -170,11 +170,13 @@ void MenuKeys(c_MyApp& app) {
     app.keyLatch = 1;
     ScrollToItem(app, app.menuItem - 1);
   }
-  if (AnyHeld(app, {vt_actions::Down, vt_actions::Right}) && app.menuItem < ItemCount && app.keyLatch == 0 && !boxOpen) {
+  if (AnyHeld(app, {vt_actions::Down, vt_actions::Right}) && app.menuItem < ItemCount && app.keyLatch == 0 &&
+      !boxOpen) {
     app.keyLatch = 1;
     ScrollToItem(app, app.menuItem + 1);
   }
-  if (AnyHeld(app, {vt_actions::ButtonA, vt_actions::ButtonB, vt_actions::ButtonC, vt_actions::ButtonD}) && app.keyLatch == 0 && !boxOpen) {
+  if (AnyHeld(app, {vt_actions::ButtonA, vt_actions::ButtonB, vt_actions::ButtonC, vt_actions::ButtonD}) &&
+      app.keyLatch == 0 && !boxOpen) {
     ChooseItem(app, app.menuItem);
   }
   // The credits key waits for the latch like every other key; otherwise the

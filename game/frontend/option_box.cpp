@@ -22,7 +22,8 @@ constexpr int CreditsLine = 4;
 bool OptionLatchesFree(const c_MyApp& app) { return app.optionKeyLatch == 0 && app.optionTouchLatch == 0; }
 
 bool ConfirmHeld(c_MyApp& app) {
-  return AnyHeld(app, {vt_actions::ButtonA, vt_actions::ButtonB, vt_actions::ButtonC, vt_actions::ButtonD, vt_actions::ButtonE, vt_actions::ButtonF});
+  return AnyHeld(app, {vt_actions::ButtonA, vt_actions::ButtonB, vt_actions::ButtonC, vt_actions::ButtonD,
+                       vt_actions::ButtonE, vt_actions::ButtonF});
 }
 
 void CloseBox(c_MyApp& app) {

@@ -21,7 +21,7 @@
 namespace {
 
 // The start state: each index of the header's arrays and the field it
-// holds. The member tables name every field of c_StartState once (checked
+// holds. The member tables name every field of VtStartState once (checked
 // below, so that a field added there without a place here fails to build);
 // the global table holds the switches and the random generator.
 template <class Index, class Field>
@@ -29,67 +29,67 @@ struct StartField {
   Index index;
   Field field;
 };
-using MemberInt = StartField<VtReplayStartInt, int c_StartState::*>;
+using MemberInt = StartField<VtReplayStartInt, int VtStartState::*>;
 using GlobalInt = StartField<VtReplayStartInt, int*>;
-using MemberFloat = StartField<VtReplayStartFloat, float c_StartState::*>;
+using MemberFloat = StartField<VtReplayStartFloat, float VtStartState::*>;
 
 constexpr MemberInt MemberInts[] = {
-    {StartKeyLatch, &c_StartState::keyLatch},
-    {StartTouchLatch, &c_StartState::touchLatch},
-    {StartOldMouseDown, &c_StartState::oldMouseDown},
-    {StartMouseX, &c_StartState::mouseX},
-    {StartMouseY, &c_StartState::mouseY},
-    {StartPointerDown, &c_StartState::pointerDown},
-    {StartDragX, &c_StartState::dragX},
-    {StartDragY, &c_StartState::dragY},
-    {StartPadX, &c_StartState::padX},
-    {StartPadY, &c_StartState::padY},
-    {StartPinchActive, &c_StartState::pinchActive},
-    {StartPinchLast, &c_StartState::pinchLast},
-    {StartHudHidden, &c_StartState::hudHidden},
-    {StartFullScreen, &c_StartState::fullScreen},
-    {StartLastChar, &c_StartState::lastChar},
-    {StartOptionsOpen, &c_StartState::optionsOpen},
-    {StartOptionsAnimation, &c_StartState::optionsAnim},
-    {StartOptionCursor, &c_StartState::optionCursor},
-    {StartOptionKeyLatch, &c_StartState::optionKeyLatch},
-    {StartOptionTouchLatch, &c_StartState::optionTouchLatch},
-    {StartCreditsOpen, &c_StartState::creditsOpen},
-    {StartCreditsAnimation, &c_StartState::creditsAnim},
-    {StartBadgesOpen, &c_StartState::badgesOpen},
-    {StartPauseOpen, &c_StartState::pauseOpen},
-    {StartPauseY, &c_StartState::pauseY},
-    {StartPauseCursor, &c_StartState::pauseCursor},
-    {StartShownScore, &c_StartState::shownScore},
+    {VtReplayStartInt::KeyLatch, &VtStartState::keyLatch},
+    {VtReplayStartInt::TouchLatch, &VtStartState::touchLatch},
+    {VtReplayStartInt::OldMouseDown, &VtStartState::oldMouseDown},
+    {VtReplayStartInt::MouseX, &VtStartState::mouseX},
+    {VtReplayStartInt::MouseY, &VtStartState::mouseY},
+    {VtReplayStartInt::PointerDown, &VtStartState::pointerDown},
+    {VtReplayStartInt::DragX, &VtStartState::dragX},
+    {VtReplayStartInt::DragY, &VtStartState::dragY},
+    {VtReplayStartInt::PadX, &VtStartState::padX},
+    {VtReplayStartInt::PadY, &VtStartState::padY},
+    {VtReplayStartInt::PinchActive, &VtStartState::pinchActive},
+    {VtReplayStartInt::PinchLast, &VtStartState::pinchLast},
+    {VtReplayStartInt::HudHidden, &VtStartState::hudHidden},
+    {VtReplayStartInt::FullScreen, &VtStartState::fullScreen},
+    {VtReplayStartInt::LastChar, &VtStartState::lastChar},
+    {VtReplayStartInt::OptionsOpen, &VtStartState::optionsOpen},
+    {VtReplayStartInt::OptionsAnimation, &VtStartState::optionsAnim},
+    {VtReplayStartInt::OptionCursor, &VtStartState::optionCursor},
+    {VtReplayStartInt::OptionKeyLatch, &VtStartState::optionKeyLatch},
+    {VtReplayStartInt::OptionTouchLatch, &VtStartState::optionTouchLatch},
+    {VtReplayStartInt::CreditsOpen, &VtStartState::creditsOpen},
+    {VtReplayStartInt::CreditsAnimation, &VtStartState::creditsAnim},
+    {VtReplayStartInt::BadgesOpen, &VtStartState::badgesOpen},
+    {VtReplayStartInt::PauseOpen, &VtStartState::pauseOpen},
+    {VtReplayStartInt::PauseY, &VtStartState::pauseY},
+    {VtReplayStartInt::PauseCursor, &VtStartState::pauseCursor},
+    {VtReplayStartInt::ShownScore, &VtStartState::shownScore},
 };
 
 constexpr GlobalInt GlobalInts[] = {
-    {StartDebugMode, &vt_Brakkel_DebugMode},
-    {StartICadeControls, &vt_Brakkel_iCadeControls},
-    {StartOnScreenControls, &vt_Brakkel_OnScreenControls},
-    {StartAccelerometerControls, &vt_Brakkel_AccelerometerControls},
-    {StartRandomSeed, &vt_random_Seed},
+    {VtReplayStartInt::DebugMode, &vt_Brakkel_DebugMode},
+    {VtReplayStartInt::ICadeControls, &vt_Brakkel_iCadeControls},
+    {VtReplayStartInt::OnScreenControls, &vt_Brakkel_OnScreenControls},
+    {VtReplayStartInt::AccelerometerControls, &vt_Brakkel_AccelerometerControls},
+    {VtReplayStartInt::RandomSeed, &vt_random_Seed},
 };
 
 constexpr MemberFloat MemberFloats[] = {
-    {StartPanelWidth, &c_StartState::panelWidth},
-    {StartSteer, &c_StartState::steer},
-    {StartSteerY, &c_StartState::steerY},
-    {StartRampX, &c_StartState::rampX},
-    {StartRampY, &c_StartState::rampY},
-    {StartPadScale, &c_StartState::padScale},
-    {StartAccelZeroX, &c_StartState::accelZeroX},
-    {StartAccelZeroY, &c_StartState::accelZeroY},
-    {StartTiltX, &c_StartState::tiltX},
-    {StartTiltY, &c_StartState::tiltY},
-    {StartTiltSmoothX, &c_StartState::tiltSmoothX},
-    {StartTiltSmoothY, &c_StartState::tiltSmoothY},
-    {StartGemPhase, &c_StartState::gemPhase},
-    {StartScaleX, &c_StartState::scaleX},
-    {StartScaleY, &c_StartState::scaleY},
+    {VtReplayStartFloat::PanelWidth, &VtStartState::panelWidth},
+    {VtReplayStartFloat::Steer, &VtStartState::steer},
+    {VtReplayStartFloat::SteerY, &VtStartState::steerY},
+    {VtReplayStartFloat::RampX, &VtStartState::rampX},
+    {VtReplayStartFloat::RampY, &VtStartState::rampY},
+    {VtReplayStartFloat::PadScale, &VtStartState::padScale},
+    {VtReplayStartFloat::AccelZeroX, &VtStartState::accelZeroX},
+    {VtReplayStartFloat::AccelZeroY, &VtStartState::accelZeroY},
+    {VtReplayStartFloat::TiltX, &VtStartState::tiltX},
+    {VtReplayStartFloat::TiltY, &VtStartState::tiltY},
+    {VtReplayStartFloat::TiltSmoothX, &VtStartState::tiltSmoothX},
+    {VtReplayStartFloat::TiltSmoothY, &VtStartState::tiltSmoothY},
+    {VtReplayStartFloat::GemPhase, &VtStartState::gemPhase},
+    {VtReplayStartFloat::ScaleX, &VtStartState::scaleX},
+    {VtReplayStartFloat::ScaleY, &VtStartState::scaleY},
 };
 
-// The two arrays of c_StartState, virtualKeys and settings, are kept whole
+// The two arrays of VtStartState, virtualKeys and settings, are kept whole
 // from their own indices.
 constexpr size_t StartArrays = 2;
 
@@ -104,15 +104,15 @@ constexpr bool FieldsDistinct(const Entry (&table)[N]) {
   return true;
 }
 
-static_assert(std::is_aggregate_v<c_StartState>);
-static_assert(std::size(MemberInts) + std::size(MemberFloats) + StartArrays == vt_start::MemberCount<c_StartState>(),
-              "every field of c_StartState has its place in the replay's start state");
-static_assert(FieldsDistinct(MemberInts) && FieldsDistinct(MemberFloats), "no field of c_StartState is kept twice");
+static_assert(std::is_aggregate_v<VtStartState>);
+static_assert(std::size(MemberInts) + std::size(MemberFloats) + StartArrays == vt_start::MemberCount<VtStartState>(),
+              "every field of VtStartState has its place in the replay's start state");
+static_assert(FieldsDistinct(MemberInts) && FieldsDistinct(MemberFloats), "no field of VtStartState is kept twice");
 static_assert(std::size(MemberInts) + std::size(GlobalInts) + vt_actions::VirtualKeyCount +
                       vt_replay::StartSettingCount ==
-                  StartIntCount,
+                  vt_replay::StartIntCount,
               "every start integer has its field");
-static_assert(std::size(MemberFloats) == StartFloatCount, "every start float has its field");
+static_assert(std::size(MemberFloats) == vt_replay::StartFloatCount, "every start float has its field");
 static_assert(vt_replay::StartSettingCount == c_MyApp::SettingCount);
 static_assert(vt_replay::BoxAnimationSteps == c_MyApp::BoxAnimationSteps);
 
@@ -124,19 +124,23 @@ static_assert(vt_replay::BoxAnimationSteps == c_MyApp::BoxAnimationSteps);
 constexpr uint32_t ViewerWindowUpdates = 60;
 
 void SaveStart(const c_MyApp& app, VtReplayHeader& header) {
-  for (const MemberInt& m : MemberInts) header.startInts[m.index] = app.*m.field;
-  for (const GlobalInt& g : GlobalInts) header.startInts[g.index] = *g.field;
-  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) header.startInts[StartVirtualKeys + i] = app.virtualKeys[i];
-  for (int i = 0; i < c_MyApp::SettingCount; ++i) header.startInts[StartSettings + i] = app.settings[i];
-  for (const MemberFloat& m : MemberFloats) header.startFloats[m.index] = app.*m.field;
+  for (const MemberInt& m : MemberInts) header.StartInt(m.index) = app.*m.field;
+  for (const GlobalInt& g : GlobalInts) header.StartInt(g.index) = *g.field;
+  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) {
+    header.StartInt(VtReplayStartInt::VirtualKeys, i) = app.virtualKeys[i];
+  }
+  for (int i = 0; i < c_MyApp::SettingCount; ++i) header.StartInt(VtReplayStartInt::Settings, i) = app.settings[i];
+  for (const MemberFloat& m : MemberFloats) header.StartFloat(m.index) = app.*m.field;
 }
 
 void RestoreStart(c_MyApp& app, const VtReplayHeader& header) {
-  for (const MemberInt& m : MemberInts) app.*m.field = header.startInts[m.index];
-  for (const GlobalInt& g : GlobalInts) *g.field = header.startInts[g.index];
-  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) app.virtualKeys[i] = header.startInts[StartVirtualKeys + i];
-  for (int i = 0; i < c_MyApp::SettingCount; ++i) app.settings[i] = header.startInts[StartSettings + i];
-  for (const MemberFloat& m : MemberFloats) app.*m.field = header.startFloats[m.index];
+  for (const MemberInt& m : MemberInts) app.*m.field = header.StartInt(m.index);
+  for (const GlobalInt& g : GlobalInts) *g.field = header.StartInt(g.index);
+  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) {
+    app.virtualKeys[i] = header.StartInt(VtReplayStartInt::VirtualKeys, i);
+  }
+  for (int i = 0; i < c_MyApp::SettingCount; ++i) app.settings[i] = header.StartInt(VtReplayStartInt::Settings, i);
+  for (const MemberFloat& m : MemberFloats) app.*m.field = header.StartFloat(m.index);
   vt_Brakkel_jscrw = header.virtualWidth;
   vt_Brakkel_jscrh = header.virtualHeight;
 }

@@ -75,7 +75,7 @@ void CountStarted(c_MyApp& app, int voiceBefore, std::map<int, int>& started) {
 
 bool AnyEffectSounding(c_MyApp& app) {
   for (int voice = 0; voice < c_MyApp::SfxVoiceCount; ++voice) {
-    if (vt_app__delegate->audio->ChannelState(app.sfxChannels[voice]) == 1) return true;
+    if (vt_app__delegate->audio->ChannelState(app.sfxChannels[voice]) == vt_audio::ChannelPlaying) return true;
   }
   return false;
 }
@@ -113,7 +113,7 @@ PlayedGame PlayAndCapture(int seconds) {
       CountStarted(app, voiceBefore, played.started);
       played.effectStarted.push_back(app.sfxVoice != voiceBefore);
       played.effectSounding.push_back(AnyEffectSounding(app));
-      played.tunePlaying.push_back(vt_app__delegate->audio->MusicState() == 1);
+      played.tunePlaying.push_back(vt_app__delegate->audio->MusicState() == vt_audio::ChannelPlaying);
       played.updateAt.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count());
       std::this_thread::sleep_until(opened + (n + 1) * std::chrono::duration_cast<std::chrono::nanoseconds>(period));
     }

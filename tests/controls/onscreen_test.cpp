@@ -62,8 +62,9 @@ TEST_F(OnScreenTest, PadArmsAndButtonsHoldVirtualKeysForOneUpdate) {
     int x, y;
     int virtualKey;
   } cases[] = {
-      {7, 448, vt_actions::Left},     {32, 423, vt_actions::Up},      {32, 473, vt_actions::Down}, {57, 448, vt_actions::Right},
-      {627, 429, vt_actions::ButtonA}, {589, 467, vt_actions::ButtonB}, {300, 200, -1},
+      {7, 448, vt_actions::Left},      {32, 423, vt_actions::Up},       {32, 473, vt_actions::Down},
+      {57, 448, vt_actions::Right},    {627, 429, vt_actions::ButtonA}, {589, 467, vt_actions::ButtonB},
+      {300, 200, -1},
   };
   for (const auto& c : cases) {
     Touch(2, c.x, c.y);

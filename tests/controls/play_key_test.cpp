@@ -10,8 +10,9 @@
 
 namespace {
 
-const int Actions[] = {vt_actions::Up,      vt_actions::Left,    vt_actions::Right,   vt_actions::Down,    vt_actions::ButtonA, vt_actions::ButtonB,
-                        vt_actions::ButtonC, vt_actions::ButtonD, vt_actions::ButtonE, vt_actions::ButtonF, vt_actions::Back};
+const int Actions[] = {vt_actions::Up,      vt_actions::Left,    vt_actions::Right,   vt_actions::Down,
+                       vt_actions::ButtonA, vt_actions::ButtonB, vt_actions::ButtonC, vt_actions::ButtonD,
+                       vt_actions::ButtonE, vt_actions::ButtonF, vt_actions::Back};
 const int Players[] = {-1, 0, 1, 2, 3};
 
 class PlayKeyTest : public GameFixture {
@@ -106,9 +107,10 @@ struct ButtonCase {
 };
 
 const ButtonCase ButtonCases[] = {
-    {0, vt_actions::ButtonA}, {1, vt_actions::ButtonB}, {2, vt_actions::ButtonC}, {3, vt_actions::ButtonD}, {4, vt_actions::ButtonE},
-    {5, vt_actions::ButtonF}, {6, vt_actions::Back},    {7, vt_actions::Back},    {8, vt_actions::Left},    {9, vt_actions::Up},
-    {10, vt_actions::Right},  {11, vt_actions::Down},   {12, -1},           {13, -1},           {14, vt_actions::Back},
+    {0, vt_actions::ButtonA}, {1, vt_actions::ButtonB}, {2, vt_actions::ButtonC}, {3, vt_actions::ButtonD},
+    {4, vt_actions::ButtonE}, {5, vt_actions::ButtonF}, {6, vt_actions::Back},    {7, vt_actions::Back},
+    {8, vt_actions::Left},    {9, vt_actions::Up},      {10, vt_actions::Right},  {11, vt_actions::Down},
+    {12, -1},                 {13, -1},                 {14, vt_actions::Back},
 };
 
 TEST_F(PlayKeyTest, JoystickButtonsHoldActionsOnlyForTheirOwnPlayer) {
@@ -205,8 +207,9 @@ TEST_F(PlayKeyTest, RecognisedGamePadConfirmsPausesAndSteers) {
 }
 
 TEST_F(PlayKeyTest, VirtualKeysHoldTheirActionsAndTheBackKeys) {
-  for (int action : {vt_actions::Up, vt_actions::Left, vt_actions::Right, vt_actions::Down, vt_actions::ButtonA, vt_actions::ButtonB, vt_actions::ButtonC,
-                     vt_actions::ButtonD, vt_actions::ButtonE, vt_actions::ButtonF}) {
+  for (int action : {vt_actions::Up, vt_actions::Left, vt_actions::Right, vt_actions::Down, vt_actions::ButtonA,
+                     vt_actions::ButtonB, vt_actions::ButtonC, vt_actions::ButtonD, vt_actions::ButtonE,
+                     vt_actions::ButtonF}) {
     for (int value : {1, 2}) {
       app.virtualKeys[action] = value;
       for (int player : Players) EXPECT_EQ(HeldActions(0, player), std::set<int>{action}) << action;

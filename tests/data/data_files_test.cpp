@@ -49,11 +49,12 @@ TEST(DataFiles, EveryRequestedFileExistsAndDecodesWithTheGameReaders) {
   const size_t instruments = vt_music_DrumKitCount * vt_music_DrumKitSamples + vt_music_LeadCount +
                              vt_music_AccompanyCount + vt_music_BassCount;
   EXPECT_EQ(instruments, 42u);
-  EXPECT_EQ(checked.size(), std::size(vt_assets::ImageSlots) * 3 + 1 + 3 + std::size(vt_assets::SoundSlots) + 1 + instruments);
+  EXPECT_EQ(checked.size(),
+            std::size(vt_assets::ImageSlots) * 3 + 1 + 3 + std::size(vt_assets::SoundSlots) + 1 + instruments);
 }
 
 TEST(DataFiles, SlotImagesHoldTheirFramesAtEachResolution) {
-  for (const AssetImageSlot& slot : vt_assets::ImageSlots) {
+  for (const VtAssetImageSlot& slot : vt_assets::ImageSlots) {
     for (int factor : vt_assets::ResolutionFactors) {
       std::string file = vt_assets_ImageFile(slot, factor);
       SCOPED_TRACE(file);
@@ -92,13 +93,13 @@ TEST(DataFiles, DefaultFontAndTuneImagesHaveTheirLayouts) {
 }
 
 TEST(DataFiles, AssetTableNamesFollowTheFileRules) {
-  for (const AssetSoundSlot& sound : vt_assets::SoundSlots) {
+  for (const VtAssetSoundSlot& sound : vt_assets::SoundSlots) {
     EXPECT_EQ(vt_assets_SoundFile(sound.slot), sound.file);
     EXPECT_EQ(vt_assets_FindSoundSlot(sound.slot), &sound);
   }
   EXPECT_EQ(vt_assets_SoundFile(7), "sfx/007.wav");
   EXPECT_EQ(vt_assets_SoundFile(120), "sfx/120.wav");
-  const AssetImageSlot* icons = vt_assets_FindImageSlot(97);
+  const VtAssetImageSlot* icons = vt_assets_FindImageSlot(97);
   ASSERT_NE(icons, nullptr);
   EXPECT_EQ(vt_assets_ImageFile(*icons, 1), "common/icons.png");
   EXPECT_EQ(vt_assets_ImageFile(*icons, 2), "common/icons-hd.png");

@@ -46,7 +46,7 @@ double LargestRowStep(const DecodedImage& image, Box f) {
 }
 
 TEST(Images, EveryFrameHasArtwork) {
-  for (const AssetImageSlot& slot : vt_assets::ImageSlots) {
+  for (const VtAssetImageSlot& slot : vt_assets::ImageSlots) {
     for (int factor : vt_assets::ResolutionFactors) {
       DecodedImage image = ReadImage(vt_assets_ImageFile(slot, factor));
       ASSERT_TRUE(image.ok);
@@ -69,7 +69,7 @@ TEST(Images, EveryFrameHasArtwork) {
 // resolution.
 TEST(Images, PicturesStandWholeInsideTheirFrames) {
   for (int slotNumber : {vt_assets::TitleLogoSlot, vt_assets::MakerLogoSlot, vt_assets::TestCardSlot}) {
-    const AssetImageSlot* slot = vt_assets_FindImageSlot(slotNumber);
+    const VtAssetImageSlot* slot = vt_assets_FindImageSlot(slotNumber);
     ASSERT_NE(slot, nullptr);
     for (int factor : vt_assets::ResolutionFactors) {
       SCOPED_TRACE(vt_assets_ImageFile(*slot, factor));
@@ -92,7 +92,7 @@ TEST(Images, PicturesStandWholeInsideTheirFrames) {
 }
 
 TEST(Images, FontGlyphsSitCentredInTheirCells) {
-  const AssetImageSlot* font = vt_assets_FindImageSlot(vt_assets::FontSlot);
+  const VtAssetImageSlot* font = vt_assets_FindImageSlot(vt_assets::FontSlot);
   ASSERT_NE(font, nullptr);
   DecodedImage image = ReadImage(vt_assets_ImageFile(*font, 1));
   ASSERT_TRUE(image.ok);
@@ -118,8 +118,8 @@ TEST(Images, FontGlyphsSitCentredInTheirCells) {
 }
 
 TEST(Images, BackdropRepeatsDownwardsAndBlocksStackWithoutASeam) {
-  const AssetImageSlot* menu = vt_assets_FindImageSlot(99);
-  const AssetImageSlot* tiles = vt_assets_FindImageSlot(1);
+  const VtAssetImageSlot* menu = vt_assets_FindImageSlot(99);
+  const VtAssetImageSlot* tiles = vt_assets_FindImageSlot(1);
   ASSERT_TRUE(menu && tiles);
   for (int factor : vt_assets::ResolutionFactors) {
     SCOPED_TRACE(factor);
