@@ -40,7 +40,9 @@ def folder_of(path):
 
 
 def read_allowed(path):
-    """Pairs (from, to) of path prefixes, one a line as `from -> to : reason`."""
+    """Pairs (from, to) of path prefixes, one a line as `from -> to : reason`.
+    A pair that no include needs is a fault too, so that the list stays the
+    list of crossings there are."""
     allowed = []
     with open(path, encoding="utf-8") as lines:
         for number, line in enumerate(lines, 1):
@@ -79,6 +81,7 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     allowed = read_allowed(sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "allowed_includes.txt"))
     faults = []
+    used = set()
     checked = 0
     for top in sorted({folders.split("/")[0] for layer in LAYERS for folders in layer}):
         for root, dirs, files in os.walk(os.path.join(source_dir, top)):
@@ -95,13 +98,20 @@ def main():
                         checked += 1
                         target = match.group(1)
                         reason = crossing(path, target)
-                        if reason and not any(under(path, a) and under(target, b) for a, b in allowed):
+                        if not reason:
+                            continue
+                        named = [pair for pair in allowed if under(path, pair[0]) and under(target, pair[1])]
+                        used.update(named)
+                        if not named:
                             faults.append(f'{path}:{number}: #include "{target}": {reason}')
+    for source, target in allowed:
+        if (source, target) not in used:
+            faults.append(f"allowed_includes.txt: `{source} -> {target}` allows a crossing no include makes any more")
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) cross the layers; move the code, or name the crossing "
-              f"with its reason in tests/layers/allowed_includes.txt")
+        print(f"{len(faults)} fault(s) in the layers: move the code, or name a needed crossing with its "
+              f"reason in tests/layers/allowed_includes.txt, or drop an allowance no include needs")
         return 1
     if checked == 0:
         print(f"no includes found under {source_dir}")
