@@ -98,6 +98,7 @@ void PlayAnotherGameFirst(c_HeadlessGame& game) {
     game.Update();
     game.Render();
   }
+  bot.p_Release();
   QuitThroughPauseMenu(game);
   Tap(game, vt_keys::Right);
   Tap(game, vt_keys::Right);
