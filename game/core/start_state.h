@@ -6,8 +6,9 @@
 // of a new game does not set, belongs here. Adding one here without giving
 // it a place in the replay's start state fails to build (the check beside
 // the recorder's field tables in game/frontend/replay_session.cpp); and
-// ReplayGames.AGameWithAHistoryReplaysInAFreshGameAndBack shows that
-// whatever is left outside cannot change a replay.
+// ReplayGames.AGameWithAHistoryReplaysInAFreshGameAndBack shows that what a
+// finished game and the menu leave in the fields outside does not change a
+// replay.
 #pragma once
 
 #include <cstddef>
