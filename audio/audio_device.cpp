@@ -145,14 +145,18 @@ gxtkChannel* gxtkAudio::Channel(int channel) {
 
 int gxtkAudio::Suspend() {
   for (gxtkChannel& channel : channels) {
-    if (channel.state == 1 && SourceState(channel.source) == AL_PLAYING) alSourcePause(channel.source);
+    if (channel.state == vt_audio::ChannelPlaying && SourceState(channel.source) == AL_PLAYING) {
+      alSourcePause(channel.source);
+    }
   }
   return 0;
 }
 
 int gxtkAudio::Resume() {
   for (gxtkChannel& channel : channels) {
-    if (channel.state == 1 && SourceState(channel.source) == AL_PAUSED) alSourcePlay(channel.source);
+    if (channel.state == vt_audio::ChannelPlaying && SourceState(channel.source) == AL_PAUSED) {
+      alSourcePlay(channel.source);
+    }
   }
   return 0;
 }
@@ -201,43 +205,45 @@ int gxtkAudio::PlaySample(gxtkSample* sample, int channel, int flags) {
   alSourcei(source, AL_LOOPING, flags ? AL_TRUE : AL_FALSE);
   alSourcePlay(source);
   target->HoldSample(sample);
-  target->state = 1;
+  target->state = vt_audio::ChannelPlaying;
   target->playFlags = flags;
   return 0;
 }
 
 int gxtkAudio::StopChannel(int channel) {
   gxtkChannel* target = Channel(channel);
-  if (!target || target->state == 0) return 0;
+  if (!target || target->state == vt_audio::ChannelStopped) return 0;
   alSourceStop(target->source);
-  target->state = 0;
+  target->state = vt_audio::ChannelStopped;
   return 0;
 }
 
 int gxtkAudio::PauseChannel(int channel) {
   gxtkChannel* target = Channel(channel);
-  if (!target || target->state != 1) return 0;
+  if (!target || target->state != vt_audio::ChannelPlaying) return 0;
   if (SourceFinished(target->source)) {
-    target->state = 0;
+    target->state = vt_audio::ChannelStopped;
   } else {
     alSourcePause(target->source);
-    target->state = 2;
+    target->state = vt_audio::ChannelPaused;
   }
   return 0;
 }
 
 int gxtkAudio::ResumeChannel(int channel) {
   gxtkChannel* target = Channel(channel);
-  if (!target || target->state != 2) return 0;
+  if (!target || target->state != vt_audio::ChannelPaused) return 0;
   alSourcePlay(target->source);
-  target->state = 1;
+  target->state = vt_audio::ChannelPlaying;
   return 0;
 }
 
 int gxtkAudio::ChannelState(int channel) {
   gxtkChannel* target = Channel(channel);
   if (!target) return 0;
-  if (target->state == 1 && SourceFinished(target->source)) target->state = 0;
+  if (target->state == vt_audio::ChannelPlaying && SourceFinished(target->source)) {
+    target->state = vt_audio::ChannelStopped;
+  }
   return target->state;
 }
 
@@ -299,7 +305,9 @@ int gxtkAudio::FlushDiscarded() {
   if (discarded.empty()) return 0;
   // A finished source still holds its buffer, which OpenAL would refuse to delete.
   for (gxtkChannel& channel : channels) {
-    if (channel.state != 0 && SourceFinished(channel.source)) alSourcei(channel.source, AL_BUFFER, 0);
+    if (channel.state != vt_audio::ChannelStopped && SourceFinished(channel.source)) {
+      alSourcei(channel.source, AL_BUFFER, 0);
+    }
   }
   std::vector<ALuint> stillAttached;
   for (ALuint buffer : discarded) {

@@ -20,7 +20,7 @@ class gxtkAudio;
 // One decoded sound in an OpenAL buffer.
 //
 // Holders keep a sample alive: the c_Sound made for it, the channel it was
-// last started on, and the music kept for replay. The last Release deletes
+// last started on, and the music kept to be started again. The last Release deletes
 // it. A sample must not outlive the device that loaded it.
 class gxtkSample : public Object {
  public:
@@ -45,12 +45,19 @@ class gxtkSample : public Object {
   int holders = 0;
 };
 
+namespace vt_audio {
+// A channel's state, as ChannelState and MusicState report it.
+inline constexpr int ChannelStopped = 0;
+inline constexpr int ChannelPlaying = 1;  // or finished since, until the device notices
+inline constexpr int ChannelPaused = 2;
+}  // namespace vt_audio
+
 // One channel of the device.
 struct gxtkChannel {
   ALuint source = 0;
   gxtkSample* sample = nullptr;  // the sample last started here, held while attached
   int playFlags = 0;
-  int state = 0;  // 0 stopped, 1 playing, 2 paused (OpenAL may have finished a playing source since)
+  int state = vt_audio::ChannelStopped;  // OpenAL may have finished a playing source since
 
   // The channel's source, generated the first time it is needed.
   ALuint AL_Source();

@@ -39,13 +39,13 @@ TEST_F(InGameTest, ICadeLettersTypedBetweenUpdatesHoldUntilReleased) {
   game.Char('w');
   game.Update();
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(app.p_PlayKey(ActionUp, 0, -1), 1) << i;
+    EXPECT_EQ(app.p_PlayKey(vt_actions::Up, 0, -1), 1) << i;
     EXPECT_EQ(app.keyLatch, 0) << "latched only by a screen acting on it";
     game.Update();
   }
   game.Char('E');
   game.Update();
-  EXPECT_EQ(app.p_PlayKey(ActionUp, 0, -1), 0);
+  EXPECT_EQ(app.p_PlayKey(vt_actions::Up, 0, -1), 0);
 }
 
 TEST_F(InGameTest, GamePadIsReadByEachUpdate) {
@@ -63,11 +63,11 @@ TEST_F(InGameTest, GamePadIsReadByEachUpdate) {
   pad.padButtons[GLFW_GAMEPAD_BUTTON_START] = true;
   joysticks.Plug(0, pad);
   game.Update();
-  EXPECT_EQ(app.p_PlayKeyAll(ActionBack, 1), 1);
+  EXPECT_EQ(app.p_PlayKeyAll(vt_actions::Back, 1), 1);
   EXPECT_EQ(app.paused, 1);
   joysticks.Unplug(0);
   game.Update();
-  EXPECT_EQ(app.p_PlayKeyAll(ActionBack, 1), 0);
+  EXPECT_EQ(app.p_PlayKeyAll(vt_actions::Back, 1), 0);
 }
 
 // A game in play steers by the held arrow key and draws the star field
