@@ -14,7 +14,7 @@
 #include "game/core/settings.h"
 #include "game/frontend/text_buffer.h"
 #include "host/app.h"
-#include "host/vantel_types.h"
+#include "host/base/vantel_types.h"
 
 class c_Image;
 class c_Sound;
