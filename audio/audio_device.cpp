@@ -10,8 +10,7 @@
 
 #include "audio/device_opening.h"
 #include "audio/sample_readers.h"
-#include "host/errors.h"
-#include "host/vt_game.h"
+#include "host/base/errors.h"
 
 gxtkAudio* vt_audio_device = nullptr;
 
@@ -73,8 +72,8 @@ class BufferSink : public OggSink {
 
 // Decodes an Ogg Vorbis file into the buffer through BufferSink; false when
 // the buffer does not hold exactly what the whole-file decoding would give.
-bool StreamOggInto(VtGlfwGame& host, const String& path, ALuint buffer) {
-  FILE* file = host.OpenFile(path, "rb");
+bool StreamOggInto(VtDataFiles* files, const String& path, ALuint buffer) {
+  FILE* file = vt_files_OpenForReading(files, path);
   if (!file) return false;
   BufferSink sink(buffer);
   OggStreamInfo stream;
@@ -104,7 +103,7 @@ void gxtkChannel::HoldSample(gxtkSample* next) {
   sample = next;
 }
 
-gxtkAudio::gxtkAudio() {
+gxtkAudio::gxtkAudio(VtDataFiles* files) : files(files) {
   const VtOpenedAudio opened = vt_audio_TakeOpenedDevice();
   alcDevice = opened.device;
   alcContext = opened.context;
@@ -162,17 +161,15 @@ int gxtkAudio::Resume() {
 }
 
 gxtkSample* gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, const String& path) {
-  VtGlfwGame* host = VtGlfwGame::_glfwGame;
-  if (!host) return nullptr;
   ++decodeCount;
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   // A tune is decoded straight into its buffer when it can be; any stream
   // that does not fit that way (a damaged one, an odd format, no OpenAL)
   // is decoded whole and copied in, as every WAVE file is.
-  if (!buffer || !vt_audio_IsOggFile(path) || !StreamOggInto(*host, path, buffer)) {
+  if (!buffer || !vt_audio_IsOggFile(path) || !StreamOggInto(files, path, buffer)) {
     int length = 0, sampleChannels = 0, format = 0, hertz = 0;
-    unsigned char* data = host->LoadAudioData(path, length, sampleChannels, format, hertz);
+    unsigned char* data = vt_audio_ReadSoundFile(files, path, length, sampleChannels, format, hertz);
     if (!data) {
       if (buffer) alDeleteBuffers(1, &buffer);
       return nullptr;
@@ -264,9 +261,7 @@ int gxtkAudio::SetRate(int channel, float rate) {
 }
 
 bool gxtkAudio::IdentifyMusicFile(const String& path, MusicFileId& id) {
-  VtGlfwGame* host = VtGlfwGame::_glfwGame;
-  if (!host) return false;
-  id.filePath = host->PathToFilePath(path).ToUtf8();
+  id.filePath = vt_files_FilePath(files, path).ToUtf8();
   struct stat info {};
   if (id.filePath.empty() || ::stat(id.filePath.c_str(), &info) != 0) return false;
   id.size = info.st_size;

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/vantel_types.h"
+#include "host/base/data_files.h"
+#include "host/base/vantel_types.h"
 
 class gxtkAudio;
 
@@ -73,8 +74,9 @@ class gxtkAudio : public Object {
   // Opens the default OpenAL device (or takes the one whose opening the
   // program began, vt_audio_BeginOpeningDevice) and makes a context on it
   // current; prints an "OpenAl error: ..." line when that fails and runs
-  // silently.
-  gxtkAudio();
+  // silently. Sound files are read through the files, or, without any, by
+  // file path.
+  explicit gxtkAudio(VtDataFiles* files = nullptr);
   // The game never destroys its device; programs and tests that make
   // several release every sound of a device before destroying it.
   ~gxtkAudio() override;
@@ -141,8 +143,9 @@ class gxtkAudio : public Object {
     long long modifiedNanoseconds = 0;
     bool operator==(const MusicFileId&) const = default;
   };
-  static bool IdentifyMusicFile(const String& path, MusicFileId& id);
+  bool IdentifyMusicFile(const String& path, MusicFileId& id);
 
+  VtDataFiles* files;
   ALCdevice* alcDevice = nullptr;
   ALCcontext* alcContext = nullptr;
   gxtkChannel channels[ChannelCount];

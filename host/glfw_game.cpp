@@ -1,16 +1,13 @@
 // The GLFW host: the fixed-rate main loop with bounded catch-up, suspension
 // by window state, the update rate and clock, and (re-)opening the window.
-#include <GLFW/glfw3.h>
-
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/data_path.h"
+#include "host/base/data_path.h"
+#include "host/glfw_callbacks.h"
 #include "host/vt_game.h"
 #include "host/window_icon.h"
-#include "input/glfw_callbacks.h"
 #include "input/key_codes.h"
-#include "input/key_translation.h"
 
 namespace {
 
@@ -121,26 +118,25 @@ void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
     drawingHeight = height;
     return;
   }
-  ReplaceWindow(width, height, red, green, blue, alpha, depth, stencil, fullscreen);
+  ReplaceWindow({.width = width,
+                 .height = height,
+                 .redBits = red,
+                 .greenBits = green,
+                 .blueBits = blue,
+                 .alphaBits = alpha,
+                 .depthBits = depth,
+                 .stencilBits = stencil,
+                 .fullscreen = fullscreen});
 }
 
-void VtGlfwGame::ReplaceWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
-                               int stencil, bool fullscreen) {
+void VtGlfwGame::ReplaceWindow(const VtWindowDesc& desc) {
   ReleaseHeldKeys();
   // The windowing layer closes the old window with its OpenGL context, opens
   // the new one (centred and titled when it is a normal window) and makes its
   // context current. Failure is noticed by the loop: the window is not open.
-  const VtWindowDesc desc{.width = width,
-                          .height = height,
-                          .redBits = red,
-                          .greenBits = green,
-                          .blueBits = blue,
-                          .alphaBits = alpha,
-                          .depthBits = depth,
-                          .stencilBits = stencil,
-                          .fullscreen = fullscreen,
-                          .title = WindowTitle};
-  windows->OpenWindow(desc, &windowEvents);
+  VtWindowDesc titled = desc;
+  titled.title = WindowTitle;
+  windows->OpenWindow(titled, &windowEvents);
   ++glfwGraphicsSeq;
 }
 
@@ -164,11 +160,10 @@ void VtGlfwGame::LoadWindowIcon() {
 }
 
 // Keys held while the window closes would never see their release; the game
-// is told of it before the new window opens.
+// is told of it before the new window opens, from the highest code down.
 void VtGlfwGame::ReleaseHeldKeys() {
-  for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; ++key) {
-    const int code = TransKey(key);
-    if (code != 0 && windows->KeyPressed(key)) KeyEvent(c_VtGameEvent::KeyUp, code);
+  for (int code = c_InputDevice::KeyCodeCount - 1; code > 0; --code) {
+    if (windows->KeyPressed(code)) KeyEvent(c_VtGameEvent::KeyUp, code);
   }
 }
 
@@ -192,11 +187,11 @@ void VtGlfwGame::OnWindowClose() {
   KeyEvent(c_VtGameEvent::KeyUp, vt_keys::Close);
 }
 
-void VtGlfwGame::WindowEvents::OnKey(int glfwKey, int action) { vtGlfwOnKey(host, glfwKey, action); }
+void VtGlfwGame::WindowEvents::OnKey(int key, VtKeyAction action) { vtGlfwOnKey(host, key, action); }
 
 void VtGlfwGame::WindowEvents::OnChar(unsigned codepoint) { vtGlfwOnChar(host, codepoint); }
 
-void VtGlfwGame::WindowEvents::OnMouseButton(int button, int action) {
+void VtGlfwGame::WindowEvents::OnMouseButton(int button, VtKeyAction action) {
   double x = 0, y = 0;
   host->windows->CursorPos(x, y);
   vtGlfwOnMouseButton(host, button, action, x, y);
@@ -205,3 +200,12 @@ void VtGlfwGame::WindowEvents::OnMouseButton(int button, int action) {
 void VtGlfwGame::WindowEvents::OnMousePos(double x, double y) { vtGlfwOnMousePos(host, x, y); }
 
 void VtGlfwGame::WindowEvents::OnWindowClose() { host->OnWindowClose(); }
+
+void VtGlfwGame::GraphicsWindow::WindowSize(int& width, int& height) {
+  width = height = 0;
+  if (host->windows) host->windows->WindowSize(width, height);
+}
+
+void VtGlfwGame::GraphicsWindow::SwapBuffers() {
+  if (host->windows) host->windows->SwapBuffers();
+}

@@ -69,12 +69,10 @@ void VtGlfwGame::FlipViewerFullScreen() {
 
 void VtGlfwGame::OpenViewerWindow() {
   if (viewerFullScreen) {
-    const VtDisplayMode desktop = windows->DesktopMode();
-    ReplaceWindow(desktop.width, desktop.height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, true);
+    ReplaceWindow(vt_window_FullScreen(windows->DesktopMode()));
   } else {
     KeepOnDesktop(*windows, viewerWidth, viewerHeight);
-    constexpr int Bits = vt_window_ColourBits;
-    ReplaceWindow(viewerWidth, viewerHeight, Bits, Bits, Bits, 0, 0, 0, false);
+    ReplaceWindow(vt_window_Normal(viewerWidth, viewerHeight));
   }
 }
 

@@ -5,25 +5,14 @@
 
 #include <cstdio>
 
-#include "host/vantel_types.h"
+#include "graphics/graphics_device.h"
+#include "host/base/data_files.h"
+#include "host/base/vantel_types.h"
+#include "host/base/game_events.h"
 #include "host/watched_replay.h"
 #include "host/window_system.h"
-
-// Host event kinds, the first argument of KeyEvent, MouseEvent, TouchEvent
-// and MotionEvent.
-class c_VtGameEvent {
- public:
-  static constexpr int KeyDown = 1;
-  static constexpr int KeyUp = 2;
-  static constexpr int KeyChar = 3;
-  static constexpr int MouseDown = 4;
-  static constexpr int MouseUp = 5;
-  static constexpr int MouseMove = 6;
-  static constexpr int TouchDown = 7;
-  static constexpr int TouchUp = 8;
-  static constexpr int TouchMove = 9;
-  static constexpr int MotionAccel = 10;
-};
+#include "input/input_device.h"
+#include "input/joystick_source.h"
 
 // Receiver of all host events; every operation does nothing here.
 class VtGameDelegate : public Object {
@@ -47,7 +36,10 @@ class VtGlfwVideoMode : public Object {
   const int width, height, redBits, greenBits, blueBits;
 };
 
-class VtGame : public Object {
+// The host is also what its devices are handed: the game's files for the
+// graphics and audio devices, the joysticks and the keyboard switch for the
+// input device.
+class VtGame : public Object, public VtDataFiles, public VtInputHost {
  public:
   static VtGame* _game;
 
@@ -70,10 +62,13 @@ class VtGame : public Object {
   }
   virtual void OpenUrl(const String& address) {}
   virtual void SetMouseVisible(bool visible) {}
-  virtual String PathToFilePath(const String& path) { return path; }
-  virtual FILE* OpenFile(const String& path, const String& mode);
+  String PathToFilePath(const String& path) override { return path; }
+  FILE* OpenFile(const String& path, const String& mode) override;
   // The whole file as a new buffer owned by the caller (delete[]), or null.
   virtual unsigned char* LoadData(const String& path, int& length);
+  // What the window's graphics device is made with: here no window, the
+  // host's files.
+  virtual gxtkGraphicsDesc GraphicsDesc() { return {.files = this}; }
   [[noreturn]] virtual void Die(ThrowableObject* error);
   virtual void gc_collect() {}
 
@@ -137,6 +132,11 @@ class VtGlfwGame : public VtGame {
   void OnWindowClose();
 
   VtWindowSystem* Windows() { return windows; }
+  // Where PollJoystick reads the joysticks; none means there are none.
+  void SetJoystickSource(VtJoystickSource* source) { joysticks = source; }
+  // The window's graphics device draws into the window system's window at
+  // the size DrawingSize gives.
+  gxtkGraphicsDesc GraphicsDesc() override { return {.window = &graphicsWindow, .files = this}; }
 
   // Watching a recorded game (replay_watching.cpp): Run opens the window at
   // the recorded size and starts the replay; the player's keys, mouse and
@@ -169,9 +169,9 @@ class VtGlfwGame : public VtGame {
   class WindowEvents : public VtWindowEvents {
    public:
     explicit WindowEvents(VtGlfwGame* host) : host(host) {}
-    void OnKey(int glfwKey, int action) override;
+    void OnKey(int key, VtKeyAction action) override;
     void OnChar(unsigned codepoint) override;
-    void OnMouseButton(int button, int action) override;
+    void OnMouseButton(int button, VtKeyAction action) override;
     void OnMousePos(double x, double y) override;
     void OnWindowClose() override;
 
@@ -194,16 +194,29 @@ class VtGlfwGame : public VtGame {
   // While watching: the full screen when the viewer has it, else the window
   // at the viewer's size.
   void OpenViewerWindow();
-  // Closes the window and opens one as described (SetGlfwWindow's work
-  // without its watching rule).
-  void ReplaceWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
-                     bool fullscreen);
+  // Closes the window and opens one as described, titled "Brakkel" when it
+  // is a normal window (SetGlfwWindow's work without its watching rule).
+  void ReplaceWindow(const VtWindowDesc& desc);
   // While watching: carries out the viewer's F11 outside the window's event
   // callbacks; true when the viewer or the recorded run has ended watching.
   bool WatchingOver();
 
+  // The window as the graphics device sees it.
+  class GraphicsWindow : public VtGraphicsWindow {
+   public:
+    explicit GraphicsWindow(VtGlfwGame* host) : host(host) {}
+    void WindowSize(int& width, int& height) override;
+    bool DrawingSize(int& width, int& height) override { return host->DrawingSize(width, height); }
+    void SwapBuffers() override;
+
+   private:
+    VtGlfwGame* host;
+  };
+
   VtWindowSystem* windows;
+  VtJoystickSource* joysticks = nullptr;
   WindowEvents windowEvents{this};
+  GraphicsWindow graphicsWindow{this};
   bool iconified = false;
   double nextUpdate = 0;
   double updatePeriod = 0;
@@ -228,6 +241,3 @@ class VtVantelGame : public VtGlfwGame {
   // the given game-side replay, or checks one with the game-side check.
   static int Main(int argc, char** argv, VtWatchedReplay& replay, ReplayCheck check);
 };
-
-// Incremented each time a window, and so an OpenGL context, is opened.
-extern int glfwGraphicsSeq;

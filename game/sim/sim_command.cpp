@@ -15,8 +15,8 @@
 #include "game/sim/bot_at_keyboard.h"
 #include "game/frontend/replay_files.h"
 #include "host/app.h"
-#include "host/game_folders.h"
-#include "host/state_file.h"
+#include "host/base/game_folders.h"
+#include "host/base/state_file.h"
 
 namespace {
 

@@ -59,7 +59,7 @@ TEST(AudioWithoutDevice, ReportsTheMissingDeviceAndRunsSilently) {
   VtGlfwGame host{nullptr};
   VtGlfwGame::_glfwGame = &host;
   vt_audio_BeginOpeningDevice();
-  gxtkAudio audio;
+  gxtkAudio audio(&host);
   vt_audio_SetAudioDevice(&audio);
   EXPECT_EQ(audio.AlcDevice(), nullptr);
   EXPECT_EQ(audio.AlcContext(), nullptr);

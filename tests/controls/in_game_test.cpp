@@ -18,7 +18,6 @@ constexpr int EffectSheet = 96;
 class InGameTest : public ::testing::Test {
  protected:
   InGameTest() { gametest::UseNullAudioBackend(); }
-  ~InGameTest() override { vt_input_SetJoystickSource(nullptr); }
 
   static int RecordsOfSlot(const c_MyApp& app, int slot) {
     int count = 0;
@@ -50,8 +49,8 @@ TEST_F(InGameTest, ICadeLettersTypedBetweenUpdatesHoldUntilReleased) {
 
 TEST_F(InGameTest, GamePadIsReadByEachUpdate) {
   VtFakeJoystickSource joysticks;
-  vt_input_SetJoystickSource(&joysticks);
   c_HeadlessGame game;
+  game.Host().SetJoystickSource(&joysticks);
   game.FinishLoading();
   c_MyApp& app = game.App();
   // In play, Start pauses; in the menu it would end the program.

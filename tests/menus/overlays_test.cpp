@@ -457,10 +457,7 @@ TEST_F(OverlayTest, GamePadPlaysFromMenuThroughPauseBackToTheMenu) {
   pad.padAxes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = pad.padAxes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1;
   pads.Plug(0, pad);
   pads.Plug(1, pad);
-  struct PollPads {
-    explicit PollPads(VtJoystickSource* source) { vt_input_SetJoystickSource(source); }
-    ~PollPads() { vt_input_SetJoystickSource(nullptr); }
-  } poll(&pads);
+  game->Host().SetJoystickSource(&pads);
   const auto press = [&](int button) {
     pads.Reading(1).padButtons[button] = true;
     Frames(1);
