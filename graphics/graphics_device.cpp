@@ -59,7 +59,7 @@ void gxtkGraphics::ReadWindowSize() {
   host->Windows()->WindowSize(windowWidth, windowHeight);
   width = windowWidth;
   height = windowHeight;
-  host->DrawingSize(width, height);
+  host->Viewer().DrawingSize(width, height);
   // A drawing size other than the window's lies in the window's middle.
   viewX = (windowWidth - width) / 2;
   viewY = windowHeight - height - (windowHeight - height) / 2;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "host/replay_viewer.h"
 #include "host/vantel_types.h"
 #include "host/watched_replay.h"
 #include "host/window_system.h"
@@ -151,27 +152,19 @@ class VtGlfwGame : public VtGame {
 
   VtWindowSystem* Windows() { return windows; }
 
-  // Watching a recorded game (replay_watching.cpp): Run opens the window at
-  // the recorded size and starts the replay; the player's keys, mouse and
-  // pads do not reach the game, except that Escape, F4 and the close request
-  // leave and F11 switches full screen; the window's focus does not suspend
-  // the game; Run returns when the run has ended.
-  void Watch(VtWatchedReplay* replay);
-  bool Watching() const { return watched != nullptr; }
-  // The viewer's F11: the screen shows the watched run, which goes on
-  // drawing at the size its own windows have (the recorded sizes), or the
-  // window of that size again.
-  void FlipViewerFullScreen();
-  // The size the game draws at when it is not the window's: the watched
-  // run's own size while the viewer shows it full screen or in a window of
-  // another size (the graphics device puts it in the middle of the window,
-  // one pixel a pixel). False, with the sizes left alone, otherwise.
-  bool DrawingSize(int& width, int& height) const;
-  // While watching: the size of the viewer's window when it is not full
-  // screen, at most the desktop's; the run draws at its own sizes in its
-  // middle. An empty side keeps the window's. The window is made anew only
-  // when its size changes.
-  void SizeViewerWindow(int width, int height);
+  // Watching a recorded game: Run opens the window at the recorded size and
+  // starts the replay; the player's keys, mouse and pads do not reach the
+  // game, except that Escape, F4 and the close request leave and F11
+  // switches full screen; the window's focus does not suspend the game; Run
+  // returns when the run has ended. The viewer decides all of it.
+  void Watch(VtWatchedReplay* replay) { viewer.Watch(replay); }
+  bool Watching() const { return viewer.Watching(); }
+  const VtReplayViewer& Viewer() const { return viewer; }
+  // The viewer's (see VtReplayViewer): F11, the size the game draws at, the
+  // size of the viewer's window.
+  void FlipViewerFullScreen() { viewer.FlipFullScreen(); }
+  bool DrawingSize(int& width, int& height) const { return viewer.DrawingSize(width, height); }
+  void SizeViewerWindow(int width, int height) { viewer.SizeWindow(width, height); }
   void KeyEvent(int event, int data) override;
   void MouseEvent(int event, int data, float x, float y) override;
   void TouchEvent(int event, int data, float x, float y) override;
@@ -195,25 +188,19 @@ class VtGlfwGame : public VtGame {
   // Follows the window's state: suspends when it is iconified or loses focus,
   // resumes when it has focus again.
   void FollowWindowState();
-  // Runs up to 4 updates (1 while watching); returns false when the schedule
-  // is still behind.
+  // Runs up to 4 updates (1 when the viewer renders every update); returns
+  // false when the schedule is still behind.
   bool RunUpdateBatch();
   void ReleaseHeldKeys();
   // The game's icon at each size the data folder holds, for every window.
   void LoadWindowIcon();
-  // The first window: full screen when asked, else the recorded size while
-  // watching, else 640 by 480.
+  // The first window: the viewer's while watching, else full screen when
+  // asked, else 640 by 480.
   void OpenFirstWindow();
-  // While watching: the full screen when the viewer has it, else the window
-  // at the viewer's size.
-  void OpenViewerWindow();
   // Closes the window and opens one as described (SetGlfwWindow's work
   // without its watching rule).
   void ReplaceWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
                      bool fullscreen);
-  // While watching: carries out the viewer's F11 outside the window's event
-  // callbacks; true when the viewer or the recorded run has ended watching.
-  bool WatchingOver();
 
   VtWindowSystem* windows;
   WindowEvents windowEvents{this};
@@ -221,14 +208,10 @@ class VtGlfwGame : public VtGame {
   double nextUpdate = 0;
   double updatePeriod = 0;
   bool fullScreenAtStart = false;
-  VtWatchedReplay* watched = nullptr;
-  bool viewerLeft = false;
-  bool viewerFlip = false;
-  bool viewerFullScreen = false;
-  // The size of the last window the watched run asked for: the size it draws at.
-  int drawingWidth = 0, drawingHeight = 0;
-  // The size of the viewer's window when it is not full screen.
-  int viewerWidth = 0, viewerHeight = 0;
+  VtReplayViewer viewer{windows, [this](const VtWindowDesc& d) {
+                           ReplaceWindow(d.width, d.height, d.redBits, d.greenBits, d.blueBits, d.alphaBits,
+                                         d.depthBits, d.stencilBits, d.fullscreen);
+                         }};
 };
 
 class VtVantelGame : public VtGlfwGame {

@@ -113,7 +113,7 @@ void vt_input_SetJoystickSource(VtJoystickSource* source) { currentSource = sour
 
 bool VtGlfwGame::PollJoystick(int port, Array<float>& joyX, Array<float>& joyY, Array<float>& joyZ,
                               Array<bool>& buttons) {
-  if (port < 0 || port >= c_InputDevice::JoystickCount || Watching()) return false;
+  if (port < 0 || port >= c_InputDevice::JoystickCount || !viewer.PassInput()) return false;
   VtJoystickReading reading;
   if (!currentSource->Read(port, reading)) return false;
   if (reading.gamepad) {
