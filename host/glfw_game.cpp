@@ -38,38 +38,53 @@ int VtGlfwGame::Millisecs() {
 void VtGlfwGame::SetMouseVisible(bool visible) { windows->SetCursorVisible(visible); }
 
 void VtGlfwGame::Run() {
-  OpenFirstWindow();
-  StartGame();
-  if (watched) watched->Start();
-  RenderGame();
-  LoadWindowIcon();  // after the first frame, which it must not delay
+  StartRun();
   for (;;) {
-    windows->PollEvents();
-    if (!windows->WindowOpen() || WatchingOver()) return;
-    FollowWindowState();
-
-    if (updateRate == 0 || suspended) {
-      if (!iconified) RenderGame();
-      windows->WaitEvents();
-      continue;
-    }
-    const double delay = nextUpdate - windows->Time();
-    if (delay > 0) {
-      windows->Sleep(delay);  // the loop polls again before anything else
-      continue;
-    }
-    if (!RunUpdateBatch()) {
-      RenderGame();
-      if (updateRate != 0) nextUpdate = windows->Time();  // drop the backlog
+    const VtLoopNext next = RunPass();
+    switch (next.kind) {
+      case VtLoopNext::Kind::Quit:
+        return;
+      case VtLoopNext::Kind::Sleep:
+        windows->Sleep(next.seconds);  // the loop polls again before anything else
+        break;
+      case VtLoopNext::Kind::WaitEvents:
+        windows->WaitEvents();
+        break;
+      case VtLoopNext::Kind::Pass:
+        break;
     }
   }
 }
 
+void VtGlfwGame::StartRun() {
+  OpenFirstWindow();
+  StartGame();
+  viewer.Start();
+  RenderGame();
+  LoadWindowIcon();  // after the first frame, which it must not delay
+}
+
+VtLoopNext VtGlfwGame::RunPass() {
+  windows->PollEvents();
+  if (!windows->WindowOpen() || viewer.Over()) return {VtLoopNext::Kind::Quit};
+  FollowWindowState();
+
+  if (updateRate == 0 || suspended) {
+    if (!iconified) RenderGame();
+    return {VtLoopNext::Kind::WaitEvents};
+  }
+  const double delay = nextUpdate - windows->Time();
+  if (delay > 0) return {VtLoopNext::Kind::Sleep, delay};
+  if (!RunUpdateBatch()) {
+    RenderGame();
+    if (updateRate != 0) nextUpdate = windows->Time();  // drop the backlog
+  }
+  return {VtLoopNext::Kind::Pass};
+}
+
 void VtGlfwGame::OpenFirstWindow() {
-  if (watched) {
-    viewerFullScreen = fullScreenAtStart;
-    OpenViewerWindow();
-  } else if (fullScreenAtStart) {
+  if (viewer.OpenFirstWindow(fullScreenAtStart)) return;
+  if (fullScreenAtStart) {
     OpenFullScreenWindow();
   } else {
     constexpr int Bits = vt_window_ColourBits;
@@ -78,7 +93,7 @@ void VtGlfwGame::OpenFirstWindow() {
 }
 
 void VtGlfwGame::FollowWindowState() {
-  if (watched) return;  // a watched run suspends only where it was recorded to
+  if (!viewer.SuspendsWithWindow()) return;
   if (windows->Iconified()) {
     if (!suspended) {
       iconified = true;
@@ -99,9 +114,7 @@ bool VtGlfwGame::RunUpdateBatch() {
   for (int i = 0; i < MaxCatchUpUpdates; ++i) {
     nextUpdate += updatePeriod;
     UpdateGame();
-    // A watched run renders after every update, as the run was recorded:
-    // the sizes its renders see decide what its next updates do.
-    if (updateRate == 0 || nextUpdate > windows->Time() || watched) {
+    if (updateRate == 0 || nextUpdate > windows->Time() || viewer.RendersEveryUpdate()) {
       RenderGame();
       return true;
     }
@@ -111,13 +124,7 @@ bool VtGlfwGame::RunUpdateBatch() {
 
 void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen) {
-  if (watched) {
-    // A watched run draws at the sizes of its own windows; the viewer's
-    // window follows them apart (SizeViewerWindow).
-    drawingWidth = width;
-    drawingHeight = height;
-    return;
-  }
+  if (!viewer.GameOpensWindow(width, height)) return;
   ReplaceWindow({.width = width,
                  .height = height,
                  .redBits = red,
@@ -180,6 +187,22 @@ Array<VtGlfwVideoMode*> VtGlfwGame::GetGlfwVideoModes() {
     result[i] = new VtGlfwVideoMode(mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits);
   }
   return result;
+}
+
+void VtGlfwGame::KeyEvent(int event, int data) {
+  if (viewer.PassKey(event, data)) VtGame::KeyEvent(event, data);
+}
+
+void VtGlfwGame::MouseEvent(int event, int data, float x, float y) {
+  if (viewer.PassInput()) VtGame::MouseEvent(event, data, x, y);
+}
+
+void VtGlfwGame::TouchEvent(int event, int data, float x, float y) {
+  if (viewer.PassInput()) VtGame::TouchEvent(event, data, x, y);
+}
+
+void VtGlfwGame::MotionEvent(int event, int data, float x, float y, float z) {
+  if (viewer.PassInput()) VtGame::MotionEvent(event, data, x, y, z);
 }
 
 void VtGlfwGame::OnWindowClose() {

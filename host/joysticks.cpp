@@ -3,6 +3,6 @@
 
 bool VtGlfwGame::PollJoystick(int port, Array<float>& joyX, Array<float>& joyY, Array<float>& joyZ,
                               Array<bool>& buttons) {
-  if (port < 0 || port >= c_InputDevice::JoystickCount || Watching() || !joysticks) return false;
+  if (port < 0 || port >= c_InputDevice::JoystickCount || !viewer.PassInput() || !joysticks) return false;
   return vt_input_ReadJoystick(*joysticks, port, joyX, joyY, joyZ, buttons);
 }

@@ -9,6 +9,7 @@
 #include "host/base/data_files.h"
 #include "host/base/vantel_types.h"
 #include "host/base/game_events.h"
+#include "host/replay_viewer.h"
 #include "host/watched_replay.h"
 #include "host/window_system.h"
 #include "input/input_device.h"
@@ -27,6 +28,13 @@ class VtGameDelegate : public Object {
   virtual void TouchEvent(int event, int data, float x, float y) {}
   virtual void MotionEvent(int event, int data, float x, float y, float z) {}
   virtual void DiscardGraphics() {}
+};
+
+// What the platform's loop does after one pass of the main loop.
+struct VtLoopNext {
+  enum class Kind { Pass, Sleep, WaitEvents, Quit };
+  Kind kind = Kind::Pass;
+  double seconds = 0;  // with Sleep: how long
 };
 
 class VtGlfwVideoMode : public Object {
@@ -117,7 +125,13 @@ class VtGlfwGame : public VtGame {
                              bool fullscreen);
   // The full-screen window at the desktop's size and colour depth.
   void OpenFullScreenWindow();
-  virtual void Run();
+  // Opens the first window, starts the game (and the watched replay), renders once and sets the icon.
+  void StartRun();
+  // One pass: poll events, follow the window state (suspend/resume), up to 4 updates, one render;
+  // says what the platform's loop does next. The desktop loop sleeps or waits as told;
+  // a per-frame platform callback returns to the browser on Sleep/WaitEvents and stops on Quit.
+  VtLoopNext RunPass();
+  virtual void Run();  // StartRun(), then for (;;) RunPass() with the desktop's sleeping and waiting
 
   // Whether Run opens the first window full screen instead of the 640 by
   // 480 window (the --fullscreen option).
@@ -138,27 +152,19 @@ class VtGlfwGame : public VtGame {
   // the size DrawingSize gives.
   gxtkGraphicsDesc GraphicsDesc() override { return {.window = &graphicsWindow, .files = this}; }
 
-  // Watching a recorded game (replay_watching.cpp): Run opens the window at
-  // the recorded size and starts the replay; the player's keys, mouse and
-  // pads do not reach the game, except that Escape, F4 and the close request
-  // leave and F11 switches full screen; the window's focus does not suspend
-  // the game; Run returns when the run has ended.
-  void Watch(VtWatchedReplay* replay);
-  bool Watching() const { return watched != nullptr; }
-  // The viewer's F11: the screen shows the watched run, which goes on
-  // drawing at the size its own windows have (the recorded sizes), or the
-  // window of that size again.
-  void FlipViewerFullScreen();
-  // The size the game draws at when it is not the window's: the watched
-  // run's own size while the viewer shows it full screen or in a window of
-  // another size (the graphics device puts it in the middle of the window,
-  // one pixel a pixel). False, with the sizes left alone, otherwise.
-  bool DrawingSize(int& width, int& height) const;
-  // While watching: the size of the viewer's window when it is not full
-  // screen, at most the desktop's; the run draws at its own sizes in its
-  // middle. An empty side keeps the window's. The window is made anew only
-  // when its size changes.
-  void SizeViewerWindow(int width, int height);
+  // Watching a recorded game: Run opens the window at the recorded size and
+  // starts the replay; the player's keys, mouse and pads do not reach the
+  // game, except that Escape, F4 and the close request leave and F11
+  // switches full screen; the window's focus does not suspend the game; Run
+  // returns when the run has ended. The viewer decides all of it.
+  void Watch(VtWatchedReplay* replay) { viewer.Watch(replay); }
+  bool Watching() const { return viewer.Watching(); }
+  const VtReplayViewer& Viewer() const { return viewer; }
+  // The viewer's (see VtReplayViewer): F11, the size the game draws at, the
+  // size of the viewer's window.
+  void FlipViewerFullScreen() { viewer.FlipFullScreen(); }
+  bool DrawingSize(int& width, int& height) const { return viewer.DrawingSize(width, height); }
+  void SizeViewerWindow(int width, int height) { viewer.SizeWindow(width, height); }
   void KeyEvent(int event, int data) override;
   void MouseEvent(int event, int data, float x, float y) override;
   void TouchEvent(int event, int data, float x, float y) override;
@@ -182,24 +188,18 @@ class VtGlfwGame : public VtGame {
   // Follows the window's state: suspends when it is iconified or loses focus,
   // resumes when it has focus again.
   void FollowWindowState();
-  // Runs up to 4 updates (1 while watching); returns false when the schedule
-  // is still behind.
+  // Runs up to 4 updates (1 when the viewer renders every update); returns
+  // false when the schedule is still behind.
   bool RunUpdateBatch();
   void ReleaseHeldKeys();
   // The game's icon at each size the data folder holds, for every window.
   void LoadWindowIcon();
-  // The first window: full screen when asked, else the recorded size while
-  // watching, else 640 by 480.
+  // The first window: the viewer's while watching, else full screen when
+  // asked, else 640 by 480.
   void OpenFirstWindow();
-  // While watching: the full screen when the viewer has it, else the window
-  // at the viewer's size.
-  void OpenViewerWindow();
   // Closes the window and opens one as described, titled "Brakkel" when it
   // is a normal window (SetGlfwWindow's work without its watching rule).
   void ReplaceWindow(const VtWindowDesc& desc);
-  // While watching: carries out the viewer's F11 outside the window's event
-  // callbacks; true when the viewer or the recorded run has ended watching.
-  bool WatchingOver();
 
   // The window as the graphics device sees it.
   class GraphicsWindow : public VtGraphicsWindow {
@@ -221,14 +221,7 @@ class VtGlfwGame : public VtGame {
   double nextUpdate = 0;
   double updatePeriod = 0;
   bool fullScreenAtStart = false;
-  VtWatchedReplay* watched = nullptr;
-  bool viewerLeft = false;
-  bool viewerFlip = false;
-  bool viewerFullScreen = false;
-  // The size of the last window the watched run asked for: the size it draws at.
-  int drawingWidth = 0, drawingHeight = 0;
-  // The size of the viewer's window when it is not full screen.
-  int viewerWidth = 0, viewerHeight = 0;
+  VtReplayViewer viewer{windows, [this](const VtWindowDesc& desc) { ReplaceWindow(desc); }};
 };
 
 class VtVantelGame : public VtGlfwGame {

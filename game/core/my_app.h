@@ -199,8 +199,8 @@ class c_MyApp : public c_App, public VtStartState {
   // applied, the host's own suspends are not, and nothing is saved. The
   // replay must outlive the run.
   void p_StartReplay(const VtReplay& replay);
-  // Whether the watched run is over: every recorded update has run, the game
-  // went back to the menu early, or the viewer pressed Escape.
+  // Whether the watched run is over: every recorded update has run or the
+  // game went back to the menu early. (The viewer's leaving is the host's.)
   bool p_ReplayEnded() const;
   // Whether a replay is being watched.
   bool p_Replaying() const;

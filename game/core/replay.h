@@ -50,11 +50,14 @@ inline constexpr int TouchCount = c_InputDevice::TouchCount;
 inline constexpr int AxesPerJoystick = 6;
 inline constexpr int AxisCount = c_InputDevice::JoystickCount * AxesPerJoystick;
 
-// The window's own keys: the player keeps the live held state and hits of
-// these (the viewer's), so that a viewer can switch full screen and leave.
+// The window's own keys, which act on the program rather than on play: the
+// player leaves the device's held state and hits of these as they are and
+// never plays back a recorded held state of them. (A viewer's keys never
+// reach the device: the host's replay viewer takes them.)
 inline constexpr int ViewerKeys[] = {vt_keys::F4, vt_keys::F11, vt_keys::Close};
 // Of those, the keys whose recorded hits are never played back: a recorded
-// game never quits. A recorded F11 is played back, beside the viewer's.
+// game never quits, neither in the window nor in the checker. A recorded
+// F11 is played back.
 inline constexpr int QuitKeys[] = {vt_keys::F4, vt_keys::Close};
 
 // The game's settings kept in the start state (all of them).

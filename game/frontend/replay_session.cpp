@@ -16,7 +16,6 @@
 #include "host/base/random.h"
 #include "host/vt_game.h"
 #include "input/input_device.h"
-#include "input/key_codes.h"
 
 namespace {
 
@@ -212,15 +211,10 @@ void ResizeForNextUpdate(c_ReplaySession& session, uint32_t next) {
 // A full-screen switch of the recorded input (F11 or the option box's
 // display line) lets go of the keys it let go of, recorded with the next
 // update; the window keeps the recorded size, which changes only when the
-// recording's render saw it change. A switch of the viewer's own F11 is the
-// viewer's.
+// recording's render saw it change. (The viewer's own F11 never reaches the
+// game: the host's viewer takes it.)
 void FollowRecordedSwitch(c_ReplaySession& session) {
   c_ReplayPlayer& player = *session.player;
-  const VtReplayInput& recorded = player.Current();
-  const bool recordedF11 =
-      std::find(recorded.hits.begin(), recorded.hits.begin() + recorded.hitCount, vt_keys::F11) !=
-      recorded.hits.begin() + recorded.hitCount;
-  if (vt_input_KeyHit(vt_keys::F11) && !recordedF11) return;
   for (const VtReplayEvent& event : player.EventsBefore(player.Next())) {
     if (event.kind == VtReplayEventKind::ReleaseKey) vt_input_device->keyDown[event.a] = false;
   }
@@ -289,7 +283,6 @@ void ApplyEvent(c_MyApp& app, c_ReplaySession& session, const VtReplayEvent& eve
 
 void PlayUpdate(c_MyApp& app, c_ReplaySession& session) {
   c_InputDevice& device = *vt_input_device;
-  if (vt_input_KeyHit(vt_keys::Escape)) session.leaveRequested = true;
   if (session.startPending) {
     if (app.loaderStep != 0) {
       vt_replay_Restore(VtReplayInput{}, device);
@@ -325,12 +318,10 @@ void c_ReplaySession::Start(const VtReplay& recorded) {
   player.emplace(recorded);
   startPending = true;
   started = false;
-  leaveRequested = false;
 }
 
 bool c_ReplaySession::Ended(const c_MyApp& app) const {
   if (!watched) return false;
-  if (leaveRequested) return true;
   if (!started) return false;
   return player->Done() || BackAtMenu(app);
 }

@@ -32,7 +32,6 @@ class c_ReplaySession : public c_ReplayHooks {
   int windowWidth = 0, windowHeight = 0;
   bool startPending = false;
   bool started = false;
-  bool leaveRequested = false;
   // True while a recorded suspend or resume is being applied, the only time
   // the lifecycle callbacks act when watching.
   bool applyingEvent = false;

@@ -19,7 +19,7 @@ bool c_ScriptedWindows::OpenWindow(const VtWindowDesc& desc, VtWindowEvents* eve
 
 std::pair<int, int> c_HeadlessGraphics::DrawingSize() const {
   std::pair<int, int> size{windows.width, windows.height};
-  if (VtGlfwGame::_glfwGame) VtGlfwGame::_glfwGame->DrawingSize(size.first, size.second);
+  if (VtGlfwGame::_glfwGame) VtGlfwGame::_glfwGame->Viewer().DrawingSize(size.first, size.second);
   return size;
 }
 
