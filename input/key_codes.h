@@ -1,6 +1,6 @@
 // The key codes of the input device, one name per code: the keyboard keys the
-// host translates, the mouse buttons, and the bases of the joystick-button and
-// touch ranges.
+// window system translates its platform's keys into, the mouse buttons, and
+// the bases of the joystick-button and touch ranges.
 #pragma once
 
 namespace vt_keys {
