@@ -7,8 +7,8 @@
 // with only the main stick's vertical axis (the second one) negated, because
 // GLFW 3 reports it positive downward on every platform; which raw axis is a
 // second stick's vertical is unknown, so the others pass as reported.
-#include <GLFW/glfw3.h>
-
+// The readings come from the platform's source (glfw_joystick_source.cpp on
+// the desktop) or one a test sets.
 #include <algorithm>
 
 #include "host/vt_game.h"
@@ -17,18 +17,16 @@
 
 namespace {
 
-VtGlfwJoystickSource glfwSource;
-VtJoystickSource* currentSource = &glfwSource;
+VtJoystickSource* currentSource = &vt_input_PlatformJoystickSource();
 
 // GLFW's game pad buttons in the order of the game's button numbers: A, B,
 // X, Y, shoulders, back, start, d-pad left, up, right, down, stick presses,
 // guide.
+using Pad = VtJoystickReading;
 constexpr int PadButtonForGameButton[VtJoystickReading::GamepadButtons] = {
-    GLFW_GAMEPAD_BUTTON_A,          GLFW_GAMEPAD_BUTTON_B,          GLFW_GAMEPAD_BUTTON_X,
-    GLFW_GAMEPAD_BUTTON_Y,          GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER,
-    GLFW_GAMEPAD_BUTTON_BACK,       GLFW_GAMEPAD_BUTTON_START,      GLFW_GAMEPAD_BUTTON_DPAD_LEFT,
-    GLFW_GAMEPAD_BUTTON_DPAD_UP,    GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, GLFW_GAMEPAD_BUTTON_DPAD_DOWN,
-    GLFW_GAMEPAD_BUTTON_LEFT_THUMB, GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, GLFW_GAMEPAD_BUTTON_GUIDE,
+    Pad::A,        Pad::B,         Pad::X,         Pad::Y,        Pad::LeftBumper,
+    Pad::RightBumper, Pad::Back,   Pad::Start,     Pad::DpadLeft, Pad::DpadUp,
+    Pad::DpadRight, Pad::DpadDown, Pad::LeftThumb, Pad::RightThumb, Pad::Guide,
 };
 
 // Triggers rest at 0 like any other third axis: 0 released, 1 fully pressed.
@@ -39,12 +37,12 @@ float TriggerValue(float glfwTrigger) { return (glfwTrigger + 1) * 0.5f; }
 void FillFromGamepad(const VtJoystickReading& reading, Array<float>& joyX, Array<float>& joyY, Array<float>& joyZ,
                      Array<bool>& buttons) {
   const float* pad = reading.padAxes;
-  joyX[0] = pad[GLFW_GAMEPAD_AXIS_LEFT_X];
-  joyY[0] = -pad[GLFW_GAMEPAD_AXIS_LEFT_Y];
-  joyZ[0] = TriggerValue(pad[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER]);
-  joyX[1] = pad[GLFW_GAMEPAD_AXIS_RIGHT_X];
-  joyY[1] = -pad[GLFW_GAMEPAD_AXIS_RIGHT_Y];
-  joyZ[1] = TriggerValue(pad[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER]);
+  joyX[0] = pad[Pad::LeftX];
+  joyY[0] = -pad[Pad::LeftY];
+  joyZ[0] = TriggerValue(pad[Pad::LeftTrigger]);
+  joyX[1] = pad[Pad::RightX];
+  joyY[1] = -pad[Pad::RightY];
+  joyZ[1] = TriggerValue(pad[Pad::RightTrigger]);
   for (int b = 0; b < VtJoystickReading::GamepadButtons; ++b) buttons[b] = reading.padButtons[PadButtonForGameButton[b]];
 }
 
@@ -71,45 +69,9 @@ void FillFromRawJoystick(const VtJoystickReading& reading, Array<float>& joyX, A
   for (int b = 0; b < count; ++b) buttons[b] = reading.buttons[b];
 }
 
-// The GLFW joystick slot of the port-th connected joystick, or -1.
-int ConnectedJoystick(int port) {
-  for (int jid = GLFW_JOYSTICK_1; jid <= GLFW_JOYSTICK_LAST; ++jid) {
-    if (glfwJoystickPresent(jid) == GLFW_TRUE && port-- == 0) return jid;
-  }
-  return -1;
-}
-
-bool ReadGamepad(int jid, VtJoystickReading& reading) {
-  GLFWgamepadstate state;
-  if (glfwJoystickIsGamepad(jid) != GLFW_TRUE || glfwGetGamepadState(jid, &state) != GLFW_TRUE) return false;
-  std::copy(state.axes, state.axes + VtJoystickReading::GamepadAxes, reading.padAxes);
-  for (int b = 0; b < VtJoystickReading::GamepadButtons; ++b) reading.padButtons[b] = state.buttons[b] == GLFW_PRESS;
-  return true;
-}
-
 }  // namespace
 
-bool VtGlfwJoystickSource::Read(int port, VtJoystickReading& reading) {
-  int jid = ConnectedJoystick(port);
-  if (jid < 0) return false;
-  int axisCount = 0;
-  int buttonCount = 0;
-  const float* axes = glfwGetJoystickAxes(jid, &axisCount);
-  // Includes the hat directions as buttons after the real ones.
-  const unsigned char* buttons = glfwGetJoystickButtons(jid, &buttonCount);
-  if (axes == nullptr || buttons == nullptr) return false;  // unplugged meanwhile
-  reading = VtJoystickReading();
-  reading.axisCount = axisCount;
-  std::copy(axes, axes + std::min(axisCount, VtJoystickReading::MaxAxes), reading.axes);
-  reading.buttonCount = buttonCount;
-  for (int b = 0; b < std::min(buttonCount, VtJoystickReading::MaxButtons); ++b) {
-    reading.buttons[b] = buttons[b] == GLFW_PRESS;
-  }
-  reading.gamepad = ReadGamepad(jid, reading);
-  return true;
-}
-
-void vt_input_SetJoystickSource(VtJoystickSource* source) { currentSource = source != nullptr ? source : &glfwSource; }
+void vt_input_SetJoystickSource(VtJoystickSource* source) { currentSource = source != nullptr ? source : &vt_input_PlatformJoystickSource(); }
 
 bool VtGlfwGame::PollJoystick(int port, Array<float>& joyX, Array<float>& joyY, Array<float>& joyZ,
                               Array<bool>& buttons) {

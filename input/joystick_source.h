@@ -23,6 +23,13 @@ struct VtJoystickReading {
   bool gamepad = false;
   float padAxes[GamepadAxes] = {};
   bool padButtons[GamepadButtons] = {};
+
+  // GLFW's game pad order, named for readers that do not include GLFW.
+  enum PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+  enum PadButton {
+    A, B, X, Y, LeftBumper, RightBumper, Back, Start, Guide, LeftThumb, RightThumb,
+    DpadUp, DpadRight, DpadDown, DpadLeft
+  };
 };
 
 class VtJoystickSource {
@@ -42,5 +49,9 @@ class VtGlfwJoystickSource : public VtJoystickSource {
   bool Read(int port, VtJoystickReading& reading) override;
 };
 
-// Sets the source the host polls; null restores the GLFW one.
+// The platform's own source: GLFW's on the desktop, the browser's gamepads
+// in the page.
+VtJoystickSource& vt_input_PlatformJoystickSource();
+
+// Sets the source the host polls; null restores the platform's own.
 void vt_input_SetJoystickSource(VtJoystickSource* source);

@@ -3,6 +3,7 @@
 #include "game/core/replay.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -716,7 +717,7 @@ std::span<const VtReplayEvent> c_ReplayPlayer::EventsBefore(uint32_t update) con
                                 [](const VtReplayEvent& e, uint32_t u) { return e.update < u; });
   auto last = std::upper_bound(first, events.end(), update,
                                [](uint32_t u, const VtReplayEvent& e) { return u < e.update; });
-  return std::span<const VtReplayEvent>(first, last);
+  return std::span<const VtReplayEvent>(events.data() + (first - events.begin()), static_cast<size_t>(last - first));
 }
 
 void c_ReplayPlayer::Apply(c_InputDevice& device) {

@@ -1,0 +1,160 @@
+// The game in Debian's Chromium: loaded from the web build served on
+// 127.0.0.1, played with the keyboard, judged by the frames it draws, what
+// it keeps in the browser's storage and what its page's console shows.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { Browser, GamePage, serve, stateScores } from './harness.mjs';
+import { ballX, gameOverPanel, menuScreen, pausePanel, playScreen, readyMessage } from './screens.mjs';
+
+const StateFile = '/brakkel/.vantelstate';
+// Console lines a healthy page may show: Emscripten's notes about the
+// emulated OpenGL and the page's audio before the first key or click.
+const ExpectedConsole = [
+  /WARNING: using emscripten GL emulation/,
+  /AudioContext was not allowed to start/,
+];
+
+let server;
+before(async () => { server = await serve(); });
+after(async () => { await server.close(); });
+
+async function withBrowser(run) {
+  const browser = new Browser();
+  try {
+    await run(browser, await browser.open());
+  } finally {
+    await browser.dispose();
+  }
+}
+
+function unexpectedConsole(messages) {
+  return messages.filter((m) => (m.type === 'error' || m.type === 'pageerror') &&
+    !ExpectedConsole.some((pattern) => pattern.test(m.text)));
+}
+
+// The desktop simulator's check of a replay file: its one line's fields.
+function verifyOnDesktop(replay) {
+  const sim = process.env.BRAKKEL_SIM;
+  assert.ok(sim, 'BRAKKEL_SIM does not name the desktop brakkel-sim');
+  const folder = mkdtempSync(join(tmpdir(), 'brakkel-sim-'));
+  try {
+    symlinkSync(resolve('../../data'), join(folder, 'data'));
+    writeFileSync(join(folder, 'null-audio.conf'), '[general]\ndrivers = null\n');
+    const file = join(folder, 'browser.brkr');
+    writeFileSync(file, replay);
+    const line = execFileSync(sim, ['verify', file], {
+      cwd: folder, timeout: 120000, encoding: 'utf8', env: { ...process.env, ALSOFT_CONF: join(folder, 'null-audio.conf') },
+    }).trim();
+    return Object.fromEntries(line.split(/\s+/).map((part) => part.split('=')));
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+async function startToMenu(game) {
+  await game.start();
+  await game.waitView('the menu', menuScreen);
+}
+
+async function ballMoves(game, key, direction) {
+  const before = ballX(await game.view());
+  await game.key(key, 600);
+  const after = ballX(await game.view());
+  assert.ok((after - before) * direction > 40, `holding ${key} moved the ball from x ${before} to ${after}`);
+}
+
+async function startAndSteer(game) {
+  await game.key('Enter');
+  await game.waitView('READY!', readyMessage);
+  await game.waitView('play after READY!', (v) => playScreen(v) && !readyMessage(v));
+  await game.page.waitForTimeout(1000);
+  await ballMoves(game, 'ArrowRight', +1);
+  await ballMoves(game, 'ArrowLeft', -1);
+}
+
+async function quitFromPauseMenu(game) {
+  await game.key('Escape');
+  await game.waitView('the pause menu', pausePanel);
+  await game.page.waitForTimeout(600);  // the panel slides in
+  await game.key('ArrowLeft');
+  await game.key('Enter');
+  await game.waitView('the game-over panel', gameOverPanel);
+  await game.waitView('the menu after the game', menuScreen);
+}
+
+test('the page loads its data with a progress bar, waits for a click and draws the menu', async () => {
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    assert.equal(await game.page.locator('#start').isVisible(), true, 'no "click or press a key to play"');
+    assert.equal(await game.page.locator('#progress').getAttribute('max'), '1');
+    await startToMenu(game);
+    assert.deepEqual(unexpectedConsole(game.console), []);
+  });
+});
+
+test('a keyboard game is started, steered and quit; its score is in the saved state after a reload, ' +
+  'and its replay downloaded from the page verifies on the desktop', async () => {
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    await startToMenu(game);
+    await startAndSteer(game);
+    await quitFromPauseMenu(game);
+    await game.stored();
+    const saved = (await game.file(StateFile)).toString();
+    const { last } = stateScores(saved, 1);
+    assert.ok(last[0] > 0, `the game's score is not in the last ten: ${last}`);
+
+    await game.page.reload();
+    await game.loaded();
+    assert.equal((await game.file(StateFile))?.toString(), saved, 'the saved state did not survive the reload');
+
+    const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.click('#replay')]);
+    assert.match(download.suggestedFilename(), /^brakkel-last-mode1\.brkr$/);
+    const replay = await (await download.createReadStream()).toArray();
+    const check = verifyOnDesktop(Buffer.concat(replay));
+    assert.equal(check.match, '1', `the desktop's check: ${JSON.stringify(check)}`);
+    assert.equal(check.score, String(last[0]), 'the replay ends with another score than the game saved');
+    assert.deepEqual(unexpectedConsole(game.console), []);
+  });
+});
+
+test('losing the focus during play saves and pauses; the focus back shows the pause menu', async () => {
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    await startToMenu(game);
+    await game.key('Enter');
+    await game.waitView('play', readyMessage);
+    assert.equal(await game.file(StateFile), null, 'saved before losing the focus');
+    await game.page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await game.page.waitForFunction((path) => FS.analyzePath(path).exists, StateFile);
+    await game.page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await game.waitView('the pause menu', pausePanel);
+  });
+});
+
+test('the first click starts the sound, which the browser holds until then', async () => {
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    await game.page.waitForFunction(() => Module.brakkelAudioStates().length > 0);
+    assert.deepEqual(await game.page.evaluate(() => Module.brakkelAudioStates()), ['suspended']);
+    await game.start();
+    await game.page.waitForFunction(() => Module.brakkelAudioStates().every((state) => state === 'running'));
+  });
+});
+
+test('F11 shows the game full screen through the browser, and again in the page', async () => {
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    await startToMenu(game);
+    await game.key('F11');
+    await game.page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+    await game.waitView('the menu full screen', (v) => v.width !== 640 && v.height > 0);
+    await game.key('F11');
+    await game.page.waitForFunction(() => document.fullscreenElement === null);
+    await game.waitView('the menu in the page', (v) => v.width === 640 && menuScreen(v));
+  });
+});
