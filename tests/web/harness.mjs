@@ -16,7 +16,9 @@ export const ChromiumPath = process.env.BRAKKEL_CHROMIUM || '/usr/bin/chromium';
 const ChromiumArgs = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   // WebGL on the CPU: Chromium no longer falls back to it by itself.
-  '--enable-unsafe-swiftshader', '--use-angle=swiftshader'];
+  '--enable-unsafe-swiftshader', '--use-angle=swiftshader',
+  // Sound waits for the player's first key or click, as in a browser with a screen.
+  '--autoplay-policy=user-gesture-required'];
 // How long a screen or a state may take to appear.
 export const ScreenWait = 20000;
 
@@ -55,6 +57,7 @@ export class Browser {
   async open() {
     this.context = await chromium.launchPersistentContext(this.profile, {
       executablePath: ChromiumPath, headless: true, args: ChromiumArgs,
+      ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
       viewport: { width: 800, height: 640 }, acceptDownloads: true,
     });
     return this.context;
@@ -111,12 +114,20 @@ export class GamePage {
   }
 
   // Reads the frame the game has just drawn, in the same task, before the
-  // browser shows and clears it.
+  // browser shows and clears it: the first pass of the loop that clears the
+  // canvas (the start of every frame the game draws).
   async view() {
+    await this.page.waitForFunction(() => Module.ctx, null, { timeout: ScreenWait });
     const { width, height, pixels } = await this.page.evaluate(() => new Promise((done) => {
+      const gl = Module.ctx;
+      if (!gl.brakkelClear) {
+        gl.brakkelClear = gl.clear;
+        gl.clear = (mask) => { Module.brakkelDrew = true; gl.brakkelClear.call(gl, mask); };
+      }
+      Module.preMainLoop = () => { Module.brakkelDrew = false; };
       Module.postMainLoop = () => {
+        if (!Module.brakkelDrew) return;
         Module.postMainLoop = null;
-        const gl = Module.ctx;
         const width = gl.drawingBufferWidth;
         const height = gl.drawingBufferHeight;
         const rgba = new Uint8Array(width * height * 4);

@@ -56,12 +56,13 @@
   window.addEventListener('focus', () => { pageFocused = true; });
   window.addEventListener('blur', () => { pageFocused = false; });
 
-  // The canvas at the largest whole multiple of its size that fits the
-  // stage, or fitted down when even one does not.
+  // In the page the canvas shows at the largest whole multiple of its size
+  // that fits (every pixel the same size), or fitted down when even one
+  // does not; full screen it fills the screen, its aspect kept.
   function fitCanvas() {
     const room = stage.getBoundingClientRect();
     const fit = Math.min(room.width / canvas.width, room.height / canvas.height);
-    const scale = fit >= 1 ? Math.floor(fit) : fit;
+    const scale = fit >= 1 && !document.fullscreenElement ? Math.floor(fit) : fit;
     const width = Math.floor(canvas.width * scale) + 'px';
     const height = Math.floor(canvas.height * scale) + 'px';
     if (canvas.style.width !== width) canvas.style.width = width;
@@ -136,6 +137,7 @@
     },
     brakkelUnwatchable(reason) { status.textContent = reason; },
     brakkelQuit() { start.hidden = false; start.textContent = 'The game has ended: reload the page to play again'; },
+    brakkelAudioContexts: () => audioContexts,
     brakkelAudioStates: () => audioContexts.map((context) => context.state),
     brakkelLastReplay: lastReplay,
   };
