@@ -174,7 +174,8 @@ export class GamePage {
 
   // The saved files reach the browser's storage after each save.
   async stored() {
-    await this.page.waitForFunction(() => !Module.brakkelSyncing, null, { timeout: ScreenWait });
+    await this.page.waitForFunction(() => !Module.brakkelStoreDirty && !Module.brakkelSyncing, null,
+      { timeout: ScreenWait });
   }
 }
 

@@ -128,12 +128,12 @@ test('losing the focus during play saves and pauses; the focus back shows the pa
     await game.key('Enter');
     await game.waitView('play', readyMessage);
     // The game may have saved already while it waited, unfocused, for the first click.
-    const savedAt = () => FS.analyzePath('/brakkel/.vantelstate').object?.mtime?.getTime() ?? 0;
-    const before = await game.page.evaluate(savedAt);
+    const savedAt = (path) => FS.analyzePath(path).object?.timestamp ?? 0;
+    const before = await game.page.evaluate(savedAt, StateFile);
     await game.page.waitForTimeout(50);
     await game.page.evaluate(() => window.dispatchEvent(new Event('blur')));
-    await game.page.waitForFunction(([read, earlier]) => new Function('return ' + read)()() > earlier,
-      [savedAt.toString(), before]);
+    await game.page.waitForFunction(([path, earlier]) => (FS.analyzePath(path).object?.timestamp ?? 0) > earlier,
+      [StateFile, before]);
     await game.page.evaluate(() => window.dispatchEvent(new Event('focus')));
     await game.waitView('the pause menu', pausePanel);
   });

@@ -29,26 +29,25 @@ constexpr mode_t FileCreationMask = 022;
 
 VtWebGame* game = nullptr;
 VtCommandLine options;
-bool storeDirty = false;
 
-// Writes the saved files back to the browser's storage, one write at a
-// time: a save during a write is written by the next one.
+// A save marks the browser's storage out of date; each frame writes it back
+// from the files, one write at a time: a save during a write is written by a
+// later one. Module.brakkelStoreDirty and brakkelSyncing tell the page (and
+// the tests) whether everything saved is stored.
+void MarkStoreDirty() { EM_ASM({ Module.brakkelStoreDirty = true; }); }
+
 void WriteBackStore() {
-  if (!storeDirty) return;
-  const bool started = EM_ASM_INT({
-    if (Module.brakkelSyncing) return 0;
+  EM_ASM({
+    if (!Module.brakkelStoreDirty || Module.brakkelSyncing) return;
+    Module.brakkelStoreDirty = false;
     Module.brakkelSyncing = true;
     FS.syncfs(false, function(error) {
       Module.brakkelSyncing = false;
       if (error) console.warn('brakkel: the saved files could not be stored: ' + error);
       if (Module.brakkelStored) Module.brakkelStored();
     });
-    return 1;
-  }) != 0;
-  if (started) storeDirty = false;
+  });
 }
-
-void MarkStoreDirty() { storeDirty = true; }
 
 void Frame() {
   for (;;) {
