@@ -41,31 +41,48 @@ int VtGlfwGame::Millisecs() {
 void VtGlfwGame::SetMouseVisible(bool visible) { windows->SetCursorVisible(visible); }
 
 void VtGlfwGame::Run() {
+  StartRun();
+  for (;;) {
+    const VtLoopNext next = RunPass();
+    switch (next.kind) {
+      case VtLoopNext::Kind::Quit:
+        return;
+      case VtLoopNext::Kind::Sleep:
+        windows->Sleep(next.seconds);  // the loop polls again before anything else
+        break;
+      case VtLoopNext::Kind::WaitEvents:
+        windows->WaitEvents();
+        break;
+      case VtLoopNext::Kind::Pass:
+        break;
+    }
+  }
+}
+
+void VtGlfwGame::StartRun() {
   OpenFirstWindow();
   StartGame();
   if (watched) watched->Start();
   RenderGame();
   LoadWindowIcon();  // after the first frame, which it must not delay
-  for (;;) {
-    windows->PollEvents();
-    if (!windows->WindowOpen() || WatchingOver()) return;
-    FollowWindowState();
+}
 
-    if (updateRate == 0 || suspended) {
-      if (!iconified) RenderGame();
-      windows->WaitEvents();
-      continue;
-    }
-    const double delay = nextUpdate - windows->Time();
-    if (delay > 0) {
-      windows->Sleep(delay);  // the loop polls again before anything else
-      continue;
-    }
-    if (!RunUpdateBatch()) {
-      RenderGame();
-      if (updateRate != 0) nextUpdate = windows->Time();  // drop the backlog
-    }
+VtLoopNext VtGlfwGame::RunPass() {
+  windows->PollEvents();
+  if (!windows->WindowOpen() || WatchingOver()) return {VtLoopNext::Kind::Quit};
+  FollowWindowState();
+
+  if (updateRate == 0 || suspended) {
+    if (!iconified) RenderGame();
+    return {VtLoopNext::Kind::WaitEvents};
   }
+  const double delay = nextUpdate - windows->Time();
+  if (delay > 0) return {VtLoopNext::Kind::Sleep, delay};
+  if (!RunUpdateBatch()) {
+    RenderGame();
+    if (updateRate != 0) nextUpdate = windows->Time();  // drop the backlog
+  }
+  return {VtLoopNext::Kind::Pass};
 }
 
 void VtGlfwGame::OpenFirstWindow() {

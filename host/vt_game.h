@@ -40,6 +40,13 @@ class VtGameDelegate : public Object {
   virtual void DiscardGraphics() {}
 };
 
+// What the platform's loop does after one pass of the main loop.
+struct VtLoopNext {
+  enum class Kind { Pass, Sleep, WaitEvents, Quit };
+  Kind kind = Kind::Pass;
+  double seconds = 0;  // with Sleep: how long
+};
+
 class VtGlfwVideoMode : public Object {
  public:
   VtGlfwVideoMode(int width, int height, int redBits, int greenBits, int blueBits)
@@ -122,7 +129,13 @@ class VtGlfwGame : public VtGame {
                              bool fullscreen);
   // The full-screen window at the desktop's size and colour depth.
   void OpenFullScreenWindow();
-  virtual void Run();
+  // Opens the first window, starts the game (and the watched replay), renders once and sets the icon.
+  void StartRun();
+  // One pass: poll events, follow the window state (suspend/resume), up to 4 updates, one render;
+  // says what the platform's loop does next. The desktop loop sleeps or waits as told;
+  // a per-frame platform callback returns to the browser on Sleep/WaitEvents and stops on Quit.
+  VtLoopNext RunPass();
+  virtual void Run();  // StartRun(), then for (;;) RunPass() with the desktop's sleeping and waiting
 
   // Whether Run opens the first window full screen instead of the 640 by
   // 480 window (the --fullscreen option).
