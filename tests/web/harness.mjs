@@ -109,15 +109,17 @@ export class GamePage {
     return game;
   }
 
+  // The data is loaded and the game has started: after it read the saved
+  // files from the browser's storage, it opened its window.
   async loaded() {
-    await this.page.waitForFunction(() => document.getElementById('loading').hidden, null, { timeout: ScreenWait });
+    await this.page.waitForFunction(() => document.getElementById('loading').hidden && Module.ctx, null,
+      { timeout: ScreenWait });
   }
 
   // Reads the frame the game has just drawn, in the same task, before the
   // browser shows and clears it: the first pass of the loop that clears the
   // canvas (the start of every frame the game draws).
   async view() {
-    await this.page.waitForFunction(() => Module.ctx, null, { timeout: ScreenWait });
     const { width, height, pixels } = await this.page.evaluate(() => new Promise((done) => {
       const gl = Module.ctx;
       if (!gl.brakkelClear) {
@@ -186,4 +188,21 @@ export function stateScores(text, mode) {
   assert.equal(fields.length, 99, `the state has ${fields.length - 1} fields, not 98`);
   const block = fields.slice(35 + 21 * (mode - 1), 35 + 21 * mode).map(Number);
   return { best: block.filter((_, i) => i < 20 && i % 2 === 0), last: block.filter((_, i) => i < 20 && i % 2 === 1) };
+}
+
+// A valid state text with these last ten scores of game mode 1 and the
+// settings the game starts with: the checksums as the game computes them.
+export function stateWithLastTen(last) {
+  const wrap = (value) => value | 0;
+  const settings = Array(25).fill(0);
+  [settings[5], settings[10], settings[11], settings[12], settings[14]] = [1, 64, 64, 10, 1];
+  const fields = [...settings, wrap(settings.reduce((sum, v, k) => sum + k * v, 0)), ...Array(9).fill(0)];
+  for (let mode = 0; mode < 3; ++mode) {
+    const lastOfMode = mode === 0 ? [...last, ...Array(10).fill(0)].slice(0, 10) : Array(10).fill(0);
+    const block = lastOfMode.flatMap((score) => [0, score]);
+    let total = 0;
+    for (let i = 0; i < 10; ++i) total += (i + 4) * block[2 * i] + (mode + i + 3) * block[2 * i + 1];
+    fields.push(...block, wrap(total));
+  }
+  return fields.map((field) => field + '|').join('');
 }

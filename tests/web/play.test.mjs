@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
-import { Browser, GamePage, serve, stateScores } from './harness.mjs';
+import { Browser, GamePage, serve, stateScores, stateWithLastTen } from './harness.mjs';
 import { ballX, gameOverPanel, menuScreen, pausePanel, playScreen, readyMessage } from './screens.mjs';
 
 const StateFile = '/brakkel/.vantelstate';
@@ -100,12 +100,22 @@ test('a keyboard game is started, steered and quit; its score is in the saved st
   'and its replay downloaded from the page verifies on the desktop', async () => {
   await withBrowser(async (browser, context) => {
     const game = await GamePage.open(context, server.url);
+    // Earlier games, kept by the browser before this visit.
+    const earlier = [9, 8, 7, 6, 5, 4, 3, 2, 1, 1];
+    await game.page.evaluate(([path, text]) => new Promise((done) => {
+      FS.writeFile(path, text);
+      FS.syncfs(false, done);
+    }), [StateFile, stateWithLastTen(earlier)]);
+    await game.page.reload();
+    await game.loaded();
+
     await startToMenu(game);
     await startAndSteer(game);
     await quitFromPauseMenu(game);
     await game.stored();
     const saved = (await game.file(StateFile)).toString();
     const { last } = stateScores(saved, 1);
+    assert.deepEqual(last.slice(1), earlier.slice(0, 9), `the last ten ${last} do not follow the earlier ${earlier}`);
 
     await game.page.reload();
     await game.loaded();

@@ -15,7 +15,6 @@
 #include "host/game_folders.h"
 #include "host/state_file.h"
 #include "host/vt_game.h"
-#include "host/web/loop_pass_interim.h"
 #include "host/web/web_window_system.h"
 
 namespace {
@@ -27,7 +26,7 @@ constexpr const char* StateFile = "/brakkel/.vantelstate";
 // Emscripten starts with umask 0777, which would give every saved file mode 0.
 constexpr mode_t FileCreationMask = 022;
 
-VtWebGame* game = nullptr;
+VtVantelGame* game = nullptr;
 VtCommandLine options;
 
 // A save marks the browser's storage out of date; each frame writes it back
@@ -85,7 +84,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Start() {
     std::fprintf(stderr, "brakkel: cannot start the window system: %s\n", windows.InitError().c_str());
     return;
   }
-  game = new VtWebGame(&windows);
+  game = new VtVantelGame(&windows);
   VtGame::_game = game;
   VtGlfwGame::_glfwGame = game;
   OpenReplay();
