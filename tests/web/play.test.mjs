@@ -97,7 +97,7 @@ test('the page loads its data with a progress bar, waits for a click and draws t
 });
 
 test('a keyboard game is started, steered and quit; its score is in the saved state after a reload, ' +
-  'and its replay downloaded from the page verifies on the desktop', async () => {
+  'its replay downloaded from the page verifies on the desktop, and dropped on the page it is watched', async () => {
   await withBrowser(async (browser, context) => {
     const game = await GamePage.open(context, server.url);
     // Earlier games, kept by the browser before this visit.
@@ -127,6 +127,20 @@ test('a keyboard game is started, steered and quit; its score is in the saved st
     const check = verifyOnDesktop(Buffer.concat(replay));
     assert.equal(check.match, '1', `the desktop's check: ${JSON.stringify(check)}`);
     assert.equal(check.score, String(last[0]), 'the last of the last ten is not the replayed game\'s score');
+    assert.deepEqual(unexpectedConsole(game.console), []);
+
+    // The same file dropped on the page is watched to its end.
+    await game.page.evaluate((bytes) => {
+      const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'game.brkr');
+      const dropped = new DataTransfer();
+      dropped.items.add(file);
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+    }, Buffer.concat(replay).toString('base64'));
+    await game.page.waitForURL(/\?watch$/);
+    await game.loaded();
+    await game.waitView('the watched game', playScreen);
+    await game.page.waitForFunction(() => /The replay has ended/.test(document.getElementById('start').textContent),
+      null, { timeout: 120000 });
     assert.deepEqual(unexpectedConsole(game.console), []);
   });
 });

@@ -124,7 +124,7 @@
     },
     onRuntimeInitialized() {
       loading.hidden = true;
-      start.hidden = started;
+      start.hidden = started || watching;  // a replay plays by itself
       requestAnimationFrame(fitCanvas);
     },
     print: (text) => console.log(text),
@@ -136,7 +136,11 @@
       if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },
     brakkelUnwatchable(reason) { status.textContent = reason; },
-    brakkelQuit() { start.hidden = false; start.textContent = 'The game has ended: reload the page to play again'; },
+    brakkelQuit() {
+      start.hidden = false;
+      start.textContent = watching ? 'The replay has ended: click to play' : 'The game has ended: reload the page to play again';
+      if (watching) start.addEventListener('click', () => { location.search = ''; });
+    },
     brakkelAudioContexts: () => audioContexts,
     brakkelAudioStates: () => audioContexts.map((context) => context.state),
     brakkelLastReplay: lastReplay,
