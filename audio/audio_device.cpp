@@ -39,13 +39,13 @@ ALenum BufferFormat(int channels, int format) {
   return 0;  // refused by OpenAL: the sample plays nothing
 }
 
-// OpenAL Soft's alBufferSubDataSOFT fills a buffer a piece at a time; null
-// where the OpenAL in use has no such extension (the browser's).
+// OpenAL Soft's alBufferSubDataSOFT fills a buffer a piece at a time. Its
+// library exports it without naming it among its extensions; declared weak,
+// it is null where the OpenAL in use has no such function (the browser's).
+extern "C" void alBufferSubDataSOFT(ALuint buffer, ALenum format, const ALvoid* data, ALsizei offset,
+                                    ALsizei length) __attribute__((weak));
 using BufferSubData = void (*)(ALuint buffer, ALenum format, const ALvoid* data, ALsizei offset, ALsizei length);
-BufferSubData FindBufferSubData() {
-  if (!alIsExtensionPresent("AL_SOFT_buffer_sub_data")) return nullptr;
-  return reinterpret_cast<BufferSubData>(alGetProcAddress("alBufferSubDataSOFT"));
-}
+BufferSubData FindBufferSubData() { return alBufferSubDataSOFT; }
 
 // Ogg Vorbis samples decoded straight into an OpenAL buffer: its storage is
 // made at the length the stream claims and filled a piece at a time, so the
