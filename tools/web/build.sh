@@ -48,11 +48,17 @@ brakkel_emscripten_cache() {
 # Debian sources, in a file of our own.
 enable_sources() {
   local list=/etc/apt/sources.list.d/brakkel-deb-src.sources
-  if [ -f "$list" ]; then return 0; fi
+  if [ -f "$list" ] || [ -f "${list%.sources}.list" ]; then return 0; fi
   say "adding deb-src lines for Debian's source packages ($list)"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$list" >/dev/null
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$list" >/dev/null
+  else
+    # The one-line format: the same lines as deb-src, in a .list file.
+    list="${list%.sources}.list"
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee "$list" >/dev/null
+  fi
   $sudo apt-get update -qq
 }
 
