@@ -196,3 +196,32 @@ test('F11 shows the game full screen through the browser, and again in the page'
     await game.waitView('the menu in the page', menuScreen);
   });
 });
+
+test('a pad the browser maps to its standard layout steers the ball with its stick', async () => {
+  await withBrowser(async (browser, context) => {
+    // One standard pad, as the browser's Gamepad API reports it; the test
+    // moves its left stick.
+    await context.addInitScript(() => {
+      const pad = {
+        id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+      };
+      window.brakkelTestPad = pad;
+      navigator.getGamepads = () => [pad, null, null, null];
+    });
+    const game = await GamePage.open(context, server.url);
+    await startToMenu(game);
+    await game.key('Enter');
+    await game.waitView('READY!', readyMessage);
+    await game.waitView('play after READY!', (v) => playScreen(v) && !readyMessage(v));
+    await game.page.waitForTimeout(1000);
+    for (const [push, direction] of [[1, +1], [-1, -1]]) {
+      const before = ballX(await game.view());
+      await game.page.evaluate((x) => { window.brakkelTestPad.axes[0] = x; window.brakkelTestPad.timestamp += 1; }, push);
+      await game.page.waitForTimeout(600);
+      await game.page.evaluate(() => { window.brakkelTestPad.axes[0] = 0; window.brakkelTestPad.timestamp += 1; });
+      const after = ballX(await game.view());
+      assert.ok((after - before) * direction > 40, `the stick at ${push} moved the ball from x ${before} to ${after}`);
+    }
+  });
+});
