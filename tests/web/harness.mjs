@@ -54,8 +54,9 @@ export async function serve(folder = webBuild) {
 export class Browser {
   constructor() { this.profile = mkdtempSync(join(tmpdir(), 'brakkel-web-')); }
 
-  async open() {
+  async open(options = {}) {
     this.context = await chromium.launchPersistentContext(this.profile, {
+      ...options,
       executablePath: ChromiumPath, headless: true, args: ChromiumArgs,
       ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
       viewport: { width: 800, height: 640 }, acceptDownloads: true,

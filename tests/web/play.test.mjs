@@ -225,3 +225,19 @@ test('a pad the browser maps to its standard layout steers the ball with its sti
     }
   });
 });
+
+test('on a touch screen a tap on the menu starts a game', async () => {
+  const browser = new Browser();
+  try {
+    const context = await browser.open({ hasTouch: true });
+    const game = await GamePage.open(context, server.url);
+    await game.page.touchscreen.tap(10, 10);  // the first touch starts, as a click does
+    await game.waitView('the menu', menuScreen);
+    // The first mode's button, at (290, 365) of the 640 by 480 canvas.
+    const box = await game.page.locator('#canvas').boundingBox();
+    await game.page.touchscreen.tap(box.x + 290 * box.width / 640, box.y + 365 * box.height / 480);
+    await game.waitView('READY!', readyMessage);
+  } finally {
+    await browser.dispose();
+  }
+});

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/core/globals.h"
 #include "game/frontend/replay_watch.h"
 #include "host/app.h"
 #include "host/command_line.h"
@@ -75,7 +76,20 @@ void OpenReplay() {
   EM_ASM({ if (Module.brakkelUnwatchable) Module.brakkelUnwatchable(UTF8ToString($0)); }, reason.c_str());
 }
 
+// A page on a touch screen shows the game's on-screen controls.
+void UseTouchScreen() {
+  if (EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0) vt_Brakkel_OnScreenControls = 1;
+}
+
 }  // namespace
+
+// A touch on the canvas (page.js): kind 0 down, 1 moved, 2 up; the finger's
+// number; the place in canvas pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Touch(int kind, int finger, float x, float y) {
+  static constexpr int Events[] = {c_VtGameEvent::TouchDown, c_VtGameEvent::TouchMove, c_VtGameEvent::TouchUp};
+  if (!game || kind < 0 || kind > 2) return;
+  game->TouchEvent(Events[kind], finger, x, y);
+}
 
 // Called by the page's storage once the saved files are read in.
 extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Start() {
@@ -96,6 +110,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Start() {
     game->Die(error);
   }
   if (!game->Delegate()) return;
+  UseTouchScreen();
   game->StartRun();
   emscripten_set_main_loop(Frame, 0, 0);
 }

@@ -56,6 +56,35 @@
   window.addEventListener('focus', () => { pageFocused = true; });
   window.addEventListener('blur', () => { pageFocused = false; });
 
+  // Touches on the canvas reach the game as its touch events, each finger
+  // by the number the game knows it by (the lowest free one).
+  const fingers = new Map();
+  const MaxFingers = 32;
+  function touch(kind, event) {
+    if (typeof Module.ccall !== 'function' || !Module.ctx) return;
+    event.preventDefault();
+    const box = canvas.getBoundingClientRect();
+    for (const point of event.changedTouches) {
+      if (kind === 0 && !fingers.has(point.identifier)) {
+        const used = new Set(fingers.values());
+        let finger = 0;
+        while (used.has(finger) && finger < MaxFingers) ++finger;
+        if (finger === MaxFingers) continue;
+        fingers.set(point.identifier, finger);
+      }
+      const finger = fingers.get(point.identifier);
+      if (finger === undefined) continue;
+      const x = (point.clientX - box.left) * canvas.width / box.width;
+      const y = (point.clientY - box.top) * canvas.height / box.height;
+      Module.ccall('brakkel_web_Touch', null, ['number', 'number', 'number', 'number'], [kind, finger, x, y]);
+      if (kind === 2) fingers.delete(point.identifier);
+    }
+  }
+  canvas.addEventListener('touchstart', (event) => touch(0, event), { passive: false });
+  canvas.addEventListener('touchmove', (event) => touch(1, event), { passive: false });
+  canvas.addEventListener('touchend', (event) => touch(2, event), { passive: false });
+  canvas.addEventListener('touchcancel', (event) => touch(2, event), { passive: false });
+
   // In the page the canvas shows at the largest whole multiple of its size
   // that fits (every pixel the same size), or fitted down when even one
   // does not; full screen it fills the screen, its aspect kept.
