@@ -233,9 +233,15 @@ test('on a touch screen a tap on the menu starts a game', async () => {
     const game = await GamePage.open(context, server.url);
     await game.page.touchscreen.tap(10, 10);  // the first touch starts, as a click does
     await game.waitView('the menu', menuScreen);
-    // The first mode's button, at (290, 365) of the 640 by 480 canvas.
+    // The first mode's button, at (290, 365) of the 640 by 480 canvas,
+    // touched for a moment as a finger does.
     const box = await game.page.locator('#canvas').boundingBox();
-    await game.page.touchscreen.tap(box.x + 290 * box.width / 640, box.y + 365 * box.height / 480);
+    const point = { x: box.x + 290 * box.width / 640, y: box.y + 365 * box.height / 480 };
+    const touches = await context.newCDPSession(game.page);
+    await game.page.waitForTimeout(500);
+    await touches.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await game.page.waitForTimeout(150);
+    await touches.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await game.waitView('READY!', readyMessage);
   } finally {
     await browser.dispose();
