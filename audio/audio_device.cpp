@@ -9,8 +9,7 @@
 
 #include "audio/device_opening.h"
 #include "audio/sample_readers.h"
-#include "host/errors.h"
-#include "host/vt_game.h"
+#include "host/base/errors.h"
 
 gxtkAudio* vt_audio_device = nullptr;
 
@@ -97,8 +96,8 @@ class BufferSink : public OggSink {
 
 // Decodes an Ogg Vorbis file into the buffer through BufferSink; false when
 // the buffer does not hold exactly what the whole-file decoding would give.
-bool StreamOggInto(VtGlfwGame& host, const String& path, ALuint buffer) {
-  FILE* file = host.OpenFile(path, "rb");
+bool StreamOggInto(VtDataFiles* files, const String& path, ALuint buffer) {
+  FILE* file = vt_files_OpenForReading(files, path);
   if (!file) return false;
   BufferSink sink(buffer);
   OggStreamInfo stream;
@@ -128,7 +127,7 @@ void gxtkChannel::HoldSample(gxtkSample* next) {
   sample = next;
 }
 
-gxtkAudio::gxtkAudio() {
+gxtkAudio::gxtkAudio(VtDataFiles* files) : files(files) {
   const VtOpenedAudio opened = vt_audio_TakeOpenedDevice();
   alcDevice = opened.device;
   alcContext = opened.context;
@@ -169,30 +168,32 @@ gxtkChannel* gxtkAudio::Channel(int channel) {
 
 int gxtkAudio::Suspend() {
   for (gxtkChannel& channel : channels) {
-    if (channel.state == 1 && SourceState(channel.source) == AL_PLAYING) alSourcePause(channel.source);
+    if (channel.state == vt_audio::ChannelPlaying && SourceState(channel.source) == AL_PLAYING) {
+      alSourcePause(channel.source);
+    }
   }
   return 0;
 }
 
 int gxtkAudio::Resume() {
   for (gxtkChannel& channel : channels) {
-    if (channel.state == 1 && SourceState(channel.source) == AL_PAUSED) alSourcePlay(channel.source);
+    if (channel.state == vt_audio::ChannelPlaying && SourceState(channel.source) == AL_PAUSED) {
+      alSourcePlay(channel.source);
+    }
   }
   return 0;
 }
 
 gxtkSample* gxtkAudio::LoadSample__UNSAFE__(gxtkSample* sample, const String& path) {
-  VtGlfwGame* host = VtGlfwGame::_glfwGame;
-  if (!host) return nullptr;
   ++decodeCount;
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
   // A tune is decoded straight into its buffer when it can be; any stream
   // that does not fit that way (a damaged one, an odd format, no OpenAL)
   // is decoded whole and copied in, as every WAVE file is.
-  if (!buffer || !vt_audio_IsOggFile(path) || !StreamOggInto(*host, path, buffer)) {
+  if (!buffer || !vt_audio_IsOggFile(path) || !StreamOggInto(files, path, buffer)) {
     int length = 0, sampleChannels = 0, format = 0, hertz = 0;
-    unsigned char* data = host->LoadAudioData(path, length, sampleChannels, format, hertz);
+    unsigned char* data = vt_audio_ReadSoundFile(files, path, length, sampleChannels, format, hertz);
     if (!data) {
       if (buffer) alDeleteBuffers(1, &buffer);
       return nullptr;
@@ -225,43 +226,45 @@ int gxtkAudio::PlaySample(gxtkSample* sample, int channel, int flags) {
   alSourcei(source, AL_LOOPING, flags ? AL_TRUE : AL_FALSE);
   alSourcePlay(source);
   target->HoldSample(sample);
-  target->state = 1;
+  target->state = vt_audio::ChannelPlaying;
   target->playFlags = flags;
   return 0;
 }
 
 int gxtkAudio::StopChannel(int channel) {
   gxtkChannel* target = Channel(channel);
-  if (!target || target->state == 0) return 0;
+  if (!target || target->state == vt_audio::ChannelStopped) return 0;
   alSourceStop(target->source);
-  target->state = 0;
+  target->state = vt_audio::ChannelStopped;
   return 0;
 }
 
 int gxtkAudio::PauseChannel(int channel) {
   gxtkChannel* target = Channel(channel);
-  if (!target || target->state != 1) return 0;
+  if (!target || target->state != vt_audio::ChannelPlaying) return 0;
   if (SourceFinished(target->source)) {
-    target->state = 0;
+    target->state = vt_audio::ChannelStopped;
   } else {
     alSourcePause(target->source);
-    target->state = 2;
+    target->state = vt_audio::ChannelPaused;
   }
   return 0;
 }
 
 int gxtkAudio::ResumeChannel(int channel) {
   gxtkChannel* target = Channel(channel);
-  if (!target || target->state != 2) return 0;
+  if (!target || target->state != vt_audio::ChannelPaused) return 0;
   alSourcePlay(target->source);
-  target->state = 1;
+  target->state = vt_audio::ChannelPlaying;
   return 0;
 }
 
 int gxtkAudio::ChannelState(int channel) {
   gxtkChannel* target = Channel(channel);
   if (!target) return 0;
-  if (target->state == 1 && SourceFinished(target->source)) target->state = 0;
+  if (target->state == vt_audio::ChannelPlaying && SourceFinished(target->source)) {
+    target->state = vt_audio::ChannelStopped;
+  }
   return target->state;
 }
 
@@ -282,9 +285,7 @@ int gxtkAudio::SetRate(int channel, float rate) {
 }
 
 bool gxtkAudio::IdentifyMusicFile(const String& path, MusicFileId& id) {
-  VtGlfwGame* host = VtGlfwGame::_glfwGame;
-  if (!host) return false;
-  id.filePath = host->PathToFilePath(path).ToUtf8();
+  id.filePath = vt_files_FilePath(files, path).ToUtf8();
   struct stat info {};
   if (id.filePath.empty() || ::stat(id.filePath.c_str(), &info) != 0) return false;
   id.size = info.st_size;
@@ -323,7 +324,9 @@ int gxtkAudio::FlushDiscarded() {
   if (discarded.empty()) return 0;
   // A finished source still holds its buffer, which OpenAL would refuse to delete.
   for (gxtkChannel& channel : channels) {
-    if (channel.state != 0 && SourceFinished(channel.source)) alSourcei(channel.source, AL_BUFFER, 0);
+    if (channel.state != vt_audio::ChannelStopped && SourceFinished(channel.source)) {
+      alSourcei(channel.source, AL_BUFFER, 0);
+    }
   }
   std::vector<ALuint> stillAttached;
   for (ALuint buffer : discarded) {

@@ -13,14 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "host/vantel_types.h"
+#include "host/base/data_files.h"
+#include "host/base/vantel_types.h"
 
 class gxtkAudio;
 
 // One decoded sound in an OpenAL buffer.
 //
 // Holders keep a sample alive: the c_Sound made for it, the channel it was
-// last started on, and the music kept for replay. The last Release deletes
+// last started on, and the music kept to be started again. The last Release deletes
 // it. A sample must not outlive the device that loaded it.
 class gxtkSample : public Object {
  public:
@@ -45,12 +46,19 @@ class gxtkSample : public Object {
   int holders = 0;
 };
 
+namespace vt_audio {
+// A channel's state, as ChannelState and MusicState report it.
+inline constexpr int ChannelStopped = 0;
+inline constexpr int ChannelPlaying = 1;  // or finished since, until the device notices
+inline constexpr int ChannelPaused = 2;
+}  // namespace vt_audio
+
 // One channel of the device.
 struct gxtkChannel {
   ALuint source = 0;
   gxtkSample* sample = nullptr;  // the sample last started here, held while attached
   int playFlags = 0;
-  int state = 0;  // 0 stopped, 1 playing, 2 paused (OpenAL may have finished a playing source since)
+  int state = vt_audio::ChannelStopped;  // OpenAL may have finished a playing source since
 
   // The channel's source, generated the first time it is needed.
   ALuint AL_Source();
@@ -66,8 +74,9 @@ class gxtkAudio : public Object {
   // Opens the default OpenAL device (or takes the one whose opening the
   // program began, vt_audio_BeginOpeningDevice) and makes a context on it
   // current; prints an "OpenAl error: ..." line when that fails and runs
-  // silently.
-  gxtkAudio();
+  // silently. Sound files are read through the files, or, without any, by
+  // file path.
+  explicit gxtkAudio(VtDataFiles* files = nullptr);
   // The game never destroys its device; programs and tests that make
   // several release every sound of a device before destroying it.
   ~gxtkAudio() override;
@@ -134,8 +143,9 @@ class gxtkAudio : public Object {
     long long modifiedNanoseconds = 0;
     bool operator==(const MusicFileId&) const = default;
   };
-  static bool IdentifyMusicFile(const String& path, MusicFileId& id);
+  bool IdentifyMusicFile(const String& path, MusicFileId& id);
 
+  VtDataFiles* files;
   ALCdevice* alcDevice = nullptr;
   ALCcontext* alcContext = nullptr;
   gxtkChannel channels[ChannelCount];

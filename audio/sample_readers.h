@@ -48,6 +48,13 @@ struct OggStreamInfo {
 bool DecodeOGG(FILE* file, OggSink& sink, OggStreamInfo& stream);
 
 class String;
-// Whether the host's LoadAudioData reads the file as Ogg Vorbis: its name
-// ends in ".ogg", in any letter case.
+class VtDataFiles;
+// Whether a sound file is read as Ogg Vorbis: its name ends in ".ogg", in
+// any letter case.
 bool vt_audio_IsOggFile(const String& path);
+// A whole sound file read through the files (or by file path without any)
+// with the reader its name's extension chooses, in any letter case: ".wav"
+// or ".ogg". Null when the file cannot be opened or decoded, or has another
+// extension.
+unsigned char* vt_audio_ReadSoundFile(VtDataFiles* files, const String& path, int& length, int& channels,
+                                      int& format, int& hertz);

@@ -13,7 +13,7 @@
 
 #include "audio/sound.h"
 #include "bench/bench_support.h"
-#include "host/state_file.h"
+#include "host/base/state_file.h"
 #include "host/vt_game.h"
 
 namespace {
@@ -24,7 +24,7 @@ struct AudioHost {
   AudioHost() {
     bench::UseNullAudio();
     VtGlfwGame::_glfwGame = &host;
-    audio = std::make_unique<gxtkAudio>();
+    audio = std::make_unique<gxtkAudio>(&host);
     vt_audio_SetAudioDevice(audio.get());
   }
   ~AudioHost() {

@@ -46,7 +46,7 @@ struct World {
     VtGlfwGame::_glfwGame = &host;
     vt_app__game = &host;
     vt_graphics_SetGraphicsDevice(&graphics);
-    audio = std::make_unique<gxtkAudio>();  // after OpenAL Soft's configuration is chosen
+    audio = std::make_unique<gxtkAudio>(&host);  // after OpenAL Soft's configuration is chosen
     vt_audio_SetAudioDevice(audio.get());
   }
   static World& Get() {
@@ -63,7 +63,7 @@ struct World {
   }
 
   ClockHost host;
-  gxtkGraphics graphics{vt_window_Width, vt_window_Height};
+  gxtkGraphics graphics{gxtkGraphicsDesc{.width = vt_window_Width, .height = vt_window_Height, .files = &host}};
   std::unique_ptr<gxtkAudio> audio;
 };
 

@@ -8,8 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "host/errors.h"
-#include "host/vt_game.h"
+#include "host/base/errors.h"
 
 namespace {
 
@@ -36,12 +35,9 @@ bool RectangleFitsArray(int length, int width, int height, int offset, int pitch
 
 }  // namespace
 
-gxtkGraphics::gxtkGraphics() : hostDriven(true) {
-  ReadWindowSize();
-  FillQuadIndexTable();
-}
-
-gxtkGraphics::gxtkGraphics(int width, int height) : hostDriven(false), width(width), height(height) {
+gxtkGraphics::gxtkGraphics(const gxtkGraphicsDesc& desc)
+    : window(desc.window), files(desc.files), width(desc.width), height(desc.height) {
+  if (window) ReadWindowSize();
   FillQuadIndexTable();
 }
 
@@ -53,13 +49,11 @@ void gxtkGraphics::FillQuadIndexTable() {
 }
 
 void gxtkGraphics::ReadWindowSize() {
-  VtGlfwGame* host = VtGlfwGame::_glfwGame;
-  if (!host || !host->Windows()) return;
   int windowWidth = 0, windowHeight = 0;
-  host->Windows()->WindowSize(windowWidth, windowHeight);
+  window->WindowSize(windowWidth, windowHeight);
   width = windowWidth;
   height = windowHeight;
-  host->DrawingSize(width, height);
+  window->DrawingSize(width, height);
   // A drawing size other than the window's lies in the window's middle.
   viewX = (windowWidth - width) / 2;
   viewY = windowHeight - height - (windowHeight - height) / 2;
@@ -72,7 +66,7 @@ int gxtkGraphics::Height() { return height; }
 
 int gxtkGraphics::BeginRender() {
   const bool wasInMiddle = inMiddle;
-  if (hostDriven) ReadWindowSize();
+  if (window) ReadWindowSize();
   if (inMiddle) {
     // Black around the drawing, which clears and draws only inside it.
     glDisable(GL_SCISSOR_TEST);
@@ -110,8 +104,7 @@ int gxtkGraphics::BeginRender() {
 void gxtkGraphics::EndRender() {
   Flush();
   drawCallsLastFrame = drawCallsThisFrame;
-  if (hostDriven && VtGlfwGame::_glfwGame && VtGlfwGame::_glfwGame->Windows())
-    VtGlfwGame::_glfwGame->Windows()->SwapBuffers();
+  if (window) window->SwapBuffers();
 }
 
 void gxtkGraphics::DiscardGraphics() {}
@@ -120,8 +113,8 @@ gxtkSurface* gxtkGraphics::LoadSurface(const String& path, bool textureOnFirstDr
   auto* surface = new gxtkSurface();
   // The window's device uploads at once; other devices upload on first draw.
   using LoadInto = gxtkSurface::LoadInto;
-  const LoadInto into = textureOnFirstDraw ? LoadInto::Nothing : hostDriven ? LoadInto::Texture : LoadInto::Pixels;
-  if (!surface->Load(path, into)) {
+  const LoadInto into = textureOnFirstDraw ? LoadInto::Nothing : window ? LoadInto::Texture : LoadInto::Pixels;
+  if (!surface->Load(path, into, files)) {
     delete surface;
     return nullptr;
   }
@@ -129,13 +122,13 @@ gxtkSurface* gxtkGraphics::LoadSurface(const String& path, bool textureOnFirstDr
 }
 
 gxtkSurface* gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path) {
-  return surface->Load(path, gxtkSurface::LoadInto::Pixels) ? surface : nullptr;
+  return surface->Load(path, gxtkSurface::LoadInto::Pixels, files) ? surface : nullptr;
 }
 
 gxtkSurface* gxtkGraphics::CreateSurface(int width, int height) {
   auto* surface = new gxtkSurface();
   surface->SetEmpty(width, height);
-  if (hostDriven) surface->Bind();
+  if (window) surface->Bind();
   return surface;
 }
 

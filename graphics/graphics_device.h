@@ -12,7 +12,32 @@
 #include <cstdint>
 
 #include "graphics/surface.h"
-#include "host/vantel_types.h"
+#include "host/base/data_files.h"
+#include "host/base/vantel_types.h"
+
+// The window the window's graphics device draws into, as the host that
+// made the device answers for it.
+class VtGraphicsWindow {
+ public:
+  virtual ~VtGraphicsWindow() = default;
+  // The drawable area in pixels.
+  virtual void WindowSize(int& width, int& height) = 0;
+  // The size the game is drawn at when it is not the window's (put in the
+  // window's middle, one pixel a pixel); false, with the sizes left alone,
+  // otherwise.
+  virtual bool DrawingSize(int& width, int& height) = 0;
+  virtual void SwapBuffers() = 0;
+};
+
+// What a graphics device is made with.
+struct gxtkGraphicsDesc {
+  // The window it draws into, or none: a device of a fixed size that draws
+  // into whatever OpenGL context is current (if one is) and swaps nothing.
+  VtGraphicsWindow* window = nullptr;
+  int width = 0, height = 0;  // the fixed size, without a window
+  // Where its images are read from; without any, names are file paths.
+  VtDataFiles* files = nullptr;
+};
 
 // One vertex of the batch as OpenGL reads it: 20 bytes, interleaved.
 struct gxtkVertex {
@@ -27,15 +52,13 @@ class gxtkGraphics : public Object {
   static constexpr int MaxBatchVertices = 1024;
   static constexpr int QuadIndexCount = MaxBatchVertices / 4 * 6;
 
-  // The device of the game window: its size is read from the host's window
-  // at construction and at every BeginRender, and EndRender swaps the
-  // window's buffers. Without a host the size is 0 by 0.
-  gxtkGraphics();
-  // A device of a fixed size that never asks the host for anything: it draws
-  // into whatever OpenGL context is current (if one is) and does not swap
-  // buffers. Used headless (no context at all: nothing touches OpenGL until
-  // something is drawn) and by programs that own their window.
-  gxtkGraphics(int width, int height);
+  // With a window, the device of the game window: its size is read from the
+  // window at construction and at every BeginRender, and EndRender swaps the
+  // window's buffers. Without one, a device of the fixed size, used headless
+  // (no context at all: nothing touches OpenGL until something is drawn) and
+  // by programs that own their window.
+  explicit gxtkGraphics(const gxtkGraphicsDesc& desc);
+  gxtkGraphics(int width, int height) : gxtkGraphics(gxtkGraphicsDesc{.width = width, .height = height}) {}
 
   virtual int Width();
   virtual int Height();
@@ -111,7 +134,8 @@ class gxtkGraphics : public Object {
   void PutTextured(gxtkVertex& vertex, float x, float y, float u, float v) const;
   void CountDrawCall();
 
-  const bool hostDriven;
+  VtGraphicsWindow* const window;
+  VtDataFiles* const files;
   int width = 0, height = 0;
   // Where the drawing's bottom left corner lies in the window (OpenGL's
   // window coordinates), and whether it fills less or more than the window.

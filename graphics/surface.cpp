@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "graphics/png_decoder.h"
-#include "host/vt_game.h"
 
 namespace {
 
@@ -49,18 +48,15 @@ int StripRows(const gxtkPngDecoder& decoder) {
 
 // An open image file and its decoder, at the header; closed when it goes.
 struct ImageFile {
-  explicit ImageFile(const String& path) : file(vt_graphics_OpenImageFile(path), &std::fclose), decoder(file.get()) {}
+  ImageFile(VtDataFiles* files, const String& path)
+      : file(vt_files_OpenForReading(files, path), &std::fclose), decoder(file.get()) {}
   std::unique_ptr<FILE, decltype(&std::fclose)> file;
   gxtkPngDecoder decoder;
 };
 
 }  // namespace
 
-FILE* vt_graphics_OpenImageFile(const String& path) {
-  if (VtGlfwGame::_glfwGame) return VtGlfwGame::_glfwGame->OpenFile(path, "rb");
-  // Without a host there is no data folder mapping: the path is a file path.
-  return std::fopen(path.ToUtf8().c_str(), "rb");
-}
+int glfwGraphicsSeq = 0;
 
 void vt_graphics_Premultiply(unsigned char* pixels, int pixelCount, int bytesPerPixel) {
   if (bytesPerPixel != 2 && bytesPerPixel != 4) return;
@@ -99,9 +95,10 @@ int gxtkSurface::OnUnsafeLoadComplete() {
   return 1;
 }
 
-bool gxtkSurface::Load(const String& path, LoadInto into) {
+bool gxtkSurface::Load(const String& path, LoadInto into, VtDataFiles* files) {
   Discard();
-  ImageFile image(path);
+  this->files = files;
+  ImageFile image(files, path);
   gxtkPngDecoder& decoder = image.decoder;
   if (!decoder.Ok()) return false;
   width = decoder.Width();
@@ -142,7 +139,7 @@ const unsigned char* gxtkSurface::PixelData() {
 
 bool gxtkSurface::RestorePixels() {
   if (sourcePath.IsEmpty()) return false;
-  ImageFile image(sourcePath);
+  ImageFile image(files, sourcePath);
   return Holds(image.decoder) && ReadPixelsFrom(image.decoder);
 }
 
@@ -186,7 +183,7 @@ void gxtkSurface::CreateTexture() {
     UploadRows(0, 0, width, height);
     if (!sourcePath.IsEmpty()) pixelData.reset();  // the file has them
   } else if (!sourcePath.IsEmpty()) {
-    ImageFile image(sourcePath);
+    ImageFile image(files, sourcePath);
     if (!Holds(image.decoder) || !UploadRowsFrom(image.decoder)) ClearTexture();
   }
 }

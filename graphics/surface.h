@@ -17,9 +17,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/vantel_types.h"
+#include "host/base/data_files.h"
+#include "host/base/vantel_types.h"
 
 class gxtkPngDecoder;
+
+// Incremented by the host each time it opens a window, and so an OpenGL
+// context; 0 before the first.
+extern int glfwGraphicsSeq;
 
 class gxtkSurface : public Object {
  public:
@@ -53,8 +58,9 @@ class gxtkSurface : public Object {
   // Fills the surface from a PNG file, decoding every row: into a new
   // texture a strip at a time, into pixel bytes, or nowhere (see LoadInto).
   // False, with the surface emptied, when the file cannot be opened or
-  // decoded.
-  bool Load(const String& path, LoadInto into);
+  // decoded. The file is opened through the files (also when it is decoded
+  // again later), or as a file path without any.
+  bool Load(const String& path, LoadInto into, VtDataFiles* files = nullptr);
   // Adopts pixels (rows top to bottom, packed, allocated with malloc) of 1
   // (luminance), 2 (luminance, alpha), 3 (RGB) or 4 (RGBA) bytes per pixel
   // and premultiplies them. Nothing is uploaded here.
@@ -113,6 +119,7 @@ class gxtkSurface : public Object {
   std::unique_ptr<unsigned char, FreeBytes> pixelData;
   // The file the pixels come from; empty when they are the surface's own.
   String sourcePath;
+  VtDataFiles* files = nullptr;
   int width = 0, height = 0;
   int bytesPerPixel = 0;
   int pixelFormat = 0;
@@ -125,7 +132,3 @@ class gxtkSurface : public Object {
 // alpha a becomes c * a / 255, truncated. 1 and 3 bytes per pixel have no
 // alpha and stay as they are.
 void vt_graphics_Premultiply(unsigned char* pixels, int pixelCount, int bytesPerPixel);
-
-// Opens an image file for reading: through the host's data paths when there
-// is a host, otherwise as a plain file path. Null when it cannot be opened.
-FILE* vt_graphics_OpenImageFile(const String& path);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/state_file.h"
+#include "host/base/state_file.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The host's file services: opening files by data path, whole-file reads,
-// text files, the saved-state file and the date.
+// decoded images and sounds, text files, the saved-state file and the date.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,9 +12,11 @@
 #include <new>
 #include <string>
 
-#include "host/data_path.h"
-#include "host/game_folders.h"
-#include "host/state_file.h"
+#include "audio/sample_readers.h"
+#include "graphics/png_decoder.h"
+#include "host/base/data_path.h"
+#include "host/base/game_folders.h"
+#include "host/base/state_file.h"
 #include "host/vt_game.h"
 
 namespace {
@@ -106,6 +108,18 @@ void VtGame::GetDate(Array<int>& date) {
   const int fields[7] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                          local.tm_min,         local.tm_sec,     0};
   for (int i = 0; i < n && i < 7; ++i) date[i] = fields[i];
+}
+
+unsigned char* VtGlfwGame::LoadImageData(const String& path, int& width, int& height, int& bytesPerPixel) {
+  FILE* file = OpenFile(path, "rb");
+  if (!file) return nullptr;
+  unsigned char* pixels = vt_graphics_DecodeImage(file, width, height, bytesPerPixel);
+  std::fclose(file);
+  return pixels;
+}
+
+unsigned char* VtGlfwGame::LoadAudioData(const String& path, int& length, int& channels, int& format, int& hertz) {
+  return vt_audio_ReadSoundFile(this, path, length, channels, format, hertz);
 }
 
 String VtGlfwGame::PathToFilePath(const String& path) {

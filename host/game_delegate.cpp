@@ -15,15 +15,16 @@ constexpr int RenderLoading = 2;
 
 c_GameDelegate* c_GameDelegate::m_new() { return this; }
 
-void c_GameDelegate::StartGame() { p_StartGameWith(new gxtkGraphics()); }
+void c_GameDelegate::StartGame() { p_StartGameWith(new gxtkGraphics(vt_app__game->GraphicsDesc())); }
 
 void c_GameDelegate::p_StartGameWith(gxtkGraphics* device) {
   graphics = device;
   vt_graphics_SetGraphicsDevice(graphics);
   vt_graphics_SetFont(nullptr, 32);
-  audio = new gxtkAudio();
+  // The devices read files and poll joysticks through the host.
+  audio = new gxtkAudio(vt_app__game);
   vt_audio_SetAudioDevice(audio);
-  input = (new c_InputDevice)->m_new();
+  input = (new c_InputDevice(vt_app__game))->m_new();
   vt_input_SetInputDevice(input);
   vt_app__app->p_OnCreate();
 }

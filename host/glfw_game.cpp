@@ -1,16 +1,13 @@
 // The GLFW host: the fixed-rate main loop with bounded catch-up, suspension
 // by window state, the update rate and clock, and (re-)opening the window.
-#include <GLFW/glfw3.h>
-
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/data_path.h"
+#include "host/base/data_path.h"
+#include "host/glfw_callbacks.h"
 #include "host/vt_game.h"
 #include "host/window_icon.h"
-#include "input/glfw_callbacks.h"
 #include "input/key_codes.h"
-#include "input/key_translation.h"
 
 namespace {
 
@@ -62,14 +59,14 @@ void VtGlfwGame::Run() {
 void VtGlfwGame::StartRun() {
   OpenFirstWindow();
   StartGame();
-  if (watched) watched->Start();
+  viewer.Start();
   RenderGame();
   LoadWindowIcon();  // after the first frame, which it must not delay
 }
 
 VtLoopNext VtGlfwGame::RunPass() {
   windows->PollEvents();
-  if (!windows->WindowOpen() || WatchingOver()) return {VtLoopNext::Kind::Quit};
+  if (!windows->WindowOpen() || viewer.Over()) return {VtLoopNext::Kind::Quit};
   FollowWindowState();
 
   if (updateRate == 0 || suspended) {
@@ -86,10 +83,8 @@ VtLoopNext VtGlfwGame::RunPass() {
 }
 
 void VtGlfwGame::OpenFirstWindow() {
-  if (watched) {
-    viewerFullScreen = fullScreenAtStart;
-    OpenViewerWindow();
-  } else if (fullScreenAtStart) {
+  if (viewer.OpenFirstWindow(fullScreenAtStart)) return;
+  if (fullScreenAtStart) {
     OpenFullScreenWindow();
   } else {
     constexpr int Bits = vt_window_ColourBits;
@@ -98,7 +93,7 @@ void VtGlfwGame::OpenFirstWindow() {
 }
 
 void VtGlfwGame::FollowWindowState() {
-  if (watched) return;  // a watched run suspends only where it was recorded to
+  if (!viewer.SuspendsWithWindow()) return;
   if (windows->Iconified()) {
     if (!suspended) {
       iconified = true;
@@ -119,9 +114,7 @@ bool VtGlfwGame::RunUpdateBatch() {
   for (int i = 0; i < MaxCatchUpUpdates; ++i) {
     nextUpdate += updatePeriod;
     UpdateGame();
-    // A watched run renders after every update, as the run was recorded:
-    // the sizes its renders see decide what its next updates do.
-    if (updateRate == 0 || nextUpdate > windows->Time() || watched) {
+    if (updateRate == 0 || nextUpdate > windows->Time() || viewer.RendersEveryUpdate()) {
       RenderGame();
       return true;
     }
@@ -131,33 +124,26 @@ bool VtGlfwGame::RunUpdateBatch() {
 
 void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen) {
-  if (watched) {
-    // A watched run draws at the sizes of its own windows; the viewer's
-    // window follows them apart (SizeViewerWindow).
-    drawingWidth = width;
-    drawingHeight = height;
-    return;
-  }
-  ReplaceWindow(width, height, red, green, blue, alpha, depth, stencil, fullscreen);
+  if (!viewer.GameOpensWindow(width, height)) return;
+  ReplaceWindow({.width = width,
+                 .height = height,
+                 .redBits = red,
+                 .greenBits = green,
+                 .blueBits = blue,
+                 .alphaBits = alpha,
+                 .depthBits = depth,
+                 .stencilBits = stencil,
+                 .fullscreen = fullscreen});
 }
 
-void VtGlfwGame::ReplaceWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
-                               int stencil, bool fullscreen) {
+void VtGlfwGame::ReplaceWindow(const VtWindowDesc& desc) {
   ReleaseHeldKeys();
   // The windowing layer closes the old window with its OpenGL context, opens
   // the new one (centred and titled when it is a normal window) and makes its
   // context current. Failure is noticed by the loop: the window is not open.
-  const VtWindowDesc desc{.width = width,
-                          .height = height,
-                          .redBits = red,
-                          .greenBits = green,
-                          .blueBits = blue,
-                          .alphaBits = alpha,
-                          .depthBits = depth,
-                          .stencilBits = stencil,
-                          .fullscreen = fullscreen,
-                          .title = WindowTitle};
-  windows->OpenWindow(desc, &windowEvents);
+  VtWindowDesc titled = desc;
+  titled.title = WindowTitle;
+  windows->OpenWindow(titled, &windowEvents);
   ++glfwGraphicsSeq;
 }
 
@@ -181,11 +167,10 @@ void VtGlfwGame::LoadWindowIcon() {
 }
 
 // Keys held while the window closes would never see their release; the game
-// is told of it before the new window opens.
+// is told of it before the new window opens, from the highest code down.
 void VtGlfwGame::ReleaseHeldKeys() {
-  for (int key = GLFW_KEY_SPACE; key <= GLFW_KEY_LAST; ++key) {
-    const int code = TransKey(key);
-    if (code != 0 && windows->KeyPressed(key)) KeyEvent(c_VtGameEvent::KeyUp, code);
+  for (int code = c_InputDevice::KeyCodeCount - 1; code > 0; --code) {
+    if (windows->KeyPressed(code)) KeyEvent(c_VtGameEvent::KeyUp, code);
   }
 }
 
@@ -204,16 +189,32 @@ Array<VtGlfwVideoMode*> VtGlfwGame::GetGlfwVideoModes() {
   return result;
 }
 
+void VtGlfwGame::KeyEvent(int event, int data) {
+  if (viewer.PassKey(event, data)) VtGame::KeyEvent(event, data);
+}
+
+void VtGlfwGame::MouseEvent(int event, int data, float x, float y) {
+  if (viewer.PassInput()) VtGame::MouseEvent(event, data, x, y);
+}
+
+void VtGlfwGame::TouchEvent(int event, int data, float x, float y) {
+  if (viewer.PassInput()) VtGame::TouchEvent(event, data, x, y);
+}
+
+void VtGlfwGame::MotionEvent(int event, int data, float x, float y, float z) {
+  if (viewer.PassInput()) VtGame::MotionEvent(event, data, x, y, z);
+}
+
 void VtGlfwGame::OnWindowClose() {
   KeyEvent(c_VtGameEvent::KeyDown, vt_keys::Close);
   KeyEvent(c_VtGameEvent::KeyUp, vt_keys::Close);
 }
 
-void VtGlfwGame::WindowEvents::OnKey(int glfwKey, int action) { vtGlfwOnKey(host, glfwKey, action); }
+void VtGlfwGame::WindowEvents::OnKey(int key, VtKeyAction action) { vtGlfwOnKey(host, key, action); }
 
 void VtGlfwGame::WindowEvents::OnChar(unsigned codepoint) { vtGlfwOnChar(host, codepoint); }
 
-void VtGlfwGame::WindowEvents::OnMouseButton(int button, int action) {
+void VtGlfwGame::WindowEvents::OnMouseButton(int button, VtKeyAction action) {
   double x = 0, y = 0;
   host->windows->CursorPos(x, y);
   vtGlfwOnMouseButton(host, button, action, x, y);
@@ -222,3 +223,12 @@ void VtGlfwGame::WindowEvents::OnMouseButton(int button, int action) {
 void VtGlfwGame::WindowEvents::OnMousePos(double x, double y) { vtGlfwOnMousePos(host, x, y); }
 
 void VtGlfwGame::WindowEvents::OnWindowClose() { host->OnWindowClose(); }
+
+void VtGlfwGame::GraphicsWindow::WindowSize(int& width, int& height) {
+  width = height = 0;
+  if (host->windows) host->windows->WindowSize(width, height);
+}
+
+void VtGlfwGame::GraphicsWindow::SwapBuffers() {
+  if (host->windows) host->windows->SwapBuffers();
+}

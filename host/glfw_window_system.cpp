@@ -2,6 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include "host/glfw_keys.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,12 +18,15 @@ VtGlfwWindowSystem* SystemOf(GLFWwindow* window) {
 
 VtWindowEvents* EventsOf(GLFWwindow* window) { return SystemOf(window)->Receiver(); }
 
-void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods) { EventsOf(window)->OnKey(key, action); }
+// Events leave here in the game's terms: key codes, actions and buttons.
+void OnKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
+  EventsOf(window)->OnKey(TransKey(key), vt_glfw_KeyAction(action));
+}
 
 void OnChar(GLFWwindow* window, unsigned codepoint) { EventsOf(window)->OnChar(codepoint); }
 
 void OnMouseButton(GLFWwindow* window, int button, int action, int mods) {
-  EventsOf(window)->OnMouseButton(button, action);
+  EventsOf(window)->OnMouseButton(vt_glfw_MouseButton(button), vt_glfw_KeyAction(action));
 }
 
 void OnMousePos(GLFWwindow* window, double x, double y) { EventsOf(window)->OnMousePos(x, y); }
@@ -175,7 +180,15 @@ void VtGlfwWindowSystem::SetCursorVisible(bool visible) {
   if (window) glfwSetInputMode(window, GLFW_CURSOR, visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
 }
 
-bool VtGlfwWindowSystem::KeyPressed(int glfwKey) { return window && glfwGetKey(window, glfwKey) == GLFW_PRESS; }
+// Either key of a pair that shares a code (the Shift keys, the Control keys)
+// holds it.
+bool VtGlfwWindowSystem::KeyPressed(int key) {
+  if (!window || key == 0) return false;
+  for (int glfwKey = GLFW_KEY_SPACE; glfwKey <= GLFW_KEY_LAST; ++glfwKey) {
+    if (TransKey(glfwKey) == key && glfwGetKey(window, glfwKey) == GLFW_PRESS) return true;
+  }
+  return false;
+}
 
 void VtGlfwWindowSystem::CursorPos(double& x, double& y) {
   x = y = 0;

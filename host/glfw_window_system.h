@@ -29,7 +29,7 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   void WindowPos(int& x, int& y) override;
   void SwapBuffers() override;
   void SetCursorVisible(bool visible) override;
-  bool KeyPressed(int glfwKey) override;
+  bool KeyPressed(int key) override;
   void CursorPos(double& x, double& y) override;
 
   // The receiver of the open window's input events, or null.

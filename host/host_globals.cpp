@@ -2,4 +2,3 @@
 
 VtGame* VtGame::_game = nullptr;
 VtGlfwGame* VtGlfwGame::_glfwGame = nullptr;
-int glfwGraphicsSeq = 0;

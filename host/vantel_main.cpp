@@ -7,10 +7,11 @@
 #include "audio/device_opening.h"
 #include "host/app.h"
 #include "host/command_line.h"
-#include "host/errors.h"
-#include "host/game_folders.h"
+#include "host/base/errors.h"
+#include "host/base/game_folders.h"
+#include "host/glfw_joystick_source.h"
 #include "host/glfw_window_system.h"
-#include "host/state_file.h"
+#include "host/base/state_file.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ int VtVantelGame::Main(int argc, char** argv, VtWatchedReplay& replay, ReplayChe
   static VtGlfwWindowSystem windows;
   if (!windows.Init()) NoWindowSystem(windows.InitError());
   VtVantelGame* game = new VtVantelGame(&windows);
+  static VtGlfwJoystickSource joysticks;
+  game->SetJoystickSource(&joysticks);
   VtGame::_game = game;
   VtGlfwGame::_glfwGame = game;
   game->StartFullScreen(options.fullScreen);

@@ -5,25 +5,15 @@
 
 #include <cstdio>
 
-#include "host/vantel_types.h"
+#include "graphics/graphics_device.h"
+#include "host/base/data_files.h"
+#include "host/base/vantel_types.h"
+#include "host/base/game_events.h"
+#include "host/replay_viewer.h"
 #include "host/watched_replay.h"
 #include "host/window_system.h"
-
-// Host event kinds, the first argument of KeyEvent, MouseEvent, TouchEvent
-// and MotionEvent.
-class c_VtGameEvent {
- public:
-  static constexpr int KeyDown = 1;
-  static constexpr int KeyUp = 2;
-  static constexpr int KeyChar = 3;
-  static constexpr int MouseDown = 4;
-  static constexpr int MouseUp = 5;
-  static constexpr int MouseMove = 6;
-  static constexpr int TouchDown = 7;
-  static constexpr int TouchUp = 8;
-  static constexpr int TouchMove = 9;
-  static constexpr int MotionAccel = 10;
-};
+#include "input/input_device.h"
+#include "input/joystick_source.h"
 
 // Receiver of all host events; every operation does nothing here.
 class VtGameDelegate : public Object {
@@ -54,7 +44,10 @@ class VtGlfwVideoMode : public Object {
   const int width, height, redBits, greenBits, blueBits;
 };
 
-class VtGame : public Object {
+// The host is also what its devices are handed: the game's files for the
+// graphics and audio devices, the joysticks and the keyboard switch for the
+// input device.
+class VtGame : public Object, public VtDataFiles, public VtInputHost {
  public:
   static VtGame* _game;
 
@@ -77,10 +70,13 @@ class VtGame : public Object {
   }
   virtual void OpenUrl(const String& address) {}
   virtual void SetMouseVisible(bool visible) {}
-  virtual String PathToFilePath(const String& path) { return path; }
-  virtual FILE* OpenFile(const String& path, const String& mode);
+  String PathToFilePath(const String& path) override { return path; }
+  FILE* OpenFile(const String& path, const String& mode) override;
   // The whole file as a new buffer owned by the caller (delete[]), or null.
   virtual unsigned char* LoadData(const String& path, int& length);
+  // What the window's graphics device is made with: here no window, the
+  // host's files.
+  virtual gxtkGraphicsDesc GraphicsDesc() { return {.files = this}; }
   [[noreturn]] virtual void Die(ThrowableObject* error);
   virtual void gc_collect() {}
 
@@ -150,28 +146,25 @@ class VtGlfwGame : public VtGame {
   void OnWindowClose();
 
   VtWindowSystem* Windows() { return windows; }
+  // Where PollJoystick reads the joysticks; none means there are none.
+  void SetJoystickSource(VtJoystickSource* source) { joysticks = source; }
+  // The window's graphics device draws into the window system's window at
+  // the size DrawingSize gives.
+  gxtkGraphicsDesc GraphicsDesc() override { return {.window = &graphicsWindow, .files = this}; }
 
-  // Watching a recorded game (replay_watching.cpp): Run opens the window at
-  // the recorded size and starts the replay; the player's keys, mouse and
-  // pads do not reach the game, except that Escape, F4 and the close request
-  // leave and F11 switches full screen; the window's focus does not suspend
-  // the game; Run returns when the run has ended.
-  void Watch(VtWatchedReplay* replay);
-  bool Watching() const { return watched != nullptr; }
-  // The viewer's F11: the screen shows the watched run, which goes on
-  // drawing at the size its own windows have (the recorded sizes), or the
-  // window of that size again.
-  void FlipViewerFullScreen();
-  // The size the game draws at when it is not the window's: the watched
-  // run's own size while the viewer shows it full screen or in a window of
-  // another size (the graphics device puts it in the middle of the window,
-  // one pixel a pixel). False, with the sizes left alone, otherwise.
-  bool DrawingSize(int& width, int& height) const;
-  // While watching: the size of the viewer's window when it is not full
-  // screen, at most the desktop's; the run draws at its own sizes in its
-  // middle. An empty side keeps the window's. The window is made anew only
-  // when its size changes.
-  void SizeViewerWindow(int width, int height);
+  // Watching a recorded game: Run opens the window at the recorded size and
+  // starts the replay; the player's keys, mouse and pads do not reach the
+  // game, except that Escape, F4 and the close request leave and F11
+  // switches full screen; the window's focus does not suspend the game; Run
+  // returns when the run has ended. The viewer decides all of it.
+  void Watch(VtWatchedReplay* replay) { viewer.Watch(replay); }
+  bool Watching() const { return viewer.Watching(); }
+  const VtReplayViewer& Viewer() const { return viewer; }
+  // The viewer's (see VtReplayViewer): F11, the size the game draws at, the
+  // size of the viewer's window.
+  void FlipViewerFullScreen() { viewer.FlipFullScreen(); }
+  bool DrawingSize(int& width, int& height) const { return viewer.DrawingSize(width, height); }
+  void SizeViewerWindow(int width, int height) { viewer.SizeWindow(width, height); }
   void KeyEvent(int event, int data) override;
   void MouseEvent(int event, int data, float x, float y) override;
   void TouchEvent(int event, int data, float x, float y) override;
@@ -182,9 +175,9 @@ class VtGlfwGame : public VtGame {
   class WindowEvents : public VtWindowEvents {
    public:
     explicit WindowEvents(VtGlfwGame* host) : host(host) {}
-    void OnKey(int glfwKey, int action) override;
+    void OnKey(int key, VtKeyAction action) override;
     void OnChar(unsigned codepoint) override;
-    void OnMouseButton(int button, int action) override;
+    void OnMouseButton(int button, VtKeyAction action) override;
     void OnMousePos(double x, double y) override;
     void OnWindowClose() override;
 
@@ -195,40 +188,40 @@ class VtGlfwGame : public VtGame {
   // Follows the window's state: suspends when it is iconified or loses focus,
   // resumes when it has focus again.
   void FollowWindowState();
-  // Runs up to 4 updates (1 while watching); returns false when the schedule
-  // is still behind.
+  // Runs up to 4 updates (1 when the viewer renders every update); returns
+  // false when the schedule is still behind.
   bool RunUpdateBatch();
   void ReleaseHeldKeys();
   // The game's icon at each size the data folder holds, for every window.
   void LoadWindowIcon();
-  // The first window: full screen when asked, else the recorded size while
-  // watching, else 640 by 480.
+  // The first window: the viewer's while watching, else full screen when
+  // asked, else 640 by 480.
   void OpenFirstWindow();
-  // While watching: the full screen when the viewer has it, else the window
-  // at the viewer's size.
-  void OpenViewerWindow();
-  // Closes the window and opens one as described (SetGlfwWindow's work
-  // without its watching rule).
-  void ReplaceWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
-                     bool fullscreen);
-  // While watching: carries out the viewer's F11 outside the window's event
-  // callbacks; true when the viewer or the recorded run has ended watching.
-  bool WatchingOver();
+  // Closes the window and opens one as described, titled "Brakkel" when it
+  // is a normal window (SetGlfwWindow's work without its watching rule).
+  void ReplaceWindow(const VtWindowDesc& desc);
+
+  // The window as the graphics device sees it.
+  class GraphicsWindow : public VtGraphicsWindow {
+   public:
+    explicit GraphicsWindow(VtGlfwGame* host) : host(host) {}
+    void WindowSize(int& width, int& height) override;
+    bool DrawingSize(int& width, int& height) override { return host->DrawingSize(width, height); }
+    void SwapBuffers() override;
+
+   private:
+    VtGlfwGame* host;
+  };
 
   VtWindowSystem* windows;
+  VtJoystickSource* joysticks = nullptr;
   WindowEvents windowEvents{this};
+  GraphicsWindow graphicsWindow{this};
   bool iconified = false;
   double nextUpdate = 0;
   double updatePeriod = 0;
   bool fullScreenAtStart = false;
-  VtWatchedReplay* watched = nullptr;
-  bool viewerLeft = false;
-  bool viewerFlip = false;
-  bool viewerFullScreen = false;
-  // The size of the last window the watched run asked for: the size it draws at.
-  int drawingWidth = 0, drawingHeight = 0;
-  // The size of the viewer's window when it is not full screen.
-  int viewerWidth = 0, viewerHeight = 0;
+  VtReplayViewer viewer{windows, [this](const VtWindowDesc& desc) { ReplaceWindow(desc); }};
 };
 
 class VtVantelGame : public VtGlfwGame {
@@ -241,6 +234,3 @@ class VtVantelGame : public VtGlfwGame {
   // the given game-side replay, or checks one with the game-side check.
   static int Main(int argc, char** argv, VtWatchedReplay& replay, ReplayCheck check);
 };
-
-// Incremented each time a window, and so an OpenGL context, is opened.
-extern int glfwGraphicsSeq;

@@ -28,20 +28,48 @@ constexpr int vt_window_Width = 640;
 constexpr int vt_window_Height = 480;
 constexpr int vt_window_ColourBits = 8;
 
-// Receiver of window events. Key identifiers and actions are GLFW 3's
-// (GLFW_KEY_..., GLFW_PRESS, GLFW_RELEASE, GLFW_REPEAT).
+// A full-screen window at the desktop's size and colour depth.
+inline VtWindowDesc vt_window_FullScreen(const VtDisplayMode& desktop) {
+  return {.width = desktop.width,
+          .height = desktop.height,
+          .redBits = desktop.redBits,
+          .greenBits = desktop.greenBits,
+          .blueBits = desktop.blueBits,
+          .fullscreen = true};
+}
+
+// A normal window of the size, vt_window_ColourBits per colour channel.
+inline VtWindowDesc vt_window_Normal(int width, int height) {
+  constexpr int Bits = vt_window_ColourBits;
+  return {.width = width, .height = height, .redBits = Bits, .greenBits = Bits, .blueBits = Bits};
+}
+
 // One size of the window's icon: straight RGBA rows, top to bottom.
 struct VtWindowIcon {
   int width = 0, height = 0;
   std::vector<unsigned char> rgba;
 };
 
+// What happened to a key or a mouse button: pressed, pressed again by the
+// key's auto-repeat, released, or something else the windowing layer has.
+enum class VtKeyAction { Release, Press, Repeat, Other };
+
+// Mouse buttons as window events name them: the input device's buttons, and
+// one number for every other button.
+constexpr int vt_window_MouseLeft = 0;
+constexpr int vt_window_MouseRight = 1;
+constexpr int vt_window_MouseMiddle = 2;
+constexpr int vt_window_MouseOther = 3;
+
+// Receiver of window events, in the game's terms: keys are the input
+// device's key codes (input/key_codes.h; 0 for a key that has none), mouse
+// buttons as above, positions window pixels from the top left.
 class VtWindowEvents {
  public:
   virtual ~VtWindowEvents() = default;
-  virtual void OnKey(int glfwKey, int action) = 0;
+  virtual void OnKey(int key, VtKeyAction action) = 0;
   virtual void OnChar(unsigned codepoint) = 0;
-  virtual void OnMouseButton(int button, int action) = 0;
+  virtual void OnMouseButton(int button, VtKeyAction action) = 0;
   virtual void OnMousePos(double x, double y) = 0;
   virtual void OnWindowClose() = 0;
 };
@@ -69,8 +97,8 @@ class VtWindowSystem {
   virtual void WindowPos(int& x, int& y) = 0;
   virtual void SwapBuffers() = 0;
   virtual void SetCursorVisible(bool visible) = 0;
-  // Whether the key with this GLFW 3 identifier is held in the current window.
-  virtual bool KeyPressed(int glfwKey) = 0;
+  // Whether a key with this key code is held in the current window.
+  virtual bool KeyPressed(int key) = 0;
   virtual void CursorPos(double& x, double& y) = 0;
 
   // The icon of this and every later window; scripted windows ignore it.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "host/vt_game.h"
+#include "host/base/game_events.h"
 
 c_InputDevice* vt_input_device = nullptr;
 
@@ -36,7 +36,7 @@ int HitAt(int64_t code) { return IsQueryCode(code) ? vt_input_device->keyHit[sta
 
 }  // namespace
 
-c_InputDevice::c_InputDevice() {
+c_InputDevice::c_InputDevice(VtInputHost* host) : host(host) {
   for (c_JoyState*& state : joyStates) state = (new c_JoyState())->m_new();
 }
 
@@ -164,7 +164,6 @@ void c_InputDevice::ReleaseJoystick(int unit) {
 }
 
 void c_InputDevice::p_BeginUpdate() {
-  VtGame* host = VtGame::_game;
   for (int unit = 0; unit < JoystickCount; ++unit) {
     c_JoyState* state = joyStates[unit];
     if (host == nullptr || !host->PollJoystick(unit, state->joyX, state->joyY, state->joyZ, state->buttons)) {
@@ -209,7 +208,7 @@ float c_InputDevice::p_JoyY(int index, int unit) {
 }
 
 bool c_InputDevice::p_SetKeyboardEnabled(bool enabled) {
-  if (VtGame::_game != nullptr) VtGame::_game->SetKeyboardEnabled(enabled);
+  if (host != nullptr) host->SetKeyboardEnabled(enabled);
   return true;
 }
 

@@ -8,8 +8,19 @@
 // points (384 is also the left mouse button), 416 back, 432 close.
 #pragma once
 
-#include "host/vantel_types.h"
+#include "host/base/vantel_types.h"
 #include "input/key_codes.h"
+
+// What the input device asks of the host that made it.
+class VtInputHost {
+ public:
+  virtual ~VtInputHost() = default;
+  // Fills one joystick's state (port 0 to 3); false when there is no such
+  // joystick.
+  virtual bool PollJoystick(int port, Array<float>& joyX, Array<float>& joyY, Array<float>& joyZ,
+                            Array<bool>& buttons) = 0;
+  virtual void SetKeyboardEnabled(bool enabled) = 0;
+};
 
 // The sticks and buttons of one joystick, as the last poll left them.
 class c_JoyState : public Object {
@@ -35,7 +46,9 @@ class c_InputDevice : public Object {
   static constexpr int TouchFirstCode = vt_keys::Touches;
   static constexpr int JoystickFirstCode = vt_keys::JoystickButtons;
 
-  c_InputDevice();
+  // The device polls its joysticks and switches the keyboard through the
+  // host; without one it has no joysticks.
+  explicit c_InputDevice(VtInputHost* host = nullptr);
   ~c_InputDevice() override;
   c_InputDevice(const c_InputDevice&) = delete;
   c_InputDevice& operator=(const c_InputDevice&) = delete;
@@ -87,6 +100,7 @@ class c_InputDevice : public Object {
   void ApplyJoystickButtons(int unit);
   void ReleaseJoystick(int unit);
 
+  VtInputHost* host;
   // Whether each joystick answered the previous poll, so that one that goes
   // missing is released once instead of keeping its buttons held forever.
   Array<bool> joyPresent{JoystickCount};

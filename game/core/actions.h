@@ -3,17 +3,19 @@
 // a joystick of their own.
 #pragma once
 
-constexpr int ActionUp = 0;
-constexpr int ActionLeft = 3;
-constexpr int ActionRight = 5;
-constexpr int ActionDown = 8;
-constexpr int ActionButtonA = 10;
-constexpr int ActionButtonB = 11;
-constexpr int ActionButtonC = 12;
-constexpr int ActionButtonD = 13;
-constexpr int ActionButtonE = 14;
-constexpr int ActionButtonF = 15;
-constexpr int ActionBack = 99;
+namespace vt_actions {
+
+constexpr int Up = 0;
+constexpr int Left = 3;
+constexpr int Right = 5;
+constexpr int Down = 8;
+constexpr int ButtonA = 10;
+constexpr int ButtonB = 11;
+constexpr int ButtonC = 12;
+constexpr int ButtonD = 13;
+constexpr int ButtonE = 14;
+constexpr int ButtonF = 15;
+constexpr int Back = 99;
 
 // virtualKeys 0..18 are the on-screen and iCade holds, indexed by action;
 // 16 and 17 are two iCade buttons that go back; 19 is the back key.
@@ -24,3 +26,5 @@ constexpr int VirtualBackKey = 19;
 constexpr int VirtualKeyCount = VirtualBackKey + 1;
 
 constexpr int Players = 4;
+
+}  // namespace vt_actions

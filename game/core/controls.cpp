@@ -38,21 +38,25 @@ struct ControlBinding {
 };
 
 constexpr ControlBinding Bindings[] = {
-    {ActionUp, {Up}, {LetterW}, {9, NoButton, NoButton}, StickDirection::Up, {ActionUp, -1, -1}},
-    {ActionLeft, {Left}, {LetterA}, {8, NoButton, NoButton}, StickDirection::Left, {ActionLeft, -1, -1}},
-    {ActionRight, {Right}, {LetterD}, {10, NoButton, NoButton}, StickDirection::Right, {ActionRight, -1, -1}},
-    {ActionDown, {Down}, {LetterS}, {11, NoButton, NoButton}, StickDirection::Down, {ActionDown, -1, -1}},
-    {ActionButtonA, {Space, Enter}, {LetterZ, LetterJ}, {0, NoButton, NoButton}, StickDirection::None,
-     {ActionButtonA, -1, -1}},
-    {ActionButtonB, {Control}, {LetterX, LetterK}, {1, NoButton, NoButton}, StickDirection::None,
-     {ActionButtonB, -1, -1}},
-    {ActionButtonC, {Shift}, {LetterC, LetterL}, {2, NoButton, NoButton}, StickDirection::None,
-     {ActionButtonC, -1, -1}},
-    {ActionButtonD, {}, {LetterV, LetterI}, {3, NoButton, NoButton}, StickDirection::None, {ActionButtonD, -1, -1}},
-    {ActionButtonE, {}, {LetterB, LetterU}, {4, NoButton, NoButton}, StickDirection::None, {ActionButtonE, -1, -1}},
-    {ActionButtonF, {}, {LetterN, LetterO}, {5, NoButton, NoButton}, StickDirection::None, {ActionButtonF, -1, -1}},
-    {ActionBack, {Escape, Delete, Backspace}, {Grave}, {6, 7, 14}, StickDirection::None,
-     {VirtualICadeBack1, VirtualICadeBack2, VirtualBackKey}},
+    {vt_actions::Up, {Up}, {LetterW}, {9, NoButton, NoButton}, StickDirection::Up, {vt_actions::Up, -1, -1}},
+    {vt_actions::Left, {Left}, {LetterA}, {8, NoButton, NoButton}, StickDirection::Left, {vt_actions::Left, -1, -1}},
+    {vt_actions::Right, {Right}, {LetterD}, {10, NoButton, NoButton}, StickDirection::Right,
+     {vt_actions::Right, -1, -1}},
+    {vt_actions::Down, {Down}, {LetterS}, {11, NoButton, NoButton}, StickDirection::Down, {vt_actions::Down, -1, -1}},
+    {vt_actions::ButtonA, {Space, Enter}, {LetterZ, LetterJ}, {0, NoButton, NoButton}, StickDirection::None,
+     {vt_actions::ButtonA, -1, -1}},
+    {vt_actions::ButtonB, {Control}, {LetterX, LetterK}, {1, NoButton, NoButton}, StickDirection::None,
+     {vt_actions::ButtonB, -1, -1}},
+    {vt_actions::ButtonC, {Shift}, {LetterC, LetterL}, {2, NoButton, NoButton}, StickDirection::None,
+     {vt_actions::ButtonC, -1, -1}},
+    {vt_actions::ButtonD, {}, {LetterV, LetterI}, {3, NoButton, NoButton}, StickDirection::None,
+     {vt_actions::ButtonD, -1, -1}},
+    {vt_actions::ButtonE, {}, {LetterB, LetterU}, {4, NoButton, NoButton}, StickDirection::None,
+     {vt_actions::ButtonE, -1, -1}},
+    {vt_actions::ButtonF, {}, {LetterN, LetterO}, {5, NoButton, NoButton}, StickDirection::None,
+     {vt_actions::ButtonF, -1, -1}},
+    {vt_actions::Back, {Escape, Delete, Backspace}, {Grave}, {6, 7, 14}, StickDirection::None,
+     {vt_actions::VirtualICadeBack1, vt_actions::VirtualICadeBack2, vt_actions::VirtualBackKey}},
 };
 
 const ControlBinding* BindingOf(int action) {
@@ -105,12 +109,14 @@ int c_MyApp::p_PlayKey(int action, int mode, int player) {
   if (binding == nullptr) return 0;
   const bool iCade = vt_Brakkel_iCadeControls == 1;
   // The Ouya's menu button is its only back control.
-  if (action == ActionBack && vt_Brakkel_isOuya == 1 && !iCade) return virtualKeys[VirtualBackKey] != 0 ? 1 : 0;
+  if (action == vt_actions::Back && vt_Brakkel_isOuya == 1 && !iCade) {
+    return virtualKeys[vt_actions::VirtualBackKey] != 0 ? 1 : 0;
+  }
 
   if (AnyVirtualKeyHeld(*binding, virtualKeys)) return 1;
   if (AnyKeyDown(binding->keys, 3)) return 1;
   if (!iCade && AnyKeyDown(binding->keysWithoutICade, 2)) return 1;
-  if (player >= 0 && player < Players) {
+  if (player >= 0 && player < vt_actions::Players) {
     if (AnyButtonDown(*binding, player)) return 1;
     if (mode == 1 && !iCade && StickPushed(binding->stick, player)) return 1;
   }
@@ -119,7 +125,7 @@ int c_MyApp::p_PlayKey(int action, int mode, int player) {
 
 int c_MyApp::p_PlayKeyAll(int action, int mode) {
   int held = 0;
-  for (int player = 0; player < Players; ++player) held += p_PlayKey(action, mode, player);
+  for (int player = 0; player < vt_actions::Players; ++player) held += p_PlayKey(action, mode, player);
   return held;
 }
 
@@ -176,10 +182,10 @@ int c_MyApp::p_AnalogueControl() {
   }
 
   // Keyboard ramps.
-  const bool upHeld = p_PlayKey(ActionUp, 0, 0) != 0;
-  const bool downHeld = p_PlayKey(ActionDown, 0, 0) != 0;
-  const bool leftHeld = p_PlayKey(ActionLeft, 0, 0) != 0;
-  const bool rightHeld = p_PlayKey(ActionRight, 0, 0) != 0;
+  const bool upHeld = p_PlayKey(vt_actions::Up, 0, 0) != 0;
+  const bool downHeld = p_PlayKey(vt_actions::Down, 0, 0) != 0;
+  const bool leftHeld = p_PlayKey(vt_actions::Left, 0, 0) != 0;
+  const bool rightHeld = p_PlayKey(vt_actions::Right, 0, 0) != 0;
   if (vt_ball_StepRamp(rampY, upHeld, downHeld)) steerY = rampY;
   if (vt_ball_StepRamp(rampX, leftHeld, rightHeld)) steer = rampX;
 

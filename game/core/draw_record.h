@@ -1,5 +1,5 @@
 // Fields of a draw record: Size consecutive floats in c_MyApp::drawList,
-// appended by the drawing helpers and replayed in order by every render.
+// appended by the drawing helpers and drawn in order by every render.
 // Fields 8, 9 and 14 are not used.
 #pragma once
 
@@ -11,7 +11,7 @@ constexpr int Y = 2;
 constexpr int Rotation = 3;  // degrees, images only
 constexpr int Width = 4;     // rectangle size, ellipse radii or image scale
 constexpr int Height = 5;
-constexpr int Frame = 6;  // image frame, truncated at replay; 0 for shapes
+constexpr int Frame = 6;  // image frame, truncated when drawn; 0 for shapes
 constexpr int Alpha = 7;
 constexpr int Red = 10;
 constexpr int Green = 11;

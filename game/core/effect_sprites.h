@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/frontend/asset_table.h"
-#include "host/random.h"
-#include "host/vantel_types.h"
+#include "game/core/asset_slots.h"
+#include "host/base/random.h"
+#include "host/base/vantel_types.h"
 
+namespace vt_effects {
 // Image slot of the effects sheet ("parts"): 256 small white sprites that the
 // draw colour tints.
-inline constexpr int vt_effects_Sheet = vt_assets_ParticlesSlot;
+inline constexpr int Sheet = vt_assets::ParticlesSlot;
+}  // namespace vt_effects
 
 // A random frame of the effects sheet, 0 to 255.
 inline float vt_effects_RandomFrame() { return static_cast<float>(std::floor(vt_random_Rnd2(0, 255.99f))); }

@@ -1,6 +1,6 @@
 // The application object's construction and its host callbacks. The update
 // reads input, runs the current screen (which fills the draw list) or the
-// loader; the render fits the virtual screen to the device and replays the
+// loader; the render fits the virtual screen to the device and draws the
 // draw list of the latest update.
 
 #include <cmath>
@@ -9,16 +9,16 @@
 
 #include "audio/sound.h"
 #include "game/core/actions.h"
+#include "game/core/asset_slots.h"
 #include "game/core/draw_record.h"
 #include "game/core/image_info.h"
 #include "game/core/my_app.h"
 #include "game/core/replay.h"
+#include "game/core/replay_hooks.h"
 #include "game/core/settings.h"
-#include "game/frontend/asset_table.h"
-#include "game/frontend/replay_session.h"
 #include "graphics/image.h"
 #include "host/app.h"
-#include "host/errors.h"
+#include "host/base/errors.h"
 #include "input/input_device.h"
 #include "input/key_codes.h"
 #include "music/zelk_player.h"
@@ -64,10 +64,8 @@ c_MyApp::c_MyApp()
       touchDown(TouchCount),
       touchX(TouchCount),
       touchY(TouchCount),
-      virtualKeys(VirtualKeyCount),
       sounds(SoundSlots),
       sfxChannels(SfxChannelCount),
-      settings(SettingCount),
       scores(ScoreCount),
       badgeEarned(BadgeCount),
       badgeQueue(BadgeQueueSize),
@@ -78,7 +76,7 @@ c_MyApp::c_MyApp()
       stars(StarFloats),
       particles(ParticleFloats) {
   music = (new c_ZelkPlayer)->m_new();
-  replay = new c_ReplaySession;
+  replay = vt_replay_NewSession();
 }
 
 c_MyApp::~c_MyApp() {
@@ -113,7 +111,7 @@ int c_MyApp::p_OnCreate() {
   paused = 0;
   pauseOpen = -1;
   pauseY = -64;
-  for (int i = 0; i < VirtualHoldCount; ++i) virtualKeys[i] = 0;
+  for (int i = 0; i < vt_actions::VirtualHoldCount; ++i) virtualKeys[i] = 0;
   for (int i = 0; i < SettingCount; ++i) settings[i] = 0;
   for (int i = 0; i < 31; ++i) scores[i] = 0;
   settings[vt_settings::SoundMode] = vt_settings::EffectsAndMusic;
@@ -157,9 +155,9 @@ int c_MyApp::p_OnUpdate() {
 
 void c_MyApp::p_ReadBackKey() {
   if (vt_Brakkel_isOuya == 0) {
-    virtualKeys[VirtualBackKey] = vt_input_KeyHit(vt_keys::Back);
+    virtualKeys[vt_actions::VirtualBackKey] = vt_input_KeyHit(vt_keys::Back);
   } else {
-    virtualKeys[VirtualBackKey] = vt_input_JoyHit(14, 0) ? 1 : 0;
+    virtualKeys[vt_actions::VirtualBackKey] = vt_input_JoyHit(14, 0) ? 1 : 0;
   }
 }
 
@@ -210,7 +208,7 @@ void c_MyApp::p_ReadPointer() {
 
 void c_MyApp::p_UpdateLatches() {
   if (!p_AnyControlHeld()) keyLatch = 0;
-  if (keyLatch == 0 && touchLatch == 0 && p_PlayKeyAll(ActionBack, 1) != 0 && screen == ScreenMenu &&
+  if (keyLatch == 0 && touchLatch == 0 && p_PlayKeyAll(vt_actions::Back, 1) != 0 && screen == ScreenMenu &&
       (creditsOpen == 1 || optionsOpen == 1 || badgesOpen == 1)) {
     creditsOpen = 0;
     badgesOpen = 0;
@@ -226,7 +224,7 @@ void c_MyApp::p_RunScreen() {
       break;
     case ScreenBackToMenu:
       p_LoadMenu();
-      p_PlaySFX(vt_assets_JingleSound, 1, 1, 0);
+      p_PlaySFX(vt_assets::JingleSound, 1, 1, 0);
       screen = ScreenMenu;
       break;
     case ScreenOuyaQuit:
@@ -266,7 +264,7 @@ void c_MyApp::p_StepBoxes() {
 
 void c_MyApp::p_LateControls() {
   if (vt_Brakkel_iCadeControls == 1) p_ReadICade();
-  for (int i = 0; i < VirtualHoldCount; ++i) {
+  for (int i = 0; i < vt_actions::VirtualHoldCount; ++i) {
     if (virtualKeys[i] == 1) virtualKeys[i] = 0;
   }
   if (vt_Brakkel_OnScreenControls == 1) p_OnScreenControls();
@@ -294,7 +292,7 @@ int c_MyApp::p_OnRender() {
   if (deviceWidth <= 0 || deviceHeight <= 0) return 0;
   const float width = static_cast<float>(deviceWidth), height = static_cast<float>(deviceHeight);
   p_FitVirtualScreen(width, height);
-  p_ReplayDrawList(width, height);
+  p_DrawDisplayList(width, height);
   vt_graphics_SetAlpha(0.5f);
   vt_graphics_SetColor(255, 255, 255);
   return 0;
@@ -336,7 +334,7 @@ void c_MyApp::p_FitVirtualScreen(float width, float height) {
   landscape = vt_Brakkel_jscrh > vt_Brakkel_jscrw ? 0 : 1;
 }
 
-void c_MyApp::p_ReplayDrawList(float width, float height) {
+void c_MyApp::p_DrawDisplayList(float width, float height) {
   const float offsetX = vt_Brakkel_overscan;
   const float offsetY = vt_Brakkel_overscan * height / width;
   for (int start = 0; start < drawCount - (DrawRecordSize - 1); start += DrawRecordSize) {
@@ -385,7 +383,7 @@ void ApplySuspendPauseRule(c_MyApp& app) {
 void ReleaseControls(c_MyApp& app) {
   vt_input_DisableKeyboard();
   vt_Brakkel_iCadeControls = 0;
-  for (int i = 0; i < VirtualHoldCount; ++i) app.virtualKeys[i] = 0;
+  for (int i = 0; i < vt_actions::VirtualHoldCount; ++i) app.virtualKeys[i] = 0;
 }
 }  // namespace
 

@@ -16,10 +16,10 @@ struct ICadeLetter {
 };
 
 constexpr ICadeLetter ICadeLetters[] = {
-    {'W', 'E', ActionUp},          {'X', 'Z', ActionDown},        {'A', 'Q', ActionLeft},
-    {'D', 'C', ActionRight},       {'Y', 'T', ActionButtonD},     {'U', 'F', ActionButtonE},
-    {'I', 'M', ActionButtonF},     {'O', 'G', VirtualICadeBack1}, {'H', 'R', ActionButtonA},
-    {'J', 'N', ActionButtonB},     {'K', 'P', ActionButtonC},     {'L', 'V', VirtualICadeBack2},
+    {'W', 'E', vt_actions::Up},          {'X', 'Z', vt_actions::Down},        {'A', 'Q', vt_actions::Left},
+    {'D', 'C', vt_actions::Right},       {'Y', 'T', vt_actions::ButtonD},     {'U', 'F', vt_actions::ButtonE},
+    {'I', 'M', vt_actions::ButtonF},     {'O', 'G', vt_actions::VirtualICadeBack1}, {'H', 'R', vt_actions::ButtonA},
+    {'J', 'N', vt_actions::ButtonB},     {'K', 'P', vt_actions::ButtonC},     {'L', 'V', vt_actions::VirtualICadeBack2},
 };
 
 int UpperCase(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
@@ -54,7 +54,7 @@ int c_MyApp::p_iCade(int onOff) {
   } else if (onOff == 0) {
     vt_input_DisableKeyboard();
     vt_Brakkel_iCadeControls = 0;
-    for (int i = 0; i < VirtualHoldCount; ++i) virtualKeys[i] = 0;
+    for (int i = 0; i < vt_actions::VirtualHoldCount; ++i) virtualKeys[i] = 0;
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // The application object: all game state, the frame cycle and every screen.
 // All drawing is decided during the update: screens append fixed-size draw
-// records to drawList, and a render only replays the latest list.
+// records to drawList, and a render only draws the latest list.
 #pragma once
 
 #include <array>
@@ -12,21 +12,22 @@
 #include "game/core/globals.h"
 #include "game/core/image_info.h"
 #include "game/core/settings.h"
-#include "game/frontend/text_buffer.h"
+#include "game/core/start_state.h"
+#include "game/core/text_buffer.h"
 #include "host/app.h"
-#include "host/vantel_types.h"
+#include "host/base/vantel_types.h"
 
 class c_Image;
 class c_Sound;
 class c_ZelkPlayer;
-class c_ReplaySession;
+class c_ReplayHooks;
 struct VtReplay;
 enum class VtReplayEventKind : uint8_t;
 // File-local to the units that work them.
 struct VtSavedState;
 struct PauseButton;
 
-class c_MyApp : public c_App {
+class c_MyApp : public c_App, public VtStartState {
  public:
   // Sizes of the arrays the object owns; each is created once at full size.
   static constexpr int DrawRecordSize = vt_draw_record::Size;
@@ -36,7 +37,7 @@ class c_MyApp : public c_App {
   static constexpr int ImageSlots = 100;
   static constexpr int SoundSlots = 100;
   static constexpr int TouchCount = 10;
-  static constexpr int SettingCount = 25;
+  static constexpr int SettingCount = vt_settings::Count;
   static constexpr int ScoreCount = 150;
   // Each mode's best ten, then each mode's last ten, are lists of this many.
   static constexpr int ScoresPerList = 10;
@@ -186,7 +187,7 @@ class c_MyApp : public c_App {
   // scores; 0 never enters) and on top of its last ten.
   void p_EnterScore(int mode, int score);
 
-  // --- Replays (replay_session.cpp) ---
+  // --- Replays (replay_hooks.cpp, reaching game/frontend/replay_session.cpp) ---
   // Every game is recorded from the update that sets it up to its return to
   // the menu, where replays/last-mode<M>.brkr (and best-mode<M>.brkr on a
   // new best) are written beside the state file.
@@ -198,8 +199,8 @@ class c_MyApp : public c_App {
   // applied, the host's own suspends are not, and nothing is saved. The
   // replay must outlive the run.
   void p_StartReplay(const VtReplay& replay);
-  // Whether the watched run is over: every recorded update has run, the game
-  // went back to the menu early, or the viewer pressed Escape.
+  // Whether the watched run is over: every recorded update has run or the
+  // game went back to the menu early. (The viewer's leaving is the host's.)
   bool p_ReplayEnded() const;
   // Whether a replay is being watched.
   bool p_Replaying() const;
@@ -223,25 +224,18 @@ class c_MyApp : public c_App {
   int p_BadgesBox();
   int p_ShowBadges();
 
+  // The fields a game starts from (the latches, the pointer, the controls,
+  // the boxes and the settings) are those of VtStartState.
+
   // ===== Screen and lifecycle =====
   int screen = 0;
   int loaderStep = 0;
   int logoSoundPlayed = 0;
-  int fullScreen = 0;
   int lastDeviceWidth = 0;
   int lastDeviceHeight = 0;
   int gameMode = 0;
   int menuSlide = 0;
   int paused = 0;
-  int pauseOpen = 0;
-  int pauseY = 0;
-  int pauseCursor = 0;
-  int creditsOpen = 0;
-  int optionsOpen = 0;
-  int badgesOpen = 0;
-  int creditsAnim = 0;
-  int optionsAnim = 0;
-  int hudHidden = 0;
   int loopIndex = 0;
 
   // ===== Timing =====
@@ -253,8 +247,6 @@ class c_MyApp : public c_App {
   int renderFps = 0;
 
   // ===== Virtual screen and clear colour =====
-  float scaleX = 0;
-  float scaleY = 0;
   int fitAxis = 0;
   int landscape = 0;
   float clsRed = 0;
@@ -283,41 +275,12 @@ class c_MyApp : public c_App {
   int buttonHit = 0;
 
   // ===== Pointer and key state =====
-  int mouseX = 0;
-  int mouseY = 0;
   int oldMouseX = 0;
   int oldMouseY = 0;
-  int oldMouseDown = 0;
-  int pointerDown = 0;
   int mouseHits = 0;
   Array<int> touchDown;
   Array<int> touchX;
   Array<int> touchY;
-  int touchLatch = 0;
-  int keyLatch = 0;
-  // Per control action: 0 released, 1 held by an on-screen control this
-  // update, 2 held by an iCade key.
-  Array<int> virtualKeys;
-  int lastChar = 0;
-
-  // ===== Controls =====
-  float steer = 0;
-  float steerY = 0;
-  int dragX = 0;
-  int dragY = 0;
-  float rampX = 0;
-  float rampY = 0;
-  int padX = 0;
-  int padY = 0;
-  float padScale = 0;
-  int pinchActive = 0;
-  int pinchLast = 0;
-  float accelZeroX = 0;
-  float accelZeroY = 0;
-  float tiltX = 0;
-  float tiltY = 0;
-  float tiltSmoothX = 0;
-  float tiltSmoothY = 0;
 
   // ===== Audio =====
   Array<c_Sound*> sounds;
@@ -329,11 +292,10 @@ class c_MyApp : public c_App {
   c_ZelkPlayer* music = nullptr;
 
   // ===== Replays =====
-  c_ReplaySession* replay = nullptr;
+  // Made by the front end (game/core/replay_hooks.h).
+  c_ReplayHooks* replay = nullptr;
 
   // ===== Saved progress =====
-  // Indices and sound modes in game/core/settings.h.
-  Array<int> settings;
   // Best ten of mode g at (g-1)*10, last ten at 30+(g-1)*10.
   Array<int> scores;
   Array<int> badgeEarned;
@@ -367,12 +329,9 @@ class c_MyApp : public c_App {
   float cameraTargetY = 0;
   int introTimer = 0;
   int score = 0;
-  int shownScore = 0;
   int combo = 0;
   int dead = 0;
   int gameOverTimer = 0;
-  float gemPhase = 0;
-  float panelWidth = 0;
 
   // ===== Effects =====
   Array<float> stars;
@@ -391,9 +350,6 @@ class c_MyApp : public c_App {
   int menuScrollTo = 0;
 
   // ===== Option box and credits box =====
-  int optionCursor = 0;
-  int optionKeyLatch = 0;
-  int optionTouchLatch = 0;
   float creditScroll = 0;
   int creditLine = 0;
 
@@ -408,7 +364,7 @@ class c_MyApp : public c_App {
   // Scales and the virtual screen size for a device of this size.
   void p_FitVirtualScreen(float width, float height);
   // Draws the records of the latest update in order, offset by the overscan.
-  void p_ReplayDrawList(float width, float height);
+  void p_DrawDisplayList(float width, float height);
   void p_DrawRecord(const float* record, float offsetX, float offsetY);
 
   // Steps of p_OnScreenControls (onscreen_controls.cpp).

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "game/core/actions.h"
+#include "game/core/asset_slots.h"
 #include "game/core/my_app.h"
 #include "game/core/settings.h"
-#include "game/frontend/asset_table.h"
 #include "input/input_device.h"
 
 namespace {
@@ -75,15 +75,15 @@ void c_MyApp::p_PressPadArms() {
     int action;
   };
   const Arm arms[] = {
-      {padX - arm, static_cast<float>(padY), 4, ActionLeft},
-      {static_cast<float>(padX), padY - arm, 1, ActionUp},
-      {static_cast<float>(padX), padY + arm, 9, ActionDown},
-      {padX + arm, static_cast<float>(padY), 6, ActionRight},
+      {padX - arm, static_cast<float>(padY), 4, vt_actions::Left},
+      {static_cast<float>(padX), padY - arm, 1, vt_actions::Up},
+      {static_cast<float>(padX), padY + arm, 9, vt_actions::Down},
+      {padX + arm, static_cast<float>(padY), 6, vt_actions::Right},
   };
   for (const Arm& a : arms) {
-    if (p_Button(vt_assets_PadSlot, a.x, a.y, a.frame) != 0 && paused == 0) virtualKeys[a.action] = OnScreenHeld;
+    if (p_Button(vt_assets::PadSlot, a.x, a.y, a.frame) != 0 && paused == 0) virtualKeys[a.action] = OnScreenHeld;
   }
-  p_DrawImg(vt_assets_PadSlot, padX, padY, PadCentreFrame);
+  p_DrawImg(vt_assets::PadSlot, padX, padY, PadCentreFrame);
 }
 
 // While paused the pad can be dragged by its centre with one finger and
@@ -92,7 +92,7 @@ void c_MyApp::p_MoveAndResizePad() {
   using namespace vt_settings;
   p_SetSize(DragHandleSize);
   const bool secondTouchUp = touchDown[1] == 0;
-  if (p_Button0(vt_assets_PadSlot, padX, padY, PadButtonFrame) != 0 && secondTouchUp) {
+  if (p_Button0(vt_assets::PadSlot, padX, padY, PadButtonFrame) != 0 && secondTouchUp) {
     settings[PadX] = touchX[0];
     settings[PadY] = static_cast<int>(vt_Brakkel_jscrh - touchY[0]);
   }
@@ -112,11 +112,11 @@ void c_MyApp::p_MoveAndResizePad() {
 void c_MyApp::p_PressPadButtons() {
   p_SetSize(ButtonSize * padScale);
   const float offset = ButtonReach * padScale;
-  if (p_Button(vt_assets_PadSlot, vt_Brakkel_jscrw - (padX - offset), padY - offset, PadButtonFrame) != 0) {
-    virtualKeys[ActionButtonA] = OnScreenHeld;
+  if (p_Button(vt_assets::PadSlot, vt_Brakkel_jscrw - (padX - offset), padY - offset, PadButtonFrame) != 0) {
+    virtualKeys[vt_actions::ButtonA] = OnScreenHeld;
   }
-  if (p_Button(vt_assets_PadSlot, vt_Brakkel_jscrw - (padX + offset), padY + offset, PadButtonFrame) != 0) {
-    virtualKeys[ActionButtonB] = OnScreenHeld;
+  if (p_Button(vt_assets::PadSlot, vt_Brakkel_jscrw - (padX + offset), padY + offset, PadButtonFrame) != 0) {
+    virtualKeys[vt_actions::ButtonB] = OnScreenHeld;
   }
 }
 
@@ -135,7 +135,7 @@ int c_MyApp::p_TiltControls() {
   tiltSmoothY = Smoothed(tiltSmoothY, tiltY);
 
   // Calibration: the current reading becomes the rest position.
-  if (p_Button(vt_assets_IconsSlot, 24, vt_Brakkel_jscrh - 24, CalibrateFrame) != 0) {
+  if (p_Button(vt_assets::IconsSlot, 24, vt_Brakkel_jscrh - 24, CalibrateFrame) != 0) {
     accelZeroX = vt_input_AccelX();
     accelZeroY = vt_input_AccelY();
   }

@@ -7,7 +7,7 @@
 #include "game/core/angles.h"
 #include "game/core/effect_sprites.h"
 #include "game/core/my_app.h"
-#include "host/random.h"
+#include "host/base/random.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ int c_MyApp::p_DoParticles() {
     MoveParticle(p);
     if (!IsSprite(p[Kind])) continue;
     drawState(p);
-    p_DrawImg(vt_effects_Sheet, p[X] - cameraX, p[Y] - cameraY, p[FrameOrPoints]);
+    p_DrawImg(vt_effects::Sheet, p[X] - cameraX, p[Y] - cameraY, p[FrameOrPoints]);
   }
   for (int slot = 0; slot <= lastSlot; ++slot) {
     const float* p = particles.Data() + slot * SlotFloats;

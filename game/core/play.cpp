@@ -7,11 +7,11 @@
 #include "audio/sound.h"
 #include "game/core/actions.h"
 #include "game/core/angles.h"
+#include "game/core/asset_slots.h"
 #include "game/core/ball.h"
 #include "game/core/my_app.h"
-#include "game/frontend/asset_table.h"
 #include "game/core/tower.h"
-#include "host/random.h"
+#include "host/base/random.h"
 #include "music/zelk_player.h"
 
 namespace {
@@ -101,8 +101,8 @@ void DrawBackground(c_MyApp& app) {
   float t = std::fmod(app.cameraY * 0.25f, 1024.0f);
   float x = vt_Brakkel_jscrw / 2;
   float y = vt_Brakkel_jscrw / 2 + 1024 - t;
-  app.p_DrawImg(vt_assets_BackdropSlot, x, y, 0);
-  app.p_DrawImg(vt_assets_BackdropSlot, x, y - 1024, 0);
+  app.p_DrawImg(vt_assets::BackdropSlot, x, y, 0);
+  app.p_DrawImg(vt_assets::BackdropSlot, x, y - 1024, 0);
   DrawState(app, 1, 255, 255, 255, app.alpha);
 }
 
@@ -152,21 +152,21 @@ void MoveBall(c_MyApp& app, PlayStep& step) {
   step.bounced = true;
   ThrowDust(app, 4, step.layout.cell);
   app.combo = 0;
-  app.p_PlaySFX(vt_assets_BounceSound, 0.9f, 1, 0);
+  app.p_PlaySFX(vt_assets::BounceSound, 0.9f, 1, 0);
 }
 
 void TouchSpike(c_MyApp& app) {
   if (app.dead != 0) return;
   app.dead = 1;
-  app.p_PlaySFX(vt_assets_SpikeSound, 1, 1, 0);
-  app.p_PlaySFX(vt_assets_DeathSound, 1, 1, 0);
+  app.p_PlaySFX(vt_assets::SpikeSound, 1, 1, 0);
+  app.p_PlaySFX(vt_assets::DeathSound, 1, 1, 0);
   StopLevelMusic(app);
 }
 
 void TakeGem(c_MyApp& app, int row, int column, float worldX, float worldY) {
   app.combo = app.combo + 1;
   app.p_Gimme(5 * app.combo, worldX, worldY - 64);
-  app.p_PlaySFX(vt_assets_GemSound, 1, 1, 0);
+  app.p_PlaySFX(vt_assets::GemSound, 1, 1, 0);
   app.cells[CellIndex(row, column)] = Empty;
   for (int i = 0; i < GemSparks; ++i) {
     int kind = static_cast<int>(vt_random_Rnd2(1, 2.9f));
@@ -191,7 +191,7 @@ void DrawTower(c_MyApp& app, const PlayStep& step) {
         double angle = vt_angles_Radians(17.0 * r + 12.0 * c + app.gemPhase);
         app.p_SetSize(static_cast<float>(std::fabs(std::sin(angle))) * tile, tile);
       }
-      app.p_DrawImg(vt_assets_TilesSlot, x, y, v - 1);
+      app.p_DrawImg(vt_assets::TilesSlot, x, y, v - 1);
       if (std::fabs(x - ballX) < vt_ball::ContactReach * cell && std::fabs(y - ballY) < vt_ball::ContactReach * cell) {
         if (IsSpike(v)) TouchSpike(app);
         else if (v == Gem) TakeGem(app, r, c, worldX, worldY);
@@ -211,7 +211,7 @@ void LandOnLedge(c_MyApp& app, PlayStep& step) {
   app.combo = app.combo + 1;
   int dust;
   if (row >= app.player[vt_ball::Best]) {
-    if (app.combo > 1) app.p_PlaySFX(vt_assets_ChainLostSound, 1, 1, 0);
+    if (app.combo > 1) app.p_PlaySFX(vt_assets::ChainLostSound, 1, 1, 0);
     app.combo = 0;
     dust = 3;
   } else {
@@ -225,7 +225,7 @@ void LandOnLedge(c_MyApp& app, PlayStep& step) {
     app.p_Gimme(app.combo, x, app.player[vt_ball::ScreenY] - 32 + app.cameraY);
   }
   float pitch = std::clamp((app.combo + 40) / 50.0f, 0.8f, 2.0f);
-  app.p_PlaySFX(vt_assets_BounceSound, pitch, 1, 0);
+  app.p_PlaySFX(vt_assets::BounceSound, pitch, 1, 0);
   row = std::floor(row);
   step.bounced = true;
 }
@@ -245,13 +245,13 @@ void DrawTrail(c_MyApp& app, float tile) {
     app.trail[2 * i + 1] = app.trail[2 * i + 3];
     if (i % 3 != 0) continue;
     app.p_Alpha(i / 80.0f);
-    app.p_DrawImg(vt_assets_TilesSlot, app.trail[2 * i] - app.cameraX, app.trail[2 * i + 1] - app.cameraY, 0);
+    app.p_DrawImg(vt_assets::TilesSlot, app.trail[2 * i] - app.cameraX, app.trail[2 * i + 1] - app.cameraY, 0);
   }
 }
 
 void DrawBall(c_MyApp& app) {
   app.p_Alpha(1);
-  app.p_DrawImg(vt_assets_TilesSlot, app.player[vt_ball::ScreenX], app.player[vt_ball::ScreenY], 0);
+  app.p_DrawImg(vt_assets::TilesSlot, app.player[vt_ball::ScreenX], app.player[vt_ball::ScreenY], 0);
   app.trail[2 * (TrailPoints - 1)] = BallWorldX(app);
   app.trail[2 * (TrailPoints - 1) + 1] = BallWorldY(app);
 }
@@ -271,7 +271,7 @@ void DrawPanelAndFall(c_MyApp& app, const Layout& layout) {
   float bottom = layout.areaHeight + 32;
   if (y > bottom && entering == 0 && app.dead == 0) {
     app.dead = 1;
-    app.p_PlaySFX(vt_assets_DeathSound, 1, 1, 0);
+    app.p_PlaySFX(vt_assets::DeathSound, 1, 1, 0);
     StopLevelMusic(app);
   }
   if (y > -32 && y < bottom && entering == 1) entering = 0;
@@ -339,8 +339,9 @@ int c_MyApp::p_InGame() {
   p_ResetDraw();
   menuSlide = -32;
   bool pauseHeld = false;
-  for (int p = 0; p < Players; ++p) {
-    if (p_PlayKey(ActionBack, 1, p) != 0 || (vt_Brakkel_isOuya == 1 && p_PlayKey(ActionButtonD, 1, p) != 0)) {
+  for (int p = 0; p < vt_actions::Players; ++p) {
+    if (p_PlayKey(vt_actions::Back, 1, p) != 0 ||
+        (vt_Brakkel_isOuya == 1 && p_PlayKey(vt_actions::ButtonD, 1, p) != 0)) {
       pauseHeld = true;
     }
   }
@@ -348,12 +349,12 @@ int c_MyApp::p_InGame() {
     keyLatch = 1;
     paused = pauseOpen = 1;
     pauseCursor = 0;
-    p_PlaySFX(vt_assets_ConfirmSound, 1, 0.5f, 0);
+    p_PlaySFX(vt_assets::ConfirmSound, 1, 0.5f, 0);
   }
-  if (hudHidden == 0 && p_Button(vt_assets_IconsSlot, 16, 16, 0) != 0 && paused == 0) {
+  if (hudHidden == 0 && p_Button(vt_assets::IconsSlot, 16, 16, 0) != 0 && paused == 0) {
     paused = pauseOpen = touchLatch = 1;
     pauseCursor = 0;
-    p_PlaySFX(vt_assets_ConfirmSound, 1, 0.5f, 0);
+    p_PlaySFX(vt_assets::ConfirmSound, 1, 0.5f, 0);
   }
   if (paused == 1) p_PauseMenu();
   return 0;

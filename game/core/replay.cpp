@@ -29,8 +29,8 @@ constexpr uint8_t HasEvents = 0x80;
 // format version, the version's length, the mode, six 32-bit fields, the two
 // start arrays with their counts, four more 32-bit fields, the checksum.
 constexpr size_t ChecksumBytes = 4;
-constexpr size_t SmallestFile = sizeof(Magic) + 2 + 1 + 1 + 6 * 4 + 1 + StartIntCount * 4 + 1 +
-                                StartFloatCount * 4 + 4 * 4 + ChecksumBytes;
+constexpr size_t SmallestFile = sizeof(Magic) + 2 + 1 + 1 + 6 * 4 + 1 + vt_replay::StartIntCount * 4 + 1 +
+                                vt_replay::StartFloatCount * 4 + 4 * 4 + ChecksumBytes;
 static_assert(SmallestFile == 422);
 
 // A float's bits and back, as the file stores them.
@@ -453,16 +453,16 @@ struct StartRange {
   int32_t least, most;
 };
 constexpr StartRange StartRanges[] = {
-    {StartKeyLatch, 0, 2},          {StartTouchLatch, 0, 2},
-    {StartOldMouseDown, 0, 1},      {StartPointerDown, 0, 1},
-    {StartPinchActive, 0, 1},       {StartHudHidden, 0, 1},
-    {StartFullScreen, 0, 1},        {StartOptionsOpen, 0, 1},
-    {StartOptionsAnimation, 0, BoxAnimationSteps},
-    {StartOptionKeyLatch, 0, 1},    {StartOptionTouchLatch, 0, 1},
-    {StartCreditsOpen, 0, 1},       {StartCreditsAnimation, 0, BoxAnimationSteps},
-    {StartBadgesOpen, 0, 1},        {StartPauseOpen, -1, 1},
-    {StartDebugMode, 0, 1},         {StartICadeControls, 0, 1},
-    {StartOnScreenControls, 0, 1},  {StartAccelerometerControls, 0, 1},
+    {VtReplayStartInt::KeyLatch, 0, 2},          {VtReplayStartInt::TouchLatch, 0, 2},
+    {VtReplayStartInt::OldMouseDown, 0, 1},      {VtReplayStartInt::PointerDown, 0, 1},
+    {VtReplayStartInt::PinchActive, 0, 1},       {VtReplayStartInt::HudHidden, 0, 1},
+    {VtReplayStartInt::FullScreen, 0, 1},        {VtReplayStartInt::OptionsOpen, 0, 1},
+    {VtReplayStartInt::OptionsAnimation, 0, BoxAnimationSteps},
+    {VtReplayStartInt::OptionKeyLatch, 0, 1},    {VtReplayStartInt::OptionTouchLatch, 0, 1},
+    {VtReplayStartInt::CreditsOpen, 0, 1},       {VtReplayStartInt::CreditsAnimation, 0, BoxAnimationSteps},
+    {VtReplayStartInt::BadgesOpen, 0, 1},        {VtReplayStartInt::PauseOpen, -1, 1},
+    {VtReplayStartInt::DebugMode, 0, 1},         {VtReplayStartInt::ICadeControls, 0, 1},
+    {VtReplayStartInt::OnScreenControls, 0, 1},  {VtReplayStartInt::AccelerometerControls, 0, 1},
 };
 
 // Whether the start state is one play can leave: the ranged integers in
@@ -470,10 +470,10 @@ constexpr StartRange StartRanges[] = {
 // than a window.
 Refusal CheckStart(const VtReplayHeader& h) {
   for (const StartRange& range : StartRanges) {
-    const int32_t value = h.startInts[range.index];
+    const int32_t value = h.StartInt(range.index);
     if (value < range.least || value > range.most) {
       return "the replay's start state is impossible (value " + std::to_string(value) + " at index " +
-             std::to_string(range.index) + ")";
+             std::to_string(static_cast<int>(range.index)) + ")";
     }
   }
   for (size_t i = 0; i < h.startFloats.size(); ++i) {

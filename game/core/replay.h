@@ -50,11 +50,14 @@ inline constexpr int TouchCount = c_InputDevice::TouchCount;
 inline constexpr int AxesPerJoystick = 6;
 inline constexpr int AxisCount = c_InputDevice::JoystickCount * AxesPerJoystick;
 
-// The window's own keys: the player keeps the live held state and hits of
-// these (the viewer's), so that a viewer can switch full screen and leave.
+// The window's own keys, which act on the program rather than on play: the
+// player leaves the device's held state and hits of these as they are and
+// never plays back a recorded held state of them. (A viewer's keys never
+// reach the device: the host's replay viewer takes them.)
 inline constexpr int ViewerKeys[] = {vt_keys::F4, vt_keys::F11, vt_keys::Close};
 // Of those, the keys whose recorded hits are never played back: a recorded
-// game never quits. A recorded F11 is played back, beside the viewer's.
+// game never quits, neither in the window nor in the checker. A recorded
+// F11 is played back.
 inline constexpr int QuitKeys[] = {vt_keys::F4, vt_keys::Close};
 
 // The game's settings kept in the start state (all of them).
@@ -66,63 +69,68 @@ inline constexpr int StartSettingCount = 25;
 // menu leaves behind that play updates read (latches, the pointer, the
 // steering state, the control switches and settings) and the random
 // generator. The values are kept in two arrays, each index named here; the
-// game maps each name to its own field.
-enum VtReplayStartInt : int {
-  StartKeyLatch,
-  StartTouchLatch,
-  StartOldMouseDown,
-  StartMouseX,
-  StartMouseY,
-  StartPointerDown,
-  StartDragX,
-  StartDragY,
-  StartPadX,
-  StartPadY,
-  StartPinchActive,
-  StartPinchLast,
-  StartHudHidden,
-  StartFullScreen,
-  StartLastChar,
-  StartOptionsOpen,
-  StartOptionsAnimation,
-  StartOptionCursor,
-  StartOptionKeyLatch,
-  StartOptionTouchLatch,
-  StartCreditsOpen,
-  StartCreditsAnimation,
-  StartBadgesOpen,
-  StartPauseOpen,
-  StartPauseY,
-  StartPauseCursor,
-  StartShownScore,
-  StartDebugMode,
-  StartICadeControls,
-  StartOnScreenControls,
-  StartAccelerometerControls,
-  StartRandomSeed,
-  StartVirtualKeys,                                      // VirtualKeyCount values from here
-  StartSettings = StartVirtualKeys + VirtualKeyCount,    // StartSettingCount values from here
-  StartIntCount = StartSettings + vt_replay::StartSettingCount
+// game maps each name to its own field (VtStartState and a few globals).
+enum class VtReplayStartInt : int {
+  KeyLatch,
+  TouchLatch,
+  OldMouseDown,
+  MouseX,
+  MouseY,
+  PointerDown,
+  DragX,
+  DragY,
+  PadX,
+  PadY,
+  PinchActive,
+  PinchLast,
+  HudHidden,
+  FullScreen,
+  LastChar,
+  OptionsOpen,
+  OptionsAnimation,
+  OptionCursor,
+  OptionKeyLatch,
+  OptionTouchLatch,
+  CreditsOpen,
+  CreditsAnimation,
+  BadgesOpen,
+  PauseOpen,
+  PauseY,
+  PauseCursor,
+  ShownScore,
+  DebugMode,
+  ICadeControls,
+  OnScreenControls,
+  AccelerometerControls,
+  RandomSeed,
+  VirtualKeys,                                           // vt_actions::VirtualKeyCount values from here
+  Settings = VirtualKeys + vt_actions::VirtualKeyCount,  // StartSettingCount values from here
+  Count = Settings + vt_replay::StartSettingCount
 };
 
-enum VtReplayStartFloat : int {
-  StartPanelWidth,
-  StartSteer,
-  StartSteerY,
-  StartRampX,
-  StartRampY,
-  StartPadScale,
-  StartAccelZeroX,
-  StartAccelZeroY,
-  StartTiltX,
-  StartTiltY,
-  StartTiltSmoothX,
-  StartTiltSmoothY,
-  StartGemPhase,
-  StartScaleX,
-  StartScaleY,
-  StartFloatCount
+enum class VtReplayStartFloat : int {
+  PanelWidth,
+  Steer,
+  SteerY,
+  RampX,
+  RampY,
+  PadScale,
+  AccelZeroX,
+  AccelZeroY,
+  TiltX,
+  TiltY,
+  TiltSmoothX,
+  TiltSmoothY,
+  GemPhase,
+  ScaleX,
+  ScaleY,
+  Count
 };
+
+namespace vt_replay {
+inline constexpr int StartIntCount = static_cast<int>(VtReplayStartInt::Count);
+inline constexpr int StartFloatCount = static_cast<int>(VtReplayStartFloat::Count);
+}  // namespace vt_replay
 
 struct VtReplayHeader {
   int formatVersion = vt_replay::FormatVersion;
@@ -134,11 +142,18 @@ struct VtReplayHeader {
   int deviceHeight = 0;
   float virtualWidth = 0;    // the virtual screen the game fitted to it
   float virtualHeight = 0;
-  std::array<int32_t, StartIntCount> startInts{};
-  std::array<float, StartFloatCount> startFloats{};
+  std::array<int32_t, vt_replay::StartIntCount> startInts{};
+  std::array<float, vt_replay::StartFloatCount> startFloats{};
   int finalScore = 0;
   int finalLevel = 0;
   uint32_t updates = 0;      // updates recorded, the first the one that set up the game
+
+  // The start value at a named index, or `offset` values after it (the
+  // virtual keys and the settings).
+  int32_t& StartInt(VtReplayStartInt index, int offset = 0) { return startInts[static_cast<int>(index) + offset]; }
+  int32_t StartInt(VtReplayStartInt index, int offset = 0) const { return startInts[static_cast<int>(index) + offset]; }
+  float& StartFloat(VtReplayStartFloat index) { return startFloats[static_cast<int>(index)]; }
+  float StartFloat(VtReplayStartFloat index) const { return startFloats[static_cast<int>(index)]; }
 
   bool operator==(const VtReplayHeader&) const = default;
 };

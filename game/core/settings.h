@@ -4,6 +4,9 @@
 
 namespace vt_settings {
 
+// How many settings the game keeps and saves.
+constexpr int Count = 25;
+
 constexpr int SoundMode = 5;
 // The on-screen pad: x from the left, y from the bottom, size in tenths.
 constexpr int PadX = 10;

@@ -6,7 +6,7 @@
 
 #include "game/core/effect_sprites.h"
 #include "game/core/my_app.h"
-#include "host/random.h"
+#include "host/base/random.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int c_MyApp::p_DoStars(float dx, float dy) {
     }
     star[Rotation] += star[RotationSpeed];
     alpha = star[Depth];
-    p_DrawImg(vt_effects_Sheet, star[X], star[Y], star[Frame]);
+    p_DrawImg(vt_effects::Sheet, star[X], star[Y], star[Frame]);
   }
   p_ResetDraw();
   return 0;

@@ -6,21 +6,21 @@ const char* vt_assets_ResolutionSuffix(int hdFactor) {
   return "";
 }
 
-const AssetImageSlot* vt_assets_FindImageSlot(int slot) {
-  for (const AssetImageSlot& image : vt_assets_ImageSlots) {
+const VtAssetImageSlot* vt_assets_FindImageSlot(int slot) {
+  for (const VtAssetImageSlot& image : vt_assets::ImageSlots) {
     if (image.slot == slot) return &image;
   }
   return nullptr;
 }
 
-const AssetSoundSlot* vt_assets_FindSoundSlot(int slot) {
-  for (const AssetSoundSlot& sound : vt_assets_SoundSlots) {
+const VtAssetSoundSlot* vt_assets_FindSoundSlot(int slot) {
+  for (const VtAssetSoundSlot& sound : vt_assets::SoundSlots) {
     if (sound.slot == slot) return &sound;
   }
   return nullptr;
 }
 
-std::string vt_assets_ImageFile(const AssetImageSlot& image, int hdFactor) {
+std::string vt_assets_ImageFile(const VtAssetImageSlot& image, int hdFactor) {
   return std::string(image.name) + vt_assets_ResolutionSuffix(hdFactor) + ".png";
 }
 
@@ -30,14 +30,14 @@ std::string vt_assets_SoundFile(int slot) {
   return "sfx/" + digits + ".wav";
 }
 
-std::string vt_assets_StreamedTuneFile() { return std::string("sfx/") + vt_assets_StreamedTune + ".ogg"; }
+std::string vt_assets_StreamedTuneFile() { return std::string("sfx/") + vt_assets::StreamedTune + ".ogg"; }
 
 std::vector<std::string> vt_assets_RequestedFiles(int hdFactor) {
   std::vector<std::string> files;
-  for (const AssetImageSlot& image : vt_assets_ImageSlots) files.push_back(vt_assets_ImageFile(image, hdFactor));
-  files.push_back(vt_assets_DefaultFontFile);
+  for (const VtAssetImageSlot& image : vt_assets::ImageSlots) files.push_back(vt_assets_ImageFile(image, hdFactor));
+  files.push_back(vt_assets::DefaultFontFile);
   for (int mode = vt_music_FirstTuneMode; mode <= vt_music_LastTuneMode; ++mode) files.push_back(vt_music_TuneFile(mode));
-  for (const AssetSoundSlot& sound : vt_assets_SoundSlots) files.push_back(sound.file);
+  for (const VtAssetSoundSlot& sound : vt_assets::SoundSlots) files.push_back(sound.file);
   files.push_back(vt_assets_StreamedTuneFile());
   for (int kit = 1; kit <= vt_music_DrumKitCount; ++kit) {
     for (int sample = 1; sample <= vt_music_DrumKitSamples; ++sample) {

@@ -17,12 +17,10 @@
 #include "host/app.h"
 #include "music/zelk_player.h"
 
-static_assert(vt_assets_CentreHandleFlag == c_Image::ImageCentreHandle);
-static_assert(vt_assets_TextureOnDrawFlag == c_Image::ImageTextureOnDraw);
+static_assert(vt_assets::CentreHandleFlag == c_Image::ImageCentreHandle);
+static_assert(vt_assets::TextureOnDrawFlag == c_Image::ImageTextureOnDraw);
 
 namespace {
-
-// The maker's logo, drawn on the loading screen; loading it plays the jingle once.
 
 // Window sizes (either side, device pixels) above which the "-hd" and
 // "-hd2" images are used.
@@ -32,13 +30,15 @@ constexpr int Hd2Threshold = 1230;
 // Level variants of the game modes whose towers never change.
 constexpr int FixedVariantMode1 = 1;
 constexpr int FixedVariantMode2 = 37171;
+
+// The seed and tempo every game's procedural tune starts with.
 constexpr int TuneSeed = 37171650;
 constexpr int TuneTempo = 100;
 
 constexpr int LastLoaderStep() {
   int last = 0;
-  for (const AssetImageSlot& image : vt_assets_ImageSlots) last = std::max(last, image.loaderStep);
-  for (const AssetSoundSlot& sound : vt_assets_SoundSlots) last = std::max(last, sound.loaderStep);
+  for (const VtAssetImageSlot& image : vt_assets::ImageSlots) last = std::max(last, image.loaderStep);
+  for (const VtAssetSoundSlot& sound : vt_assets::SoundSlots) last = std::max(last, sound.loaderStep);
   return last;
 }
 
@@ -83,13 +83,13 @@ int c_MyApp::p_LoadImg(int slot, const String& name, int frameWidth, int frameHe
 
 int c_MyApp::p_LoadFont(int slot, const String& name, int advance, int lineHeight) {
   if (slot < 0 || slot >= ImageSlots) return 0;
-  const AssetImageSlot* entry = vt_assets_FindImageSlot(slot);
+  const VtAssetImageSlot* entry = vt_assets_FindImageSlot(slot);
   const int cell = entry ? entry->frameWidth : 16;
-  p_LoadImg(slot, name, cell, cell, vt_assets_FontFrameCount, vt_assets_CentreHandleFlag);
+  p_LoadImg(slot, name, cell, cell, vt_assets::FontFrameCount, vt_assets::CentreHandleFlag);
   // A font slot records its advance and line height in virtual pixels instead.
   imageInfo[vt_image_info::Index(slot, vt_image_info::GlyphAdvance)] = advance;
   imageInfo[vt_image_info::Index(slot, vt_image_info::LineHeight)] = lineHeight;
-  imageInfo[vt_image_info::Index(slot, vt_image_info::FrameCount)] = vt_assets_FontFrameCount;
+  imageInfo[vt_image_info::Index(slot, vt_image_info::FrameCount)] = vt_assets::FontFrameCount;
   fontSlot = slot;
   return 0;
 }
@@ -103,9 +103,9 @@ int c_MyApp::p_LoadSFX(int number) {
 
 namespace {
 // Loads one image slot of the table, the font through its own loader.
-void LoadTableImage(c_MyApp& app, const AssetImageSlot& image) {
-  if (image.slot == vt_assets_FontSlot) {
-    app.p_LoadFont(image.slot, String(image.name), vt_assets_FontAdvance, vt_assets_FontLineHeight);
+void LoadTableImage(c_MyApp& app, const VtAssetImageSlot& image) {
+  if (image.slot == vt_assets::FontSlot) {
+    app.p_LoadFont(image.slot, String(image.name), vt_assets::FontAdvance, vt_assets::FontLineHeight);
   } else {
     app.p_LoadImg(image.slot, String(image.name), image.frameWidth, image.frameHeight, image.frameCount,
                   image.flags);
@@ -117,8 +117,8 @@ int c_MyApp::p_Reload() {
   clsRed = clsGreen = clsBlue = 0;
   clsAlpha = 1;
   p_ChooseResolution();
-  LoadTableImage(*this, *vt_assets_FindImageSlot(vt_assets_MakerLogoSlot));
-  LoadTableImage(*this, *vt_assets_FindImageSlot(vt_assets_FontSlot));
+  LoadTableImage(*this, *vt_assets_FindImageSlot(vt_assets::MakerLogoSlot));
+  LoadTableImage(*this, *vt_assets_FindImageSlot(vt_assets::FontSlot));
   loaderStep = 1;
   return 0;
 }
@@ -127,15 +127,16 @@ int c_MyApp::p_Loader() {
   p_ChooseResolution();
   const int step = loaderStep;
   if (step >= 1 && step <= LastLoaderStep()) {
-    for (const AssetImageSlot& image : vt_assets_ImageSlots) {
+    for (const VtAssetImageSlot& image : vt_assets::ImageSlots) {
       if (image.loaderStep != step) continue;
       LoadTableImage(*this, image);
-      if (image.slot == vt_assets_MakerLogoSlot && logoSoundPlayed == 0) {
-        p_PlaySFX(vt_assets_JingleSound, 1, 1, 0);
+      // The maker's logo, drawn on the loading screen, plays the jingle once.
+      if (image.slot == vt_assets::MakerLogoSlot && logoSoundPlayed == 0) {
+        p_PlaySFX(vt_assets::JingleSound, 1, 1, 0);
         logoSoundPlayed = 1;
       }
     }
-    for (const AssetSoundSlot& sound : vt_assets_SoundSlots) {
+    for (const VtAssetSoundSlot& sound : vt_assets::SoundSlots) {
       if (sound.loaderStep == step) p_LoadSFX(sound.slot);
     }
     if (step == LastLoaderStep()) p_PrepareTune();
@@ -170,7 +171,7 @@ int c_MyApp::p_WaitStart(int style) {
   p_Rect(0, h * 0.4f, w, h * 0.2f);
   p_SetSize(1);
   p_SetCol(255, 255, 255, 1);
-  p_DrawImg(vt_assets_MakerLogoSlot, w * 0.5f, h * 0.48f, 0);
+  p_DrawImg(vt_assets::MakerLogoSlot, w * 0.5f, h * 0.48f, 0);
   ring(50, 16);
   return 0;
 }

@@ -114,7 +114,7 @@ void Cells(c_MyApp& app, const CardGrid& grid) {
 
 void CreditRoll(c_MyApp& app, float width, float height, float k) {
   app.creditScroll -= 0.3f;
-  if (AnyHeld(app, {ActionUp, ActionDown})) app.creditScroll -= 1.5f;
+  if (AnyHeld(app, {vt_actions::Up, vt_actions::Down})) app.creditScroll -= 1.5f;
   if (app.creditScroll < -16) {
     app.creditScroll += 16;
     ++app.creditLine;
@@ -160,10 +160,10 @@ void Dials(c_MyApp& app, const CardGrid& grid, float width, float height) {
   DialFigures(app, right, top, static_cast<int>(width), static_cast<int>(height), app.renderFps);
   DialFace(app, grid, left, bottom);
   app.p_SetSize(1);
-  app.p_DrawImg(vt_assets_ButtonsSlot, left, bottom, DialFaceFrame);
+  app.p_DrawImg(vt_assets::ButtonsSlot, left, bottom, DialFaceFrame);
   DialFace(app, grid, right, bottom);
   app.p_SetSize(0.3f);
-  app.p_DrawImg(vt_assets_MakerLogoSlot, right, bottom, 0);
+  app.p_DrawImg(vt_assets::MakerLogoSlot, right, bottom, 0);
 }
 
 }  // namespace
@@ -179,13 +179,13 @@ int c_MyApp::p_CreditBox() {
 
   p_SetSize(1);
   p_SetCol(255, 255, 255, grid.fade);
-  p_DrawImg(vt_assets_TestCardSlot, width / 2, height / 2 - 24 * k, 0);
+  p_DrawImg(vt_assets::TestCardSlot, width / 2, height / 2 - 24 * k, 0);
 
   CreditRoll(*this, width, height, k);
 
   p_SetSize(0.4f);
   p_SetCol(255, 255, 255, grid.fade);
-  p_DrawImg(vt_assets_TitleLogoSlot, width / 2, grid.y0 + static_cast<float>(grid.rows - 1) * grid.pitch + 4 * k, 0);
+  p_DrawImg(vt_assets::TitleLogoSlot, width / 2, grid.y0 + static_cast<float>(grid.rows - 1) * grid.pitch + 4 * k, 0);
 
   Dials(*this, grid, width, height);
   CloseOnTapOrKey(*this, creditsOpen);

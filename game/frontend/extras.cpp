@@ -3,7 +3,7 @@
 // (nothing opens the badge box or earns a badge).
 
 #include "game/frontend/overlay_parts.h"
-#include "host/errors.h"
+#include "host/base/errors.h"
 
 using namespace overlay;
 
@@ -24,7 +24,7 @@ int c_MyApp::p_OuyaQuit() {
   const float width = vt_Brakkel_jscrw, height = vt_Brakkel_jscrh;
   p_CLS2D(0, 0, 80, 1);
   p_SetSize(4);
-  p_DrawImg(vt_assets_BackdropSlot, width / 2, height / 2, 0);
+  p_DrawImg(vt_assets::BackdropSlot, width / 2, height / 2, 0);
   p_SetCol(0, 0, 0, 0.6f);
   p_Rect(0, height / 2 - 110, width, 220);
   p_SetSize(2);
@@ -35,11 +35,11 @@ int c_MyApp::p_OuyaQuit() {
   }
   p_ResetDraw();
   if (keyLatch != 0) return 0;
-  if (p_PlayKeyAll(ActionButtonB, 1) != 0) vtError(String());
-  if (p_PlayKeyAll(ActionButtonA, 1) != 0 || p_PlayKeyAll(ActionBack, 1) != 0) {
+  if (p_PlayKeyAll(vt_actions::ButtonB, 1) != 0) vtError(String());
+  if (p_PlayKeyAll(vt_actions::ButtonA, 1) != 0 || p_PlayKeyAll(vt_actions::Back, 1) != 0) {
     keyLatch = touchLatch = 1;
     screen = ScreenMenu;
-    p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
+    p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
   }
   return 0;
 }
@@ -59,7 +59,7 @@ int c_MyApp::p_BadgesBox() {
     const float x = width / 2 + 36 * static_cast<float>(n % BadgeColumns - BadgeColumns / 2) + 18;
     const float y = 84 + 36 * static_cast<float>(n / BadgeColumns);
     p_Alpha(badgeEarned[n] != 0 ? 1.0f : 0.2f);
-    p_DrawImg(vt_assets_BadgesSlot, x, y, static_cast<float>(n));
+    p_DrawImg(vt_assets::BadgesSlot, x, y, static_cast<float>(n));
   }
   CloseOnTapOrKey(*this, badgesOpen);
   p_ResetDraw();
@@ -77,7 +77,7 @@ int c_MyApp::p_ShowBadges() {
     p_Rect(cx - 120, 8, 240, 48);
     p_SetCol(255, 255, 255, 1);
     p_SetSize(0.5f);
-    p_DrawImg(vt_assets_BadgesSlot, cx - 90, 32, static_cast<float>(badgeQueue[i]));
+    p_DrawImg(vt_assets::BadgesSlot, cx - 90, 32, static_cast<float>(badgeQueue[i]));
     p_SetSize(1.5f);
     p_Text(cx - 60, 32, "Badge earned!", 0, 1);
     p_ResetDraw();

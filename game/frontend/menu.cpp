@@ -8,7 +8,7 @@
 
 #include "game/core/image_info.h"
 #include "game/frontend/overlay_parts.h"
-#include "host/errors.h"
+#include "host/base/errors.h"
 
 using namespace overlay;
 
@@ -38,13 +38,13 @@ void ScrollToItem(c_MyApp& app, int item) {
   app.menuScrollTarget = RestingScroll(item);
   app.menuFling = 0;
   app.menuDrag = 0;
-  app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
+  app.p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
 }
 
 // Starts the game mode of item 1..3, or opens the option box for item 4.
 void ChooseItem(c_MyApp& app, int item) {
   app.keyLatch = app.touchLatch = 1;
-  app.p_PlaySFX(vt_assets_ConfirmSound, 1, 1, 0);
+  app.p_PlaySFX(vt_assets::ConfirmSound, 1, 1, 0);
   if (item == OptionsItem) {
     app.optionsOpen = 1;
     app.optionCursor = 0;
@@ -139,8 +139,8 @@ void Carousel(c_MyApp& app, float width, float height, float slide) {
     const float fade = distance / FadeDistance;
     app.p_Alpha(k == app.menuItem ? 1.0f : (fade <= 0.5f ? 1 - fade : 0.5f));
 
-    const int hit = k == OptionsItem ? CogButton(app, static_cast<float>(x), static_cast<float>(y))
-                                     : app.p_Button(vt_assets_ButtonsSlot, static_cast<float>(x), static_cast<float>(y), k - 1);
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const int hit = k == OptionsItem ? CogButton(app, fx, fy) : app.p_Button(vt_assets::ButtonsSlot, fx, fy, k - 1);
     if (hit != 0 && k != app.menuItem && LatchesFree(app)) {
       app.keyLatch = app.touchLatch = 1;
       ScrollToItem(app, k);
@@ -150,7 +150,7 @@ void Carousel(c_MyApp& app, float width, float height, float slide) {
       playDrawn = true;
       app.p_SetSize(3, 2.5f);
       app.p_SetCol(100, 255, 100, 0.3f);
-      if (app.p_Button(vt_assets_IconsSlot, width - 70, height - 48 - 4 * slide, IconPlay) != 0) chosen = 1;
+      if (app.p_Button(vt_assets::IconsSlot, width - 70, height - 48 - 4 * slide, IconPlay) != 0) chosen = 1;
       app.p_SetSize(1);
       app.p_SetCol(255, 255, 255, 1);
     }
@@ -159,29 +159,31 @@ void Carousel(c_MyApp& app, float width, float height, float slide) {
 
   if (nearestItem != app.menuItem && app.menuScrollTo == 0) {
     app.menuItem = nearestItem;
-    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
+    app.p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
   }
   if (app.menuScrollTo != 0 && std::fabs(app.menuScroll - app.menuScrollTarget) < 32) app.menuScrollTo = 0;
 }
 
 void MenuKeys(c_MyApp& app) {
   const bool boxOpen = AnyBoxOpen(app);
-  if (AnyHeld(app, {ActionUp, ActionLeft}) && app.menuItem > 1 && app.keyLatch == 0 && !boxOpen) {
+  if (AnyHeld(app, {vt_actions::Up, vt_actions::Left}) && app.menuItem > 1 && app.keyLatch == 0 && !boxOpen) {
     app.keyLatch = 1;
     ScrollToItem(app, app.menuItem - 1);
   }
-  if (AnyHeld(app, {ActionDown, ActionRight}) && app.menuItem < ItemCount && app.keyLatch == 0 && !boxOpen) {
+  if (AnyHeld(app, {vt_actions::Down, vt_actions::Right}) && app.menuItem < ItemCount && app.keyLatch == 0 &&
+      !boxOpen) {
     app.keyLatch = 1;
     ScrollToItem(app, app.menuItem + 1);
   }
-  if (AnyHeld(app, {ActionButtonA, ActionButtonB, ActionButtonC, ActionButtonD}) && app.keyLatch == 0 && !boxOpen) {
+  if (AnyHeld(app, {vt_actions::ButtonA, vt_actions::ButtonB, vt_actions::ButtonC, vt_actions::ButtonD}) &&
+      app.keyLatch == 0 && !boxOpen) {
     ChooseItem(app, app.menuItem);
   }
   // The credits key waits for the latch like every other key; otherwise the
   // press that closes the credits box would open it again at once.
-  if (AnyHeld(app, {ActionButtonF}) && app.keyLatch == 0 && !AnyBoxOpen(app)) {
+  if (AnyHeld(app, {vt_actions::ButtonF}) && app.keyLatch == 0 && !AnyBoxOpen(app)) {
     app.keyLatch = 1;
-    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
+    app.p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
     app.creditsOpen = 1;
   }
 }
@@ -211,7 +213,7 @@ int c_MyApp::p_Menu() {
   if (menuSlide < 0) ++menuSlide;
   panelWidth = MenuPanelWidth;
 
-  if (LatchesFree(*this) && p_PlayKeyAll(ActionBack, 1) != 0) {
+  if (LatchesFree(*this) && p_PlayKeyAll(vt_actions::Back, 1) != 0) {
     if (vt_Brakkel_isOuya == 1) {
       keyLatch = touchLatch = 1;
       screen = ScreenOuyaQuit;
@@ -221,9 +223,9 @@ int c_MyApp::p_Menu() {
   }
 
   p_SetSize(4);
-  p_DrawImg(vt_assets_BackdropSlot, width / 2, height / 2 + 16 * slide, 0);
+  p_DrawImg(vt_assets::BackdropSlot, width / 2, height / 2 + 16 * slide, 0);
   p_SetSize(1);
-  p_DrawImg(vt_assets_TitleLogoSlot, 0.4f * width, 0.2f * height + 12 * slide, 0);
+  p_DrawImg(vt_assets::TitleLogoSlot, 0.4f * width, 0.2f * height + 12 * slide, 0);
 
   const float panelX = width - c_MyApp::MenuPanelWidth - 4 * slide;
   p_SetCol(0, 0, 0, 0.4f);
@@ -250,9 +252,9 @@ int c_MyApp::p_Menu() {
 
   // The credits button keeps the alpha the last carousel item left.
   p_SetSize(0.35f);
-  if (p_Button(vt_assets_MakerLogoSlot, width - 70, 4 * slide + 32, 0) != 0 && touchLatch == 0 && !AnyBoxOpen(*this)) {
+  if (p_Button(vt_assets::MakerLogoSlot, width - 70, 4 * slide + 32, 0) != 0 && touchLatch == 0 && !AnyBoxOpen(*this)) {
     touchLatch = 1;
-    p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
+    p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
     creditsOpen = 1;
   }
   p_SetSize(1);

@@ -22,12 +22,13 @@ constexpr int CreditsLine = 4;
 bool OptionLatchesFree(const c_MyApp& app) { return app.optionKeyLatch == 0 && app.optionTouchLatch == 0; }
 
 bool ConfirmHeld(c_MyApp& app) {
-  return AnyHeld(app, {ActionButtonA, ActionButtonB, ActionButtonC, ActionButtonD, ActionButtonE, ActionButtonF});
+  return AnyHeld(app, {vt_actions::ButtonA, vt_actions::ButtonB, vt_actions::ButtonC, vt_actions::ButtonD,
+                       vt_actions::ButtonE, vt_actions::ButtonF});
 }
 
 void CloseBox(c_MyApp& app) {
   app.optionsOpen = 0;
-  app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
+  app.p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
   app.p_Save();
 }
 
@@ -59,7 +60,7 @@ void NextSoundMode(c_MyApp& app) {
 void ToggleICade(c_MyApp& app) {
   vt_Brakkel_iCadeControls = 1 - vt_Brakkel_iCadeControls;
   app.p_iCade(vt_Brakkel_iCadeControls);
-  for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = 0;
+  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) app.virtualKeys[i] = 0;
 }
 
 // Performs what a line does.
@@ -74,7 +75,7 @@ void ActOnLine(c_MyApp& app, int line) {
   if (line == ICadeLine) ToggleICade(app);
   if (line == DisplayLine) app.p_FullscreenFlip();
   app.optionKeyLatch = app.optionTouchLatch = 1;
-  app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
+  app.p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
 }
 
 // Draws one line's bar and its label, which keeps the bar's alpha; returns
@@ -108,17 +109,17 @@ bool OptionLine(c_MyApp& app, int line, float slide, float width) {
 }
 
 void OptionKeys(c_MyApp& app, int lastLine) {
-  if (app.optionCursor == BackLine && AnyHeld(app, {ActionButtonF, ActionButtonA, ActionButtonB})) {
+  if (app.optionCursor == BackLine && AnyHeld(app, {vt_actions::ButtonF, vt_actions::ButtonA, vt_actions::ButtonB})) {
     CloseBox(app);
     app.optionKeyLatch = 1;
-  } else if (AnyHeld(app, {ActionUp, ActionLeft})) {
+  } else if (AnyHeld(app, {vt_actions::Up, vt_actions::Left})) {
     if (app.optionCursor > BackLine) --app.optionCursor;
     app.optionKeyLatch = 1;
-    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
-  } else if (AnyHeld(app, {ActionDown, ActionRight})) {
+    app.p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
+  } else if (AnyHeld(app, {vt_actions::Down, vt_actions::Right})) {
     if (app.optionCursor < lastLine) ++app.optionCursor;
     app.optionKeyLatch = 1;
-    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
+    app.p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
   }
 }
 
@@ -150,7 +151,7 @@ int c_MyApp::p_OptionBox() {
   p_SetCol(255, 255, 255);
   p_SetSize(optionCursor == BackLine ? 2.0f : 1.5f);
   bool acted = false;
-  if ((CogButton(*this, backX, 60) != 0 || p_PlayKeyAll(ActionBack, 1) != 0) && OptionLatchesFree(*this)) {
+  if ((CogButton(*this, backX, 60) != 0 || p_PlayKeyAll(vt_actions::Back, 1) != 0) && OptionLatchesFree(*this)) {
     CloseBox(*this);
     acted = true;
   }

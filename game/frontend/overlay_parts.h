@@ -29,12 +29,12 @@ inline void CloseOnTapOrKey(c_MyApp& app, int& openFlag) {
   if (app.pointerDown > 0 && app.touchLatch == 0) {
     app.touchLatch = 1;
     openFlag = 0;
-    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
+    app.p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
   }
-  if (app.keyLatch == 0 && AnyHeld(app, {ActionButtonA, ActionButtonB, ActionButtonF})) {
+  if (app.keyLatch == 0 && AnyHeld(app, {vt_actions::ButtonA, vt_actions::ButtonB, vt_actions::ButtonF})) {
     app.keyLatch = 1;
     openFlag = 0;
-    app.p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
+    app.p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
   }
 }
 
@@ -43,11 +43,11 @@ inline void CloseOnTapOrKey(c_MyApp& app, int& openFlag) {
 // colour. Returns the button hit test of the top layer.
 inline int CogButton(c_MyApp& app, float x, float y) {
   app.p_SetRot(0.66f * app.cogAngle);
-  app.p_DrawImg(vt_assets_ButtonsSlot, x, y, 8);
+  app.p_DrawImg(vt_assets::ButtonsSlot, x, y, 8);
   app.p_SetRot(-0.33f * app.cogAngle);
-  app.p_DrawImg(vt_assets_ButtonsSlot, x, y, 9);
+  app.p_DrawImg(vt_assets::ButtonsSlot, x, y, 9);
   app.p_SetRot(-app.cogAngle);
-  const int hit = app.p_Button(vt_assets_ButtonsSlot, x, y, 10);
+  const int hit = app.p_Button(vt_assets::ButtonsSlot, x, y, 10);
   app.p_SetRot(0);
   return hit;
 }

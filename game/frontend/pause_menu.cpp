@@ -35,7 +35,7 @@ const PanelLayout& LayoutFor(bool wide) { return wide ? WidePanel : TallPanel; }
 void Resume(c_MyApp& app) {
   app.paused = 1;  // stays paused until the panel has slid out
   app.pauseOpen = -1;
-  app.p_PlaySFX(vt_assets_ConfirmSound, 1, 0.5f, 0);
+  app.p_PlaySFX(vt_assets::ConfirmSound, 1, 0.5f, 0);
 }
 
 // Ends the game: the game-over sequence takes it back to the menu and the
@@ -45,13 +45,13 @@ void Quit(c_MyApp& app) {
   app.pauseOpen = -1;
   app.pauseY = -64;
   app.dead = 1;
-  app.p_PlaySFX(vt_assets_ConfirmSound, 0.5f, 0.5f, 0);
+  app.p_PlaySFX(vt_assets::ConfirmSound, 0.5f, 0.5f, 0);
 }
 
 void MoveCursor(c_MyApp& app, int cursor, float rate) {
   app.pauseCursor = cursor;
   app.keyLatch = 1;
-  app.p_PlaySFX(vt_assets_ConfirmSound, rate, 0.5f, 0);
+  app.p_PlaySFX(vt_assets::ConfirmSound, rate, 0.5f, 0);
 }
 
 // The buttons and the ring set only a colour: they keep the alpha of the
@@ -59,7 +59,7 @@ void MoveCursor(c_MyApp& app, int cursor, float rate) {
 void Ring(c_MyApp& app, float x, float y) {
   app.p_SetSize(2.5f);
   app.p_SetCol(255, 255, 100);
-  app.p_DrawImg(vt_assets_IconsSlot, x, y, IconRing);
+  app.p_DrawImg(vt_assets::IconsSlot, x, y, IconRing);
 }
 
 }  // namespace
@@ -98,11 +98,11 @@ std::array<PauseButton, 3> PauseButtons(float cx, float top, bool wide) {
   const float sideY = top - layout.sideButtonDrop;
   return {{
       {PauseButton::Resume, CursorResume, cx, top, 2, 50, 50, 250, IconPlay,
-       {{ActionLeft, ActionUp, CursorQuit, 0.8f}, {ActionRight, NoAction, CursorOptions, 1.2f}}},
+       {{vt_actions::Left, vt_actions::Up, CursorQuit, 0.8f}, {vt_actions::Right, NoAction, CursorOptions, 1.2f}}},
       {PauseButton::Quit, CursorQuit, quitX, sideY, 2, 255, 50, 50, IconQuit,
-       {{ActionRight, ActionDown, CursorResume, 0.8f}, NoMove}},
+       {{vt_actions::Right, vt_actions::Down, CursorResume, 0.8f}, NoMove}},
       {PauseButton::Options, CursorOptions, optionsX, sideY, 1, 255, 255, 255, CogIcon,
-       {{ActionLeft, ActionDown, CursorResume, 0.8f}, NoMove}},
+       {{vt_actions::Left, vt_actions::Down, CursorResume, 0.8f}, NoMove}},
   }};
 }
 
@@ -115,7 +115,7 @@ bool Held(c_MyApp& app, const PauseButton::CursorMove& move) {
 // Draws the button at the current size and colour and returns its hit test;
 // the cog turns while the option box is closed.
 int DrawButton(c_MyApp& app, const PauseButton& button) {
-  if (button.icon != CogIcon) return app.p_Button(vt_assets_IconsSlot, button.x, button.y, button.icon);
+  if (button.icon != CogIcon) return app.p_Button(vt_assets::IconsSlot, button.x, button.y, button.icon);
   if (app.optionsOpen == 0) app.cogAngle += 0.2f;
   return CogButton(app, button.x, button.y);
 }
@@ -130,7 +130,7 @@ int c_MyApp::p_PauseMenu() {
   p_SlidePauseMenu(y);
   p_DrawPausePanel(cx, top);
   for (const PauseButton& button : PauseButtons(cx, top, landscape == 1)) p_WorkPauseButton(button);
-  if (p_PlayKeyAll(ActionBack, 1) != 0 && keyLatch == 0) {
+  if (p_PlayKeyAll(vt_actions::Back, 1) != 0 && keyLatch == 0) {
     keyLatch = 1;
     Resume(*this);
   }
@@ -176,7 +176,7 @@ void c_MyApp::p_WorkPauseButton(const PauseButton& button) {
   if (pauseCursor != button.cursor) return;
   Ring(*this, button.x, button.y);
   if (keyLatch != 0) return;
-  if (p_PlayKeyAll(ActionButtonA, 1) != 0) {
+  if (p_PlayKeyAll(vt_actions::ButtonA, 1) != 0) {
     p_PressPauseButton(button, false);
     return;
   }
@@ -201,9 +201,9 @@ void c_MyApp::p_PressPauseButton(const PauseButton& button, bool byPointer) {
     case PauseButton::Options:
       optionsOpen = 1;
       if (byPointer) {
-        p_PlaySFX(vt_assets_MoveSound, 1, 1, 0);
+        p_PlaySFX(vt_assets::MoveSound, 1, 1, 0);
       } else {
-        p_PlaySFX(vt_assets_ConfirmSound, 1, 0.5f, 0);
+        p_PlaySFX(vt_assets::ConfirmSound, 1, 0.5f, 0);
       }
       break;
   }

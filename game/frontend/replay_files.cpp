@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/core/my_app.h"
-#include "host/game_folders.h"
-#include "host/state_file.h"
+#include "host/base/game_folders.h"
+#include "host/base/state_file.h"
 
 std::string vt_replay_Folder() {
   const std::string& stateFile = vt_folders_InUse().stateFile;
@@ -90,13 +90,21 @@ VtReplayDecoded vt_replay_ReadFile(const std::string& path) {
     const char* why = errno == EINVAL ? "not a regular file" : std::strerror(errno);
     return VtReplayDecoded{std::nullopt, vt_files_Printable(path) + ": " + why};
   }
+  // The file read is the file opened: its size first, then at most one
+  // byte more than a replay may hold, which shows a file that grew since.
   struct stat info {};
-  const bool tooLarge = fstat(fileno(file), &info) == 0 && static_cast<size_t>(info.st_size) > vt_replay::MaxFileBytes;
+  std::string bytes;
+  bool tooLarge = fstat(fileno(file), &info) == 0 && static_cast<size_t>(info.st_size) > vt_replay::MaxFileBytes;
+  if (!tooLarge) {
+    bytes.resize(vt_replay::MaxFileBytes + 1);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    tooLarge = bytes.size() > vt_replay::MaxFileBytes;
+  }
   std::fclose(file);
   if (tooLarge) {
     return VtReplayDecoded{std::nullopt, vt_files_Printable(path) + ": the file is larger than a replay can be"};
   }
-  VtReplayDecoded decoded = vt_replay_Decode(vt_files_ReadSmallFile(path, vt_replay::MaxFileBytes));
+  VtReplayDecoded decoded = vt_replay_Decode(bytes);
   if (!decoded.replay) decoded.reason = vt_files_Printable(path) + ": " + decoded.reason;
   return decoded;
 }

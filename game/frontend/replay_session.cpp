@@ -4,91 +4,114 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "game/core/globals.h"
 #include "game/core/my_app.h"
+#include "game/core/start_state.h"
 #include "game/frontend/replay_files.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/command_line.h"
-#include "host/random.h"
+#include "host/base/random.h"
 #include "host/vt_game.h"
 #include "input/input_device.h"
-#include "input/key_codes.h"
 
 namespace {
 
 // The start state: each index of the header's arrays and the field it
-// holds. Together the tables cover every index (checked at start-up).
+// holds. The member tables name every field of VtStartState once (checked
+// below, so that a field added there without a place here fails to build);
+// the global table holds the switches and the random generator.
 template <class Index, class Field>
 struct StartField {
   Index index;
   Field field;
 };
-using MemberInt = StartField<VtReplayStartInt, int c_MyApp::*>;
+using MemberInt = StartField<VtReplayStartInt, int VtStartState::*>;
 using GlobalInt = StartField<VtReplayStartInt, int*>;
-using MemberFloat = StartField<VtReplayStartFloat, float c_MyApp::*>;
+using MemberFloat = StartField<VtReplayStartFloat, float VtStartState::*>;
 
 constexpr MemberInt MemberInts[] = {
-    {StartKeyLatch, &c_MyApp::keyLatch},
-    {StartTouchLatch, &c_MyApp::touchLatch},
-    {StartOldMouseDown, &c_MyApp::oldMouseDown},
-    {StartMouseX, &c_MyApp::mouseX},
-    {StartMouseY, &c_MyApp::mouseY},
-    {StartPointerDown, &c_MyApp::pointerDown},
-    {StartDragX, &c_MyApp::dragX},
-    {StartDragY, &c_MyApp::dragY},
-    {StartPadX, &c_MyApp::padX},
-    {StartPadY, &c_MyApp::padY},
-    {StartPinchActive, &c_MyApp::pinchActive},
-    {StartPinchLast, &c_MyApp::pinchLast},
-    {StartHudHidden, &c_MyApp::hudHidden},
-    {StartFullScreen, &c_MyApp::fullScreen},
-    {StartLastChar, &c_MyApp::lastChar},
-    {StartOptionsOpen, &c_MyApp::optionsOpen},
-    {StartOptionsAnimation, &c_MyApp::optionsAnim},
-    {StartOptionCursor, &c_MyApp::optionCursor},
-    {StartOptionKeyLatch, &c_MyApp::optionKeyLatch},
-    {StartOptionTouchLatch, &c_MyApp::optionTouchLatch},
-    {StartCreditsOpen, &c_MyApp::creditsOpen},
-    {StartCreditsAnimation, &c_MyApp::creditsAnim},
-    {StartBadgesOpen, &c_MyApp::badgesOpen},
-    {StartPauseOpen, &c_MyApp::pauseOpen},
-    {StartPauseY, &c_MyApp::pauseY},
-    {StartPauseCursor, &c_MyApp::pauseCursor},
-    {StartShownScore, &c_MyApp::shownScore},
+    {VtReplayStartInt::KeyLatch, &VtStartState::keyLatch},
+    {VtReplayStartInt::TouchLatch, &VtStartState::touchLatch},
+    {VtReplayStartInt::OldMouseDown, &VtStartState::oldMouseDown},
+    {VtReplayStartInt::MouseX, &VtStartState::mouseX},
+    {VtReplayStartInt::MouseY, &VtStartState::mouseY},
+    {VtReplayStartInt::PointerDown, &VtStartState::pointerDown},
+    {VtReplayStartInt::DragX, &VtStartState::dragX},
+    {VtReplayStartInt::DragY, &VtStartState::dragY},
+    {VtReplayStartInt::PadX, &VtStartState::padX},
+    {VtReplayStartInt::PadY, &VtStartState::padY},
+    {VtReplayStartInt::PinchActive, &VtStartState::pinchActive},
+    {VtReplayStartInt::PinchLast, &VtStartState::pinchLast},
+    {VtReplayStartInt::HudHidden, &VtStartState::hudHidden},
+    {VtReplayStartInt::FullScreen, &VtStartState::fullScreen},
+    {VtReplayStartInt::LastChar, &VtStartState::lastChar},
+    {VtReplayStartInt::OptionsOpen, &VtStartState::optionsOpen},
+    {VtReplayStartInt::OptionsAnimation, &VtStartState::optionsAnim},
+    {VtReplayStartInt::OptionCursor, &VtStartState::optionCursor},
+    {VtReplayStartInt::OptionKeyLatch, &VtStartState::optionKeyLatch},
+    {VtReplayStartInt::OptionTouchLatch, &VtStartState::optionTouchLatch},
+    {VtReplayStartInt::CreditsOpen, &VtStartState::creditsOpen},
+    {VtReplayStartInt::CreditsAnimation, &VtStartState::creditsAnim},
+    {VtReplayStartInt::BadgesOpen, &VtStartState::badgesOpen},
+    {VtReplayStartInt::PauseOpen, &VtStartState::pauseOpen},
+    {VtReplayStartInt::PauseY, &VtStartState::pauseY},
+    {VtReplayStartInt::PauseCursor, &VtStartState::pauseCursor},
+    {VtReplayStartInt::ShownScore, &VtStartState::shownScore},
 };
 
 constexpr GlobalInt GlobalInts[] = {
-    {StartDebugMode, &vt_Brakkel_DebugMode},
-    {StartICadeControls, &vt_Brakkel_iCadeControls},
-    {StartOnScreenControls, &vt_Brakkel_OnScreenControls},
-    {StartAccelerometerControls, &vt_Brakkel_AccelerometerControls},
-    {StartRandomSeed, &vt_random_Seed},
+    {VtReplayStartInt::DebugMode, &vt_Brakkel_DebugMode},
+    {VtReplayStartInt::ICadeControls, &vt_Brakkel_iCadeControls},
+    {VtReplayStartInt::OnScreenControls, &vt_Brakkel_OnScreenControls},
+    {VtReplayStartInt::AccelerometerControls, &vt_Brakkel_AccelerometerControls},
+    {VtReplayStartInt::RandomSeed, &vt_random_Seed},
 };
 
 constexpr MemberFloat MemberFloats[] = {
-    {StartPanelWidth, &c_MyApp::panelWidth},
-    {StartSteer, &c_MyApp::steer},
-    {StartSteerY, &c_MyApp::steerY},
-    {StartRampX, &c_MyApp::rampX},
-    {StartRampY, &c_MyApp::rampY},
-    {StartPadScale, &c_MyApp::padScale},
-    {StartAccelZeroX, &c_MyApp::accelZeroX},
-    {StartAccelZeroY, &c_MyApp::accelZeroY},
-    {StartTiltX, &c_MyApp::tiltX},
-    {StartTiltY, &c_MyApp::tiltY},
-    {StartTiltSmoothX, &c_MyApp::tiltSmoothX},
-    {StartTiltSmoothY, &c_MyApp::tiltSmoothY},
-    {StartGemPhase, &c_MyApp::gemPhase},
-    {StartScaleX, &c_MyApp::scaleX},
-    {StartScaleY, &c_MyApp::scaleY},
+    {VtReplayStartFloat::PanelWidth, &VtStartState::panelWidth},
+    {VtReplayStartFloat::Steer, &VtStartState::steer},
+    {VtReplayStartFloat::SteerY, &VtStartState::steerY},
+    {VtReplayStartFloat::RampX, &VtStartState::rampX},
+    {VtReplayStartFloat::RampY, &VtStartState::rampY},
+    {VtReplayStartFloat::PadScale, &VtStartState::padScale},
+    {VtReplayStartFloat::AccelZeroX, &VtStartState::accelZeroX},
+    {VtReplayStartFloat::AccelZeroY, &VtStartState::accelZeroY},
+    {VtReplayStartFloat::TiltX, &VtStartState::tiltX},
+    {VtReplayStartFloat::TiltY, &VtStartState::tiltY},
+    {VtReplayStartFloat::TiltSmoothX, &VtStartState::tiltSmoothX},
+    {VtReplayStartFloat::TiltSmoothY, &VtStartState::tiltSmoothY},
+    {VtReplayStartFloat::GemPhase, &VtStartState::gemPhase},
+    {VtReplayStartFloat::ScaleX, &VtStartState::scaleX},
+    {VtReplayStartFloat::ScaleY, &VtStartState::scaleY},
 };
 
-static_assert(std::size(MemberInts) + std::size(GlobalInts) + VirtualKeyCount + vt_replay::StartSettingCount ==
-                  StartIntCount,
+// The two arrays of VtStartState, virtualKeys and settings, are kept whole
+// from their own indices.
+constexpr size_t StartArrays = 2;
+
+// Whether each entry of a table names a field no other entry names.
+template <class Entry, size_t N>
+constexpr bool FieldsDistinct(const Entry (&table)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    for (size_t j = i + 1; j < N; ++j) {
+      if (table[i].field == table[j].field) return false;
+    }
+  }
+  return true;
+}
+
+static_assert(std::is_aggregate_v<VtStartState>);
+static_assert(std::size(MemberInts) + std::size(MemberFloats) + StartArrays == vt_start::MemberCount<VtStartState>(),
+              "every field of VtStartState has its place in the replay's start state");
+static_assert(FieldsDistinct(MemberInts) && FieldsDistinct(MemberFloats), "no field of VtStartState is kept twice");
+static_assert(std::size(MemberInts) + std::size(GlobalInts) + vt_actions::VirtualKeyCount +
+                      vt_replay::StartSettingCount ==
+                  vt_replay::StartIntCount,
               "every start integer has its field");
-static_assert(std::size(MemberFloats) == StartFloatCount, "every start float has its field");
+static_assert(std::size(MemberFloats) == vt_replay::StartFloatCount, "every start float has its field");
 static_assert(vt_replay::StartSettingCount == c_MyApp::SettingCount);
 static_assert(vt_replay::BoxAnimationSteps == c_MyApp::BoxAnimationSteps);
 
@@ -100,19 +123,23 @@ static_assert(vt_replay::BoxAnimationSteps == c_MyApp::BoxAnimationSteps);
 constexpr uint32_t ViewerWindowUpdates = 60;
 
 void SaveStart(const c_MyApp& app, VtReplayHeader& header) {
-  for (const MemberInt& m : MemberInts) header.startInts[m.index] = app.*m.field;
-  for (const GlobalInt& g : GlobalInts) header.startInts[g.index] = *g.field;
-  for (int i = 0; i < VirtualKeyCount; ++i) header.startInts[StartVirtualKeys + i] = app.virtualKeys[i];
-  for (int i = 0; i < c_MyApp::SettingCount; ++i) header.startInts[StartSettings + i] = app.settings[i];
-  for (const MemberFloat& m : MemberFloats) header.startFloats[m.index] = app.*m.field;
+  for (const MemberInt& m : MemberInts) header.StartInt(m.index) = app.*m.field;
+  for (const GlobalInt& g : GlobalInts) header.StartInt(g.index) = *g.field;
+  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) {
+    header.StartInt(VtReplayStartInt::VirtualKeys, i) = app.virtualKeys[i];
+  }
+  for (int i = 0; i < c_MyApp::SettingCount; ++i) header.StartInt(VtReplayStartInt::Settings, i) = app.settings[i];
+  for (const MemberFloat& m : MemberFloats) header.StartFloat(m.index) = app.*m.field;
 }
 
 void RestoreStart(c_MyApp& app, const VtReplayHeader& header) {
-  for (const MemberInt& m : MemberInts) app.*m.field = header.startInts[m.index];
-  for (const GlobalInt& g : GlobalInts) *g.field = header.startInts[g.index];
-  for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = header.startInts[StartVirtualKeys + i];
-  for (int i = 0; i < c_MyApp::SettingCount; ++i) app.settings[i] = header.startInts[StartSettings + i];
-  for (const MemberFloat& m : MemberFloats) app.*m.field = header.startFloats[m.index];
+  for (const MemberInt& m : MemberInts) app.*m.field = header.StartInt(m.index);
+  for (const GlobalInt& g : GlobalInts) *g.field = header.StartInt(g.index);
+  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) {
+    app.virtualKeys[i] = header.StartInt(VtReplayStartInt::VirtualKeys, i);
+  }
+  for (int i = 0; i < c_MyApp::SettingCount; ++i) app.settings[i] = header.StartInt(VtReplayStartInt::Settings, i);
+  for (const MemberFloat& m : MemberFloats) app.*m.field = header.StartFloat(m.index);
   vt_Brakkel_jscrw = header.virtualWidth;
   vt_Brakkel_jscrh = header.virtualHeight;
 }
@@ -184,15 +211,10 @@ void ResizeForNextUpdate(c_ReplaySession& session, uint32_t next) {
 // A full-screen switch of the recorded input (F11 or the option box's
 // display line) lets go of the keys it let go of, recorded with the next
 // update; the window keeps the recorded size, which changes only when the
-// recording's render saw it change. A switch of the viewer's own F11 is the
-// viewer's.
+// recording's render saw it change. (The viewer's own F11 never reaches the
+// game: the host's viewer takes it.)
 void FollowRecordedSwitch(c_ReplaySession& session) {
   c_ReplayPlayer& player = *session.player;
-  const VtReplayInput& recorded = player.Current();
-  const bool recordedF11 =
-      std::find(recorded.hits.begin(), recorded.hits.begin() + recorded.hitCount, vt_keys::F11) !=
-      recorded.hits.begin() + recorded.hitCount;
-  if (vt_input_KeyHit(vt_keys::F11) && !recordedF11) return;
   for (const VtReplayEvent& event : player.EventsBefore(player.Next())) {
     if (event.kind == VtReplayEventKind::ReleaseKey) vt_input_device->keyDown[event.a] = false;
   }
@@ -261,7 +283,6 @@ void ApplyEvent(c_MyApp& app, c_ReplaySession& session, const VtReplayEvent& eve
 
 void PlayUpdate(c_MyApp& app, c_ReplaySession& session) {
   c_InputDevice& device = *vt_input_device;
-  if (vt_input_KeyHit(vt_keys::Escape)) session.leaveRequested = true;
   if (session.startPending) {
     if (app.loaderStep != 0) {
       vt_replay_Restore(VtReplayInput{}, device);
@@ -289,43 +310,37 @@ void PlayUpdate(c_MyApp& app, c_ReplaySession& session) {
 
 }  // namespace
 
-void c_MyApp::p_StartReplay(const VtReplay& recorded) {
-  c_ReplaySession& session = *replay;
-  session.recorder.Cancel();
-  session.watched = &recorded;
-  session.player.emplace(recorded);
-  session.startPending = true;
-  session.started = false;
-  session.leaveRequested = false;
+c_ReplayHooks* vt_replay_NewSession() { return new c_ReplaySession; }
+
+void c_ReplaySession::Start(const VtReplay& recorded) {
+  recorder.Cancel();
+  watched = &recorded;
+  player.emplace(recorded);
+  startPending = true;
+  started = false;
 }
 
-bool c_MyApp::p_Replaying() const { return replay->watched != nullptr; }
-
-bool c_MyApp::p_ReplayEnded() const {
-  const c_ReplaySession& session = *replay;
-  if (!session.watched) return false;
-  if (session.leaveRequested) return true;
-  if (!session.started) return false;
-  return session.player->Done() || BackAtMenu(*this);
+bool c_ReplaySession::Ended(const c_MyApp& app) const {
+  if (!watched) return false;
+  if (!started) return false;
+  return player->Done() || BackAtMenu(app);
 }
 
-uint32_t c_MyApp::p_ReplayUpdates() const { return replay->player ? replay->player->Next() : 0; }
-
-std::string c_MyApp::p_FinishRecording() {
-  if (!replay->recorder.Recording()) return std::string();
-  return replay->recorder.Finish(score, level);
+std::string c_ReplaySession::FinishRecording(int score, int level) {
+  if (!recorder.Recording()) return std::string();
+  return recorder.Finish(score, level);
 }
 
-void c_MyApp::p_ReplayUpdate() {
-  if (replay->watched) {
-    PlayUpdate(*this, *replay);
+void c_ReplaySession::Update(c_MyApp& app) {
+  if (watched) {
+    PlayUpdate(app, *this);
   } else {
-    RecordUpdate(*this, *replay);
+    RecordUpdate(app, *this);
   }
 }
 
-bool c_MyApp::p_ReplayEvent(VtReplayEventKind kind, int a) {
-  c_ReplaySession& session = *replay;
+bool c_ReplaySession::Event(VtReplayEventKind kind, int a) {
+  c_ReplaySession& session = *this;
   if (session.watched) {
     if (kind == VtReplayEventKind::FullScreen && session.started) FollowRecordedSwitch(session);
     return session.applyingEvent;
@@ -344,11 +359,11 @@ bool c_MyApp::p_ReplayEvent(VtReplayEventKind kind, int a) {
   return true;
 }
 
-int c_MyApp::p_GameClock() {
-  if (replay->watched) return replay->watched->header.clock;
+int c_ReplaySession::GameClock(int gameMode) {
+  if (watched) return watched->header.clock;
   const int clock = vt_app_Millisecs();
-  VtReplayHeader& header = replay->recorder.Header();
+  VtReplayHeader& header = recorder.Header();
   header.clock = clock;
-  header.levelVariant = m_LevelVariant(gameMode, clock);
+  header.levelVariant = c_MyApp::m_LevelVariant(gameMode, clock);
   return clock;
 }

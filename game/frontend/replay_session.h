@@ -1,14 +1,26 @@
 // The game's side of replays: what c_MyApp keeps while it records a game or
-// plays one back (see the replay section of my_app.h).
+// plays one back (see the replay section of my_app.h), behind the core's
+// c_ReplayHooks.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "game/core/replay.h"
+#include "game/core/replay_hooks.h"
 
-class c_ReplaySession {
+class c_ReplaySession : public c_ReplayHooks {
  public:
+  void Start(const VtReplay& replay) override;
+  bool Ended(const c_MyApp& app) const override;
+  bool Watching() const override { return watched != nullptr; }
+  uint32_t Updates() const override { return player ? player->Next() : 0; }
+  std::string FinishRecording(int score, int level) override;
+  void Update(c_MyApp& app) override;
+  bool Event(VtReplayEventKind kind, int a) override;
+  int GameClock(int gameMode) override;
+
   c_ReplayRecorder recorder;
   // The window size the recording saw last.
   int recordedWidth = 0, recordedHeight = 0;
@@ -20,7 +32,6 @@ class c_ReplaySession {
   int windowWidth = 0, windowHeight = 0;
   bool startPending = false;
   bool started = false;
-  bool leaveRequested = false;
   // True while a recorded suspend or resume is being applied, the only time
   // the lifecycle callbacks act when watching.
   bool applyingEvent = false;

@@ -19,12 +19,13 @@ bool c_ScriptedWindows::OpenWindow(const VtWindowDesc& desc, VtWindowEvents* eve
 
 std::pair<int, int> c_HeadlessGraphics::DrawingSize() const {
   std::pair<int, int> size{windows.width, windows.height};
-  if (VtGlfwGame::_glfwGame) VtGlfwGame::_glfwGame->DrawingSize(size.first, size.second);
+  if (VtGlfwGame::_glfwGame) VtGlfwGame::_glfwGame->Viewer().DrawingSize(size.first, size.second);
   return size;
 }
 
-c_HeadlessGraphics::c_HeadlessGraphics(c_ScriptedWindows& windows)
-    : gxtkGraphics(windows.width, windows.height), windows(windows) {
+c_HeadlessGraphics::c_HeadlessGraphics(c_ScriptedWindows& windows, VtDataFiles* files)
+    : gxtkGraphics(gxtkGraphicsDesc{.width = windows.width, .height = windows.height, .files = files}),
+      windows(windows) {
   calls.reserve(4096);
 }
 
@@ -162,7 +163,7 @@ c_HeadlessGame::c_HeadlessGame(int width, int height) {
   // Replace the delegate the application registered by one with the
   // headless graphics device.
   delete vt_app__delegate;
-  graphics = new c_HeadlessGraphics(windows);
+  graphics = new c_HeadlessGraphics(windows, host);
   vt_app__delegate = new c_HeadlessDelegate(graphics);
   host->SetDelegate(vt_app__delegate);
   host->SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, false);

@@ -44,7 +44,7 @@ class c_ScriptedWindows : public VtWindowSystem {
   void WindowPos(int& x, int& y) override { x = y = 0; }
   void SwapBuffers() override {}
   void SetCursorVisible(bool visible) override {}
-  bool KeyPressed(int glfwKey) override { return false; }
+  bool KeyPressed(int key) override { return false; }
   void CursorPos(double& x, double& y) override { x = y = 0; }
   VtDisplayMode DesktopMode() override { return desktop; }
   std::vector<VtDisplayMode> VideoModes(int maxCount) override { return {desktop}; }
@@ -67,7 +67,8 @@ class c_HeadlessGraphics : public gxtkGraphics {
     int sourceX, sourceY;
   };
 
-  explicit c_HeadlessGraphics(c_ScriptedWindows& windows);
+  // Images are read through the files.
+  c_HeadlessGraphics(c_ScriptedWindows& windows, VtDataFiles* files);
 
   // The window's size, or the size the host has the game draw at instead.
   int Width() override { return DrawingSize().first; }

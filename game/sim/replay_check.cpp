@@ -8,9 +8,9 @@
 #include "game/core/replay.h"
 #include "game/frontend/replay_files.h"
 #include "game/sim/headless_game.h"
-#include "host/game_folders.h"
+#include "host/base/game_folders.h"
 
-c_VerifyResult vt_sim_Replay(const VtReplay& replay) {
+VtVerifyResult vt_sim_Replay(const VtReplay& replay) {
   const VtReplayHeader& header = replay.header;
   c_HeadlessGame game(header.deviceWidth, header.deviceHeight);
   game.FinishLoading();
@@ -21,7 +21,7 @@ c_VerifyResult vt_sim_Replay(const VtReplay& replay) {
     game.Update();
     game.Render();
   }
-  c_VerifyResult result;
+  VtVerifyResult result;
   result.score = app.score;
   result.level = app.level;
   result.updates = app.p_ReplayUpdates();
@@ -36,7 +36,7 @@ int vt_sim_Verify(const char* path, FILE* out, FILE* err, const char* program) {
     std::fprintf(err, "%s: %s\n", program, decoded.reason.c_str());
     return vt_sim_ReplayUncheckable;
   }
-  const c_VerifyResult result = vt_sim_Replay(*decoded.replay);
+  const VtVerifyResult result = vt_sim_Replay(*decoded.replay);
   std::fprintf(out, "score=%d level=%d updates=%u match=%d\n", result.score, result.level, result.updates,
                result.match ? 1 : 0);
   return result.match ? vt_sim_ReplayMatches : vt_sim_ReplayDiffers;

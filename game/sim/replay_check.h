@@ -9,7 +9,7 @@
 
 struct VtReplay;
 
-struct c_VerifyResult {
+struct VtVerifyResult {
   int score = 0;
   int level = 0;
   uint32_t updates = 0;  // updates replayed
@@ -24,7 +24,7 @@ constexpr int vt_sim_ReplayUncheckable = 2;
 constexpr const char* vt_sim_ProgramName = "brakkel-sim";
 
 // Plays a replay headless in a window of its recorded size, at full speed.
-c_VerifyResult vt_sim_Replay(const VtReplay& replay);
+VtVerifyResult vt_sim_Replay(const VtReplay& replay);
 
 // Reads, replays and reports one replay file with the data folders in use:
 // "score=S level=L updates=N match=0|1" on out, or the reason why the file

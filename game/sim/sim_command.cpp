@@ -15,8 +15,8 @@
 #include "game/sim/bot_at_keyboard.h"
 #include "game/frontend/replay_files.h"
 #include "host/app.h"
-#include "host/game_folders.h"
-#include "host/state_file.h"
+#include "host/base/game_folders.h"
+#include "host/base/state_file.h"
 
 namespace {
 
@@ -126,14 +126,14 @@ void vt_sim_StartGame(c_HeadlessGame& game, int mode, int clock) {
   game.Render();
 }
 
-c_PlayResult vt_sim_Play(int mode, int updates, int clock, std::string* replay) {
+VtPlayResult vt_sim_Play(int mode, int updates, int clock, std::string* replay) {
   c_HeadlessGame game(vt_window_Width, vt_window_Height);
   game.FinishLoading();
   vt_sim_StartGame(game, mode, clock);
   c_MyApp& app = game.App();
 
   c_BotAtKeyboard bot(game.Host());
-  c_PlayResult result;
+  VtPlayResult result;
   while (result.updates < updates && app.screen == c_MyApp::ScreenPlay) {
     bot.p_Steer(app);
     game.Update();
@@ -164,7 +164,7 @@ int vt_sim_Main(int argc, const char* const* argv, FILE* out, FILE* err) {
   if (!vt_folders_UseFound(vt_sim_ProgramName)) return 2;
   std::string replay;
   std::string* record = options.file.empty() ? nullptr : &replay;
-  c_PlayResult result = vt_sim_Play(options.mode, options.updates, options.clock, record);
+  VtPlayResult result = vt_sim_Play(options.mode, options.updates, options.clock, record);
   if (!options.file.empty() && vt_files_ReplaceFile(options.file, replay) != 0) {
     std::fprintf(err, "brakkel-sim: cannot write %s\n", vt_files_Printable(options.file).c_str());
     return 2;

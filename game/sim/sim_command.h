@@ -28,7 +28,7 @@ void vt_sim_PickGameMode(c_MyApp& app, int mode);
 // reading `clock` milliseconds. After it the first play update is due.
 void vt_sim_StartGame(c_HeadlessGame& game, int mode, int clock);
 
-struct c_PlayResult {
+struct VtPlayResult {
   int level = 0;
   int score = 0;
   int best = 0;   // the best row reached on the last tower
@@ -40,7 +40,7 @@ struct c_PlayResult {
 // reading `clock` milliseconds when it starts, and lets the steering bot play
 // it for at most `updates` updates, or until the game is over and play has
 // handed back to the menu. With replay, the game's replay file is left there.
-c_PlayResult vt_sim_Play(int mode, int updates, int clock, std::string* replay = nullptr);
+VtPlayResult vt_sim_Play(int mode, int updates, int clock, std::string* replay = nullptr);
 
 // The whole command line; returns the exit status (2 for bad options).
 int vt_sim_Main(int argc, const char* const* argv, FILE* out, FILE* err);

@@ -8,7 +8,7 @@
 namespace {
 
 // The standard layout's buttons in the reading's pad order
-// (VtJoystickReading::PadButton): A, B, X, Y, the bumpers, back, start,
+// (vt_pad): A, B, X, Y, the bumpers, back, start,
 // guide, the thumbs, then up, right, down, left.
 constexpr int StandardButtonOfPad[VtJoystickReading::GamepadButtons] = {0, 1, 2,  3,  4,  5,  8, 9,
                                                                          16, 10, 11, 12, 15, 13, 14};
@@ -16,7 +16,7 @@ constexpr int StandardButtonOfPad[VtJoystickReading::GamepadButtons] = {0, 1, 2,
 constexpr int StandardLeftTrigger = 6;
 constexpr int StandardRightTrigger = 7;
 // The sticks' four axes come first in both orders; the triggers follow in the reading's.
-constexpr int StickAxes = VtJoystickReading::LeftTrigger;
+constexpr int StickAxes = vt_pad::LeftTrigger;
 
 // The n-th connected gamepad, counted in the browser's slot order.
 bool NthConnected(int port, EmscriptenGamepadEvent& state) {
@@ -49,8 +49,8 @@ void ReadStandard(const EmscriptenGamepadEvent& state, VtJoystickReading& readin
   if (std::strcmp(state.mapping, "standard") != 0 || state.numAxes < StickAxes) return;
   reading.gamepad = true;
   for (int i = 0; i < StickAxes; ++i) reading.padAxes[i] = reading.axes[i];
-  reading.padAxes[VtJoystickReading::LeftTrigger] = Trigger(state, StandardLeftTrigger);
-  reading.padAxes[VtJoystickReading::RightTrigger] = Trigger(state, StandardRightTrigger);
+  reading.padAxes[vt_pad::LeftTrigger] = Trigger(state, StandardLeftTrigger);
+  reading.padAxes[vt_pad::RightTrigger] = Trigger(state, StandardRightTrigger);
   for (int i = 0; i < VtJoystickReading::GamepadButtons; ++i) {
     const int button = StandardButtonOfPad[i];
     reading.padButtons[i] = button < state.numButtons && state.digitalButton[button] != 0;
@@ -66,9 +66,4 @@ bool VtWebJoystickSource::Read(int port, VtJoystickReading& reading) {
   ReadRaw(state, reading);
   ReadStandard(state, reading);
   return true;
-}
-
-VtJoystickSource& vt_input_PlatformJoystickSource() {
-  static VtWebJoystickSource webSource;
-  return webSource;
 }

@@ -1,6 +1,6 @@
 // Joysticks in the browser: the page's gamepads (the Gamepad API), read as
 // the desktop reads GLFW's raw joysticks. A pad the browser maps to its
-// standard layout is also given in GLFW's game pad order.
+// standard layout is also given in the reading's pad order.
 #pragma once
 
 #include "input/joystick_source.h"

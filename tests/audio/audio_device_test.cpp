@@ -22,16 +22,16 @@ TEST_F(AudioChannels, StatesFollowPlayPauseResumeAndTheEndOfTheSound) {
   ASSERT_TRUE(tone && shortSound);
 
   vt_audio_PlaySound(tone, 0, 0);
-  EXPECT_EQ(audio->ChannelState(0), 1);
+  EXPECT_EQ(audio->ChannelState(0), vt_audio::ChannelPlaying);
   EXPECT_EQ(SourceState(0), AL_PLAYING);
   audio->PauseChannel(0);
-  EXPECT_EQ(audio->ChannelState(0), 2);
+  EXPECT_EQ(audio->ChannelState(0), vt_audio::ChannelPaused);
   EXPECT_EQ(SourceState(0), AL_PAUSED);
   audio->ResumeChannel(0);
-  EXPECT_EQ(audio->ChannelState(0), 1);
+  EXPECT_EQ(audio->ChannelState(0), vt_audio::ChannelPlaying);
   EXPECT_EQ(SourceState(0), AL_PLAYING);
   vt_audio_StopChannel(0);
-  EXPECT_EQ(audio->ChannelState(0), 0);
+  EXPECT_EQ(audio->ChannelState(0), vt_audio::ChannelStopped);
   EXPECT_EQ(SourceState(0), AL_STOPPED);
 
   // A sound that has ended reads as stopped; pausing it pauses nothing and
@@ -39,19 +39,19 @@ TEST_F(AudioChannels, StatesFollowPlayPauseResumeAndTheEndOfTheSound) {
   vt_audio_PlaySound(shortSound, 1, 0);
   EXPECT_TRUE(WaitFor([&] { return SourceState(1) == AL_STOPPED; }));
   audio->PauseChannel(1);
-  EXPECT_EQ(audio->Channel(1)->state, 0);
+  EXPECT_EQ(audio->Channel(1)->state, vt_audio::ChannelStopped);
   audio->ResumeChannel(1);
-  EXPECT_EQ(audio->ChannelState(1), 0);
+  EXPECT_EQ(audio->ChannelState(1), vt_audio::ChannelStopped);
   EXPECT_EQ(SourceState(1), AL_STOPPED);
 
   // Any non-zero flags loop.
   vt_audio_PlaySound(shortSound, 2, 2);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  EXPECT_EQ(audio->ChannelState(2), 1);
+  EXPECT_EQ(audio->ChannelState(2), vt_audio::ChannelPlaying);
   EXPECT_EQ(SourceState(2), AL_PLAYING);
 
   vt_audio_PlaySound(nullptr, 3, 0);  // no sound: nothing happens
-  EXPECT_EQ(audio->ChannelState(3), 0);
+  EXPECT_EQ(audio->ChannelState(3), vt_audio::ChannelStopped);
   delete tone;
   delete shortSound;
   vt_audio_SetAudioDevice(nullptr);
@@ -66,12 +66,12 @@ TEST_F(AudioChannels, SuspendAndResumeRestartOnlyWhatWasPlaying) {
 
   audio->Suspend();
   EXPECT_EQ(SourceState(4), AL_PAUSED);
-  EXPECT_EQ(audio->ChannelState(4), 1);
+  EXPECT_EQ(audio->ChannelState(4), vt_audio::ChannelPlaying);
   EXPECT_EQ(SourceState(5), AL_PAUSED);
   audio->Resume();
   EXPECT_EQ(SourceState(4), AL_PLAYING);
   EXPECT_EQ(SourceState(5), AL_PAUSED);
-  EXPECT_EQ(audio->ChannelState(5), 2);
+  EXPECT_EQ(audio->ChannelState(5), vt_audio::ChannelPaused);
 }
 
 TEST_F(AudioChannels, DiscardedBuffersAreDeletedOnlyOnceNoSourceHoldsThem) {
@@ -115,9 +115,9 @@ TEST_F(AudioChannels, DiscardedBuffersAreDeletedOnlyOnceNoSourceHoldsThem) {
 TEST_F(AudioChannels, MissingMusicStopsTheMusicAndReturnsMinusOne) {
   vt_audio_SetAudioDevice(audio.get());
   EXPECT_EQ(vt_audio_PlayMusic(longTone, 1), 0);
-  EXPECT_EQ(audio->MusicState(), 1);
+  EXPECT_EQ(audio->MusicState(), vt_audio::ChannelPlaying);
   EXPECT_EQ(vt_audio_PlayMusic(Path("missing.ogg"), 1), -1);
-  EXPECT_EQ(audio->MusicState(), 0);
+  EXPECT_EQ(audio->MusicState(), vt_audio::ChannelStopped);
   EXPECT_EQ(SourceState(gxtkAudio::MusicChannel), AL_STOPPED);
   EXPECT_EQ(vt_audio_LoadSound(Path("missing.wav")), nullptr);
   vt_audio_SetAudioDevice(nullptr);
@@ -152,7 +152,7 @@ TEST_F(AudioChannels, TheSameMusicFileIsDecodedOnce) {
   EXPECT_EQ(vt_audio_PlayMusic(tune, 1), 0);
   EXPECT_EQ(vt_audio_PlayMusic(tune, 1), 0);
   EXPECT_EQ(audio->DecodeCount(), afterPrepare);
-  EXPECT_EQ(audio->MusicState(), 1);
+  EXPECT_EQ(audio->MusicState(), vt_audio::ChannelPlaying);
   EXPECT_EQ(SourceState(gxtkAudio::MusicChannel), AL_PLAYING);
 
   EXPECT_EQ(vt_audio_PlayMusic(other, 1), 0);
@@ -170,7 +170,7 @@ TEST_F(AudioChannels, TheSameMusicFileIsDecodedOnce) {
   std::filesystem::remove(tune.ToUtf8());
   EXPECT_EQ(vt_audio_PlayMusic(tune, 1), -1);
   EXPECT_EQ(vt_audio_PrepareMusic(tune), -1);
-  EXPECT_EQ(audio->MusicState(), 0);
+  EXPECT_EQ(audio->MusicState(), vt_audio::ChannelStopped);
   vt_audio_SetAudioDevice(nullptr);
 }
 

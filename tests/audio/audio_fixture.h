@@ -76,5 +76,5 @@ class AudioTest : public ::testing::Test {
   const CaptureConfig& config = CaptureConfig::Get();
   TempFolder folder;
   VtGlfwGame host{nullptr};
-  std::unique_ptr<gxtkAudio> audio = std::make_unique<gxtkAudio>();
+  std::unique_ptr<gxtkAudio> audio = std::make_unique<gxtkAudio>(&host);
 };

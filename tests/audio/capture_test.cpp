@@ -42,7 +42,7 @@ TEST_F(AudioCapture, ToneSoundsAtItsPitchAndAheadOfTheListener) {
 // Rate, volume and pan set before the sound starts are kept by PlaySample.
 TEST_F(AudioCapture, RateTwoDoublesThePitchAndVolumeScalesTheLoudness) {
   const Heard full = PlayTone([](gxtkAudio&) {});
-  audio = std::make_unique<gxtkAudio>();
+  audio = std::make_unique<gxtkAudio>(&host);
   const Heard changed = PlayTone([](gxtkAudio& device) {
     device.SetRate(0, 2);
     device.SetVolume(0, 0.2f);
@@ -55,7 +55,7 @@ TEST_F(AudioCapture, RateTwoDoublesThePitchAndVolumeScalesTheLoudness) {
 TEST_F(AudioCapture, ADeviceOpenedAheadOnAWorkerThreadPlaysTheSame) {
   audio.reset();
   vt_audio_BeginOpeningDevice();
-  audio = std::make_unique<gxtkAudio>();
+  audio = std::make_unique<gxtkAudio>(&host);
   EXPECT_EQ(alcGetCurrentContext(), audio->AlcContext());
   const Heard heard = PlayTone([](gxtkAudio&) {});
   EXPECT_NEAR(heard.left.frequency, 441, 441 * 0.02);

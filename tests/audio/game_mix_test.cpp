@@ -75,7 +75,7 @@ void CountStarted(c_MyApp& app, int voiceBefore, std::map<int, int>& started) {
 
 bool AnyEffectSounding(c_MyApp& app) {
   for (int voice = 0; voice < c_MyApp::SfxVoiceCount; ++voice) {
-    if (vt_app__delegate->audio->ChannelState(app.sfxChannels[voice]) == 1) return true;
+    if (vt_app__delegate->audio->ChannelState(app.sfxChannels[voice]) == vt_audio::ChannelPlaying) return true;
   }
   return false;
 }
@@ -113,7 +113,7 @@ PlayedGame PlayAndCapture(int seconds) {
       CountStarted(app, voiceBefore, played.started);
       played.effectStarted.push_back(app.sfxVoice != voiceBefore);
       played.effectSounding.push_back(AnyEffectSounding(app));
-      played.tunePlaying.push_back(vt_app__delegate->audio->MusicState() == 1);
+      played.tunePlaying.push_back(vt_app__delegate->audio->MusicState() == vt_audio::ChannelPlaying);
       played.updateAt.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count());
       std::this_thread::sleep_until(opened + (n + 1) * std::chrono::duration_cast<std::chrono::nanoseconds>(period));
     }
@@ -183,9 +183,9 @@ TEST(GameMix, KeepsItsHeadroomWithTheTuneAndEffectsHeard) {
   const PlayedGame played = PlayAndCapture(MixSeconds());
   ASSERT_GT(played.mix.left.size(), static_cast<size_t>(played.mix.hertz) * (MixSeconds() - 2));
   // The game had bounces, gems and a broken chain, and the tune played.
-  EXPECT_GT(played.started.count(vt_assets_BounceSound) ? played.started.at(vt_assets_BounceSound) : 0, 10);
-  EXPECT_GT(played.started.count(vt_assets_GemSound), 0u);
-  EXPECT_GT(played.started.count(vt_assets_ChainLostSound), 0u);
+  EXPECT_GT(played.started.count(vt_assets::BounceSound) ? played.started.at(vt_assets::BounceSound) : 0, 10);
+  EXPECT_GT(played.started.count(vt_assets::GemSound), 0u);
+  EXPECT_GT(played.started.count(vt_assets::ChainLostSound), 0u);
 
   const MixFigures figures = Measure(played);
   std::printf("%d s, %d game(s): peak %.2f dBFS, %d clipped frames; RMS %.1f dBFS of the tune alone, %.1f dBFS "

@@ -59,7 +59,7 @@ TEST(AudioWithoutDevice, ReportsTheMissingDeviceAndRunsSilently) {
   VtGlfwGame host{nullptr};
   VtGlfwGame::_glfwGame = &host;
   vt_audio_BeginOpeningDevice();
-  gxtkAudio audio;
+  gxtkAudio audio(&host);
   vt_audio_SetAudioDevice(&audio);
   EXPECT_EQ(audio.AlcDevice(), nullptr);
   EXPECT_EQ(audio.AlcContext(), nullptr);
@@ -76,7 +76,7 @@ TEST(AudioWithoutDevice, ReportsTheMissingDeviceAndRunsSilently) {
   audio.Resume();
   audio.PauseChannel(0);
   audio.ResumeChannel(0);
-  EXPECT_EQ(audio.ChannelState(0), 0);  // a silent sound has always finished
+  EXPECT_EQ(audio.ChannelState(0), vt_audio::ChannelStopped);  // a silent sound has always finished
   vt_audio_StopChannel(0);
 
   EXPECT_EQ(vt_audio_PlayMusic(String(folder / "tone.wav"), 1), 0);

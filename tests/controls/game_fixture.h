@@ -18,12 +18,11 @@ class GameFixture : public ::testing::Test {
     vt_Brakkel_SetStartValues();
     previousHost = VtGame::_game;
     VtGame::_game = &host;
-    vt_input_SetJoystickSource(&joysticks);
+    host.SetJoystickSource(&joysticks);
     vt_input_SetInputDevice(&device);
   }
   void TearDown() override {
     vt_input_SetInputDevice(nullptr);
-    vt_input_SetJoystickSource(nullptr);
     VtGame::_game = previousHost;
     vt_Brakkel_SetStartValues();
   }
@@ -45,7 +44,7 @@ class GameFixture : public ::testing::Test {
   NullWindowSystem windows;
   VtGlfwGame host{&windows};
   VtFakeJoystickSource joysticks;
-  c_InputDevice device;
+  c_InputDevice device{&host};
   c_MyApp app;
   VtGame* previousHost = nullptr;
 };

@@ -18,7 +18,6 @@ constexpr int EffectSheet = 96;
 class InGameTest : public ::testing::Test {
  protected:
   InGameTest() { gametest::UseNullAudioBackend(); }
-  ~InGameTest() override { vt_input_SetJoystickSource(nullptr); }
 
   static int RecordsOfSlot(const c_MyApp& app, int slot) {
     int count = 0;
@@ -39,19 +38,19 @@ TEST_F(InGameTest, ICadeLettersTypedBetweenUpdatesHoldUntilReleased) {
   game.Char('w');
   game.Update();
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(app.p_PlayKey(ActionUp, 0, -1), 1) << i;
+    EXPECT_EQ(app.p_PlayKey(vt_actions::Up, 0, -1), 1) << i;
     EXPECT_EQ(app.keyLatch, 0) << "latched only by a screen acting on it";
     game.Update();
   }
   game.Char('E');
   game.Update();
-  EXPECT_EQ(app.p_PlayKey(ActionUp, 0, -1), 0);
+  EXPECT_EQ(app.p_PlayKey(vt_actions::Up, 0, -1), 0);
 }
 
 TEST_F(InGameTest, GamePadIsReadByEachUpdate) {
   VtFakeJoystickSource joysticks;
-  vt_input_SetJoystickSource(&joysticks);
   c_HeadlessGame game;
+  game.Host().SetJoystickSource(&joysticks);
   game.FinishLoading();
   c_MyApp& app = game.App();
   // In play, Start pauses; in the menu it would end the program.
@@ -63,11 +62,11 @@ TEST_F(InGameTest, GamePadIsReadByEachUpdate) {
   pad.padButtons[GLFW_GAMEPAD_BUTTON_START] = true;
   joysticks.Plug(0, pad);
   game.Update();
-  EXPECT_EQ(app.p_PlayKeyAll(ActionBack, 1), 1);
+  EXPECT_EQ(app.p_PlayKeyAll(vt_actions::Back, 1), 1);
   EXPECT_EQ(app.paused, 1);
   joysticks.Unplug(0);
   game.Update();
-  EXPECT_EQ(app.p_PlayKeyAll(ActionBack, 1), 0);
+  EXPECT_EQ(app.p_PlayKeyAll(vt_actions::Back, 1), 0);
 }
 
 // A game in play steers by the held arrow key and draws the star field

@@ -41,14 +41,14 @@ class OnScreenTest : public GameFixture {
   }
   // One update's worth: the holds of the previous update are let go first.
   void RunPad() {
-    for (int i = 0; i < VirtualHoldCount; ++i) {
+    for (int i = 0; i < vt_actions::VirtualHoldCount; ++i) {
       if (app.virtualKeys[i] == 1) app.virtualKeys[i] = 0;
     }
     app.drawCount = 0;
     app.p_OnScreenControls();
   }
   int HeldVirtualKey() {
-    for (int i = 0; i < VirtualKeyCount; ++i) {
+    for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) {
       if (app.virtualKeys[i] != 0) return i;
     }
     return -1;
@@ -62,8 +62,9 @@ TEST_F(OnScreenTest, PadArmsAndButtonsHoldVirtualKeysForOneUpdate) {
     int x, y;
     int virtualKey;
   } cases[] = {
-      {7, 448, ActionLeft},     {32, 423, ActionUp},      {32, 473, ActionDown}, {57, 448, ActionRight},
-      {627, 429, ActionButtonA}, {589, 467, ActionButtonB}, {300, 200, -1},
+      {7, 448, vt_actions::Left},      {32, 423, vt_actions::Up},       {32, 473, vt_actions::Down},
+      {57, 448, vt_actions::Right},    {627, 429, vt_actions::ButtonA}, {589, 467, vt_actions::ButtonB},
+      {300, 200, -1},
   };
   for (const auto& c : cases) {
     Touch(2, c.x, c.y);
@@ -94,14 +95,14 @@ TEST_F(OnScreenTest, WhilePausedTheArmsAreIdleAndThePadMovesAndResizes) {
   app.paused = 1;
   Touch(0, 7, 448);
   RunPad();
-  EXPECT_EQ(app.virtualKeys[ActionLeft], 0);
+  EXPECT_EQ(app.virtualKeys[vt_actions::Left], 0);
   EXPECT_EQ(app.settings[vt_settings::PadX], 7);  // the centre button (size 3) caught the touch
   EXPECT_EQ(app.settings[vt_settings::PadY], 32);
 
   ReleaseTouches();
   Touch(0, 627, 429);
   RunPad();
-  EXPECT_EQ(app.virtualKeys[ActionButtonA], 1);  // the mirrored buttons work while paused
+  EXPECT_EQ(app.virtualKeys[vt_actions::ButtonA], 1);  // the mirrored buttons work while paused
 
   // Spreading two fingers by 32 units enlarges the pad by two tenths.
   ReleaseTouches();

@@ -2,13 +2,14 @@
 // table, and their draws from the game's random generator.
 #include <cmath>
 
+#include "game/core/asset_slots.h"
 #include "tests/controls/game_fixture.h"
-#include "host/random.h"
+#include "host/base/random.h"
 
 namespace {
 
 constexpr int EffectSheet = 96;
-constexpr int FontSlot = 90;
+constexpr int FontSlot = vt_assets::FontSlot;
 
 class ParticlesTest : public GameFixture {
  protected:

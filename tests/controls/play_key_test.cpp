@@ -10,8 +10,9 @@
 
 namespace {
 
-const int Actions[] = {ActionUp,      ActionLeft,    ActionRight,   ActionDown,    ActionButtonA, ActionButtonB,
-                        ActionButtonC, ActionButtonD, ActionButtonE, ActionButtonF, ActionBack};
+const int Actions[] = {vt_actions::Up,      vt_actions::Left,    vt_actions::Right,   vt_actions::Down,
+                       vt_actions::ButtonA, vt_actions::ButtonB, vt_actions::ButtonC, vt_actions::ButtonD,
+                       vt_actions::ButtonE, vt_actions::ButtonF, vt_actions::Back};
 const int Players[] = {-1, 0, 1, 2, 3};
 
 class PlayKeyTest : public GameFixture {
@@ -41,34 +42,34 @@ struct KeyCase {
 
 // Every key of the control table.
 const KeyCase KeyCases[] = {
-    {vt_keys::Up, ActionUp, true},
-    {vt_keys::LetterW, ActionUp, false},
-    {vt_keys::Left, ActionLeft, true},
-    {vt_keys::LetterA, ActionLeft, false},
-    {vt_keys::Right, ActionRight, true},
-    {vt_keys::LetterD, ActionRight, false},
-    {vt_keys::Down, ActionDown, true},
-    {vt_keys::LetterS, ActionDown, false},
-    {vt_keys::Space, ActionButtonA, true},
-    {vt_keys::Enter, ActionButtonA, true},
-    {vt_keys::LetterZ, ActionButtonA, false},
-    {vt_keys::LetterJ, ActionButtonA, false},
-    {vt_keys::Control, ActionButtonB, true},
-    {vt_keys::LetterX, ActionButtonB, false},
-    {vt_keys::LetterK, ActionButtonB, false},
-    {vt_keys::Shift, ActionButtonC, true},
-    {vt_keys::LetterC, ActionButtonC, false},
-    {vt_keys::LetterL, ActionButtonC, false},
-    {vt_keys::LetterV, ActionButtonD, false},
-    {vt_keys::LetterI, ActionButtonD, false},
-    {vt_keys::LetterB, ActionButtonE, false},
-    {vt_keys::LetterU, ActionButtonE, false},
-    {vt_keys::LetterN, ActionButtonF, false},
-    {vt_keys::LetterO, ActionButtonF, false},
-    {vt_keys::Escape, ActionBack, true},
-    {vt_keys::Delete, ActionBack, true},
-    {vt_keys::Backspace, ActionBack, true},
-    {vt_keys::Grave, ActionBack, false},
+    {vt_keys::Up, vt_actions::Up, true},
+    {vt_keys::LetterW, vt_actions::Up, false},
+    {vt_keys::Left, vt_actions::Left, true},
+    {vt_keys::LetterA, vt_actions::Left, false},
+    {vt_keys::Right, vt_actions::Right, true},
+    {vt_keys::LetterD, vt_actions::Right, false},
+    {vt_keys::Down, vt_actions::Down, true},
+    {vt_keys::LetterS, vt_actions::Down, false},
+    {vt_keys::Space, vt_actions::ButtonA, true},
+    {vt_keys::Enter, vt_actions::ButtonA, true},
+    {vt_keys::LetterZ, vt_actions::ButtonA, false},
+    {vt_keys::LetterJ, vt_actions::ButtonA, false},
+    {vt_keys::Control, vt_actions::ButtonB, true},
+    {vt_keys::LetterX, vt_actions::ButtonB, false},
+    {vt_keys::LetterK, vt_actions::ButtonB, false},
+    {vt_keys::Shift, vt_actions::ButtonC, true},
+    {vt_keys::LetterC, vt_actions::ButtonC, false},
+    {vt_keys::LetterL, vt_actions::ButtonC, false},
+    {vt_keys::LetterV, vt_actions::ButtonD, false},
+    {vt_keys::LetterI, vt_actions::ButtonD, false},
+    {vt_keys::LetterB, vt_actions::ButtonE, false},
+    {vt_keys::LetterU, vt_actions::ButtonE, false},
+    {vt_keys::LetterN, vt_actions::ButtonF, false},
+    {vt_keys::LetterO, vt_actions::ButtonF, false},
+    {vt_keys::Escape, vt_actions::Back, true},
+    {vt_keys::Delete, vt_actions::Back, true},
+    {vt_keys::Backspace, vt_actions::Back, true},
+    {vt_keys::Grave, vt_actions::Back, false},
 };
 
 TEST_F(PlayKeyTest, EachKeyHoldsItsOneActionForEveryPlayerAndTheKeyboard) {
@@ -94,7 +95,7 @@ TEST_F(PlayKeyTest, EachKeyHoldsItsOneActionForEveryPlayerAndTheKeyboard) {
 TEST_F(PlayKeyTest, PlayersBelowTheKeyboardHoldNothing) {
   Hold(vt_keys::Escape);
   Hold(vt_keys::Up);
-  for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = 1;
+  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) app.virtualKeys[i] = 1;
   EXPECT_EQ(HeldActions(1, -2), std::set<int>{});
   EXPECT_EQ(HeldActions(1, -100), std::set<int>{});
   EXPECT_EQ(HeldActions(1, -1), std::set<int>(std::begin(Actions), std::end(Actions)));
@@ -106,9 +107,10 @@ struct ButtonCase {
 };
 
 const ButtonCase ButtonCases[] = {
-    {0, ActionButtonA}, {1, ActionButtonB}, {2, ActionButtonC}, {3, ActionButtonD}, {4, ActionButtonE},
-    {5, ActionButtonF}, {6, ActionBack},    {7, ActionBack},    {8, ActionLeft},    {9, ActionUp},
-    {10, ActionRight},  {11, ActionDown},   {12, -1},           {13, -1},           {14, ActionBack},
+    {0, vt_actions::ButtonA}, {1, vt_actions::ButtonB}, {2, vt_actions::ButtonC}, {3, vt_actions::ButtonD},
+    {4, vt_actions::ButtonE}, {5, vt_actions::ButtonF}, {6, vt_actions::Back},    {7, vt_actions::Back},
+    {8, vt_actions::Left},    {9, vt_actions::Up},      {10, vt_actions::Right},  {11, vt_actions::Down},
+    {12, -1},                 {13, -1},                 {14, vt_actions::Back},
 };
 
 TEST_F(PlayKeyTest, JoystickButtonsHoldActionsOnlyForTheirOwnPlayer) {
@@ -137,8 +139,8 @@ struct StickCase {
 
 TEST_F(PlayKeyTest, StickPushedPastPointFourIsADirectionOnlyInModeOne) {
   const StickCase cases[] = {
-      {-0.5f, 0, ActionLeft}, {0.5f, 0, ActionRight}, {0, -0.5f, ActionUp},
-      {0, 0.5f, ActionDown},  {-0.4f, 0, -1},         {0.3f, -0.3f, -1},
+      {-0.5f, 0, vt_actions::Left}, {0.5f, 0, vt_actions::Right}, {0, -0.5f, vt_actions::Up},
+      {0, 0.5f, vt_actions::Down},  {-0.4f, 0, -1},         {0.3f, -0.3f, -1},
   };
   joysticks.Plug(0, Joystick());
   for (const StickCase& c : cases) {
@@ -168,13 +170,13 @@ TEST_F(PlayKeyTest, RecognisedGamePadConfirmsPausesAndSteers) {
     int glfwButton;
     int action;
   } buttons[] = {
-      {GLFW_GAMEPAD_BUTTON_A, ActionButtonA},
-      {GLFW_GAMEPAD_BUTTON_START, ActionBack},
-      {GLFW_GAMEPAD_BUTTON_BACK, ActionBack},
-      {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, ActionLeft},
-      {GLFW_GAMEPAD_BUTTON_DPAD_UP, ActionUp},
-      {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, ActionRight},
-      {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, ActionDown},
+      {GLFW_GAMEPAD_BUTTON_A, vt_actions::ButtonA},
+      {GLFW_GAMEPAD_BUTTON_START, vt_actions::Back},
+      {GLFW_GAMEPAD_BUTTON_BACK, vt_actions::Back},
+      {GLFW_GAMEPAD_BUTTON_DPAD_LEFT, vt_actions::Left},
+      {GLFW_GAMEPAD_BUTTON_DPAD_UP, vt_actions::Up},
+      {GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, vt_actions::Right},
+      {GLFW_GAMEPAD_BUTTON_DPAD_DOWN, vt_actions::Down},
   };
   for (const auto& b : buttons) {
     joysticks.Reading(0).padButtons[b.glfwButton] = true;
@@ -195,27 +197,28 @@ TEST_F(PlayKeyTest, RecognisedGamePadConfirmsPausesAndSteers) {
   // GLFW reports a pad's stick pushed up as negative y.
   joysticks.Reading(0).padAxes[GLFW_GAMEPAD_AXIS_LEFT_Y] = -0.8f;
   NextUpdate();
-  EXPECT_EQ(HeldActions(1, 0), std::set<int>{ActionUp});
+  EXPECT_EQ(HeldActions(1, 0), std::set<int>{vt_actions::Up});
   joysticks.Reading(0).padAxes[GLFW_GAMEPAD_AXIS_LEFT_Y] = 0;
   joysticks.Reading(0).padAxes[GLFW_GAMEPAD_AXIS_LEFT_X] = 0.6f;
   NextUpdate();
-  EXPECT_EQ(HeldActions(1, 0), std::set<int>{ActionRight});
+  EXPECT_EQ(HeldActions(1, 0), std::set<int>{vt_actions::Right});
   app.p_AnalogueControl();
   EXPECT_FLOAT_EQ(app.steer, 0.6f);
 }
 
 TEST_F(PlayKeyTest, VirtualKeysHoldTheirActionsAndTheBackKeys) {
-  for (int action : {ActionUp, ActionLeft, ActionRight, ActionDown, ActionButtonA, ActionButtonB, ActionButtonC,
-                     ActionButtonD, ActionButtonE, ActionButtonF}) {
+  for (int action : {vt_actions::Up, vt_actions::Left, vt_actions::Right, vt_actions::Down, vt_actions::ButtonA,
+                     vt_actions::ButtonB, vt_actions::ButtonC, vt_actions::ButtonD, vt_actions::ButtonE,
+                     vt_actions::ButtonF}) {
     for (int value : {1, 2}) {
       app.virtualKeys[action] = value;
       for (int player : Players) EXPECT_EQ(HeldActions(0, player), std::set<int>{action}) << action;
       app.virtualKeys[action] = 0;
     }
   }
-  for (int backKey : {VirtualICadeBack1, VirtualICadeBack2, VirtualBackKey}) {
+  for (int backKey : {vt_actions::VirtualICadeBack1, vt_actions::VirtualICadeBack2, vt_actions::VirtualBackKey}) {
     app.virtualKeys[backKey] = 2;
-    for (int player : Players) EXPECT_EQ(HeldActions(0, player), std::set<int>{ActionBack}) << backKey;
+    for (int player : Players) EXPECT_EQ(HeldActions(0, player), std::set<int>{vt_actions::Back}) << backKey;
     app.virtualKeys[backKey] = 0;
   }
 }
@@ -223,7 +226,7 @@ TEST_F(PlayKeyTest, VirtualKeysHoldTheirActionsAndTheBackKeys) {
 TEST_F(PlayKeyTest, ActionsOutsideTheTableAreNeverHeld) {
   Hold(vt_keys::Escape);
   Hold(vt_keys::Up);
-  for (int i = 0; i < VirtualKeyCount; ++i) app.virtualKeys[i] = 2;
+  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) app.virtualKeys[i] = 2;
   for (int action : {-1, 1, 2, 4, 9, 16, 17, 19, 20, 98, 100, 1000}) {
     for (int player : Players) EXPECT_EQ(app.p_PlayKey(action, 1, player), 0) << action;
   }
@@ -233,13 +236,13 @@ TEST_F(PlayKeyTest, ActionsOutsideTheTableAreNeverHeld) {
 TEST_F(PlayKeyTest, OuyaBackIsTheMenuButtonOnly) {
   vt_Brakkel_isOuya = 1;
   Hold(vt_keys::Escape);
-  app.virtualKeys[VirtualICadeBack1] = 2;
-  EXPECT_EQ(app.p_PlayKey(ActionBack, 1, 0), 0);
-  app.virtualKeys[VirtualBackKey] = 1;
-  EXPECT_EQ(app.p_PlayKey(ActionBack, 1, -1), 1);
-  app.virtualKeys[VirtualBackKey] = 0;
+  app.virtualKeys[vt_actions::VirtualICadeBack1] = 2;
+  EXPECT_EQ(app.p_PlayKey(vt_actions::Back, 1, 0), 0);
+  app.virtualKeys[vt_actions::VirtualBackKey] = 1;
+  EXPECT_EQ(app.p_PlayKey(vt_actions::Back, 1, -1), 1);
+  app.virtualKeys[vt_actions::VirtualBackKey] = 0;
   vt_Brakkel_iCadeControls = 1;
-  EXPECT_EQ(app.p_PlayKey(ActionBack, 1, 0), 1);
+  EXPECT_EQ(app.p_PlayKey(vt_actions::Back, 1, 0), 1);
 }
 
 // ----- iCade -----
@@ -252,20 +255,20 @@ TEST_F(ICadeTest, PressLetterHoldsUntilItsReleaseLetterArrives) {
   EXPECT_EQ(vt_Brakkel_iCadeControls, 1);
   EXPECT_TRUE(host.KeyboardEnabled());
   app.p_ReadICade();
-  EXPECT_EQ(app.virtualKeys[ActionDown], 0);
+  EXPECT_EQ(app.virtualKeys[vt_actions::Down], 0);
 
   NextUpdate();
   Type('W');
   app.p_ReadICade();
-  EXPECT_EQ(app.virtualKeys[ActionUp], 2);
+  EXPECT_EQ(app.virtualKeys[vt_actions::Up], 2);
   for (int update = 0; update < 3; ++update) {
-    EXPECT_EQ(app.p_PlayKey(ActionUp, 0, -1), 1) << update;
+    EXPECT_EQ(app.p_PlayKey(vt_actions::Up, 0, -1), 1) << update;
     NextUpdate();
     app.p_ReadICade();
   }
   Type('e');
   app.p_ReadICade();
-  EXPECT_EQ(app.p_PlayKey(ActionUp, 0, -1), 0);
+  EXPECT_EQ(app.p_PlayKey(vt_actions::Up, 0, -1), 0);
   EXPECT_EQ(app.lastChar, 0);
 }
 
@@ -274,10 +277,10 @@ TEST_F(ICadeTest, LetterTableUpperAndLowerCase) {
     char press, release;
     int virtualKey;
   } letters[] = {
-      {'W', 'E', ActionUp},      {'X', 'Z', ActionDown},        {'A', 'Q', ActionLeft},
-      {'D', 'C', ActionRight},   {'Y', 'T', ActionButtonD},     {'U', 'F', ActionButtonE},
-      {'I', 'M', ActionButtonF}, {'O', 'G', VirtualICadeBack1}, {'H', 'R', ActionButtonA},
-      {'J', 'N', ActionButtonB}, {'K', 'P', ActionButtonC},     {'L', 'V', VirtualICadeBack2},
+      {'W', 'E', vt_actions::Up},      {'X', 'Z', vt_actions::Down},        {'A', 'Q', vt_actions::Left},
+      {'D', 'C', vt_actions::Right},   {'Y', 'T', vt_actions::ButtonD},     {'U', 'F', vt_actions::ButtonE},
+      {'I', 'M', vt_actions::ButtonF}, {'O', 'G', vt_actions::VirtualICadeBack1}, {'H', 'R', vt_actions::ButtonA},
+      {'J', 'N', vt_actions::ButtonB}, {'K', 'P', vt_actions::ButtonC},     {'L', 'V', vt_actions::VirtualICadeBack2},
   };
   app.p_iCade(1);
   for (const auto& l : letters) {
@@ -297,7 +300,7 @@ TEST_F(ICadeTest, LetterTableUpperAndLowerCase) {
   NextUpdate();
   for (int c : {int{'B'}, int{'s'}, int{'1'}, int{' '}, 65573, -5}) Type(c);
   app.p_ReadICade();
-  for (int i = 0; i < VirtualKeyCount; ++i) EXPECT_EQ(app.virtualKeys[i], 0) << i;
+  for (int i = 0; i < vt_actions::VirtualKeyCount; ++i) EXPECT_EQ(app.virtualKeys[i], 0) << i;
 }
 
 TEST_F(ICadeTest, DrainingSkipsNegativeCharactersAndStopsAtZero) {
@@ -305,15 +308,15 @@ TEST_F(ICadeTest, DrainingSkipsNegativeCharactersAndStopsAtZero) {
   NextUpdate();
   for (int c : {-1, int{'W'}, 0, int{'D'}}) Type(c);
   app.p_ReadICade();
-  EXPECT_EQ(app.virtualKeys[ActionUp], 2);
-  EXPECT_EQ(app.virtualKeys[ActionRight], 0);
+  EXPECT_EQ(app.virtualKeys[vt_actions::Up], 2);
+  EXPECT_EQ(app.virtualKeys[vt_actions::Right], 0);
   EXPECT_EQ(app.lastChar, 0);
 }
 
 TEST_F(ICadeTest, ReadingDoesNothingWhileOffAndSwitchingOffReleasesHolds) {
   Type('W');
   app.p_ReadICade();
-  EXPECT_EQ(app.virtualKeys[ActionUp], 0);
+  EXPECT_EQ(app.virtualKeys[vt_actions::Up], 0);
   EXPECT_EQ(device.p_GetChar(), 'W');  // left in the queue for other readers
 
   app.p_iCade(1);
@@ -324,17 +327,17 @@ TEST_F(ICadeTest, ReadingDoesNothingWhileOffAndSwitchingOffReleasesHolds) {
   app.p_ReadICade();
   EXPECT_EQ(app.tiltX, 0);
   EXPECT_EQ(app.tiltSmoothY, 0);
-  app.virtualKeys[VirtualBackKey] = 1;
+  app.virtualKeys[vt_actions::VirtualBackKey] = 1;
   app.p_iCade(7);  // neither on nor off: nothing changes
   EXPECT_EQ(vt_Brakkel_iCadeControls, 1);
-  EXPECT_EQ(app.virtualKeys[ActionUp], 2);
+  EXPECT_EQ(app.virtualKeys[vt_actions::Up], 2);
 
   app.p_iCade(0);
   EXPECT_EQ(vt_Brakkel_iCadeControls, 0);
   EXPECT_FALSE(host.KeyboardEnabled());
-  EXPECT_EQ(app.virtualKeys[ActionUp], 0);
-  EXPECT_EQ(app.virtualKeys[VirtualICadeBack1], 0);
-  EXPECT_EQ(app.virtualKeys[VirtualBackKey], 1);  // the back key is not an iCade hold
+  EXPECT_EQ(app.virtualKeys[vt_actions::Up], 0);
+  EXPECT_EQ(app.virtualKeys[vt_actions::VirtualICadeBack1], 0);
+  EXPECT_EQ(app.virtualKeys[vt_actions::VirtualBackKey], 1);  // the back key is not an iCade hold
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ int GridFrames(int width, int height, int fw, int fh) {
 
 TEST(DataFiles, EveryRequestedFileExistsAndDecodesWithTheGameReaders) {
   std::set<std::string> checked;
-  for (int factor : vt_assets_ResolutionFactors) {
+  for (int factor : vt_assets::ResolutionFactors) {
     for (const std::string& file : vt_assets_RequestedFiles(factor)) {
       if (!checked.insert(file).second) continue;
       SCOPED_TRACE(file);
@@ -49,12 +49,13 @@ TEST(DataFiles, EveryRequestedFileExistsAndDecodesWithTheGameReaders) {
   const size_t instruments = vt_music_DrumKitCount * vt_music_DrumKitSamples + vt_music_LeadCount +
                              vt_music_AccompanyCount + vt_music_BassCount;
   EXPECT_EQ(instruments, 42u);
-  EXPECT_EQ(checked.size(), std::size(vt_assets_ImageSlots) * 3 + 1 + 3 + std::size(vt_assets_SoundSlots) + 1 + instruments);
+  EXPECT_EQ(checked.size(),
+            std::size(vt_assets::ImageSlots) * 3 + 1 + 3 + std::size(vt_assets::SoundSlots) + 1 + instruments);
 }
 
 TEST(DataFiles, SlotImagesHoldTheirFramesAtEachResolution) {
-  for (const AssetImageSlot& slot : vt_assets_ImageSlots) {
-    for (int factor : vt_assets_ResolutionFactors) {
+  for (const VtAssetImageSlot& slot : vt_assets::ImageSlots) {
+    for (int factor : vt_assets::ResolutionFactors) {
       std::string file = vt_assets_ImageFile(slot, factor);
       SCOPED_TRACE(file);
       DecodedImage image = ReadImage(file);
@@ -71,13 +72,13 @@ TEST(DataFiles, SlotImagesHoldTheirFramesAtEachResolution) {
 }
 
 TEST(DataFiles, DefaultFontAndTuneImagesHaveTheirLayouts) {
-  DecodedImage font = ReadImage(vt_assets_DefaultFontFile);
+  DecodedImage font = ReadImage(vt_assets::DefaultFontFile);
   ASSERT_TRUE(font.ok);
   // 96 equal cells, each with room for a glyph between its two borders.
-  EXPECT_EQ(font.width % vt_assets_DefaultFontCells, 0);
-  EXPECT_GE(font.width / vt_assets_DefaultFontCells, 3);
-  for (int cell = 0; cell < vt_assets_DefaultFontCells; ++cell) {
-    int left = cell * (font.width / vt_assets_DefaultFontCells), right = left + font.width / 96 - 1;
+  EXPECT_EQ(font.width % vt_assets::DefaultFontCells, 0);
+  EXPECT_GE(font.width / vt_assets::DefaultFontCells, 3);
+  for (int cell = 0; cell < vt_assets::DefaultFontCells; ++cell) {
+    int left = cell * (font.width / vt_assets::DefaultFontCells), right = left + font.width / 96 - 1;
     for (int y = 0; y < font.height; ++y) {
       EXPECT_EQ(font.Alpha(left, y), 0) << "border of cell " << cell;
       EXPECT_EQ(font.Alpha(right, y), 0) << "border of cell " << cell;
@@ -92,13 +93,13 @@ TEST(DataFiles, DefaultFontAndTuneImagesHaveTheirLayouts) {
 }
 
 TEST(DataFiles, AssetTableNamesFollowTheFileRules) {
-  for (const AssetSoundSlot& sound : vt_assets_SoundSlots) {
+  for (const VtAssetSoundSlot& sound : vt_assets::SoundSlots) {
     EXPECT_EQ(vt_assets_SoundFile(sound.slot), sound.file);
     EXPECT_EQ(vt_assets_FindSoundSlot(sound.slot), &sound);
   }
   EXPECT_EQ(vt_assets_SoundFile(7), "sfx/007.wav");
   EXPECT_EQ(vt_assets_SoundFile(120), "sfx/120.wav");
-  const AssetImageSlot* icons = vt_assets_FindImageSlot(97);
+  const VtAssetImageSlot* icons = vt_assets_FindImageSlot(97);
   ASSERT_NE(icons, nullptr);
   EXPECT_EQ(vt_assets_ImageFile(*icons, 1), "common/icons.png");
   EXPECT_EQ(vt_assets_ImageFile(*icons, 2), "common/icons-hd.png");
@@ -110,7 +111,7 @@ TEST(DataFiles, AssetTableNamesFollowTheFileRules) {
   EXPECT_EQ(vt_music_DrumSampleFile(3, 5), "inst/d3-5.wav");
   EXPECT_EQ(vt_music_AccompanyFile(2), "inst/accompany2.wav");
   // Base size only for the default font and the tune images.
-  for (int factor : vt_assets_ResolutionFactors) {
+  for (int factor : vt_assets::ResolutionFactors) {
     std::vector<std::string> files = vt_assets_RequestedFiles(factor);
     EXPECT_EQ(std::count(files.begin(), files.end(), "kessa_font.png"), 1);
     EXPECT_EQ(std::count(files.begin(), files.end(), "tunes/Pelmora/Tune_12.png"), 1);

@@ -46,13 +46,13 @@ double LargestRowStep(const DecodedImage& image, Box f) {
 }
 
 TEST(Images, EveryFrameHasArtwork) {
-  for (const AssetImageSlot& slot : vt_assets_ImageSlots) {
-    for (int factor : vt_assets_ResolutionFactors) {
+  for (const VtAssetImageSlot& slot : vt_assets::ImageSlots) {
+    for (int factor : vt_assets::ResolutionFactors) {
       DecodedImage image = ReadImage(vt_assets_ImageFile(slot, factor));
       ASSERT_TRUE(image.ok);
       for (int i = 0; i < slot.frameCount; ++i) {
-        int code = vt_assets_FontFirstChar + i;
-        bool fontFrame = slot.slot == vt_assets_FontSlot;
+        int code = vt_assets::FontFirstChar + i;
+        bool fontFrame = slot.slot == vt_assets::FontSlot;
         // Every printable ASCII character is designed; the space is empty.
         bool expectInk = !fontFrame || (code > 32 && code < 127);
         if (!expectInk && code != 32) continue;
@@ -68,10 +68,10 @@ TEST(Images, EveryFrameHasArtwork) {
 // cut off. The outermost design pixel all round is transparent at every
 // resolution.
 TEST(Images, PicturesStandWholeInsideTheirFrames) {
-  for (int slotNumber : {vt_assets_TitleLogoSlot, vt_assets_MakerLogoSlot, vt_assets_TestCardSlot}) {
-    const AssetImageSlot* slot = vt_assets_FindImageSlot(slotNumber);
+  for (int slotNumber : {vt_assets::TitleLogoSlot, vt_assets::MakerLogoSlot, vt_assets::TestCardSlot}) {
+    const VtAssetImageSlot* slot = vt_assets_FindImageSlot(slotNumber);
     ASSERT_NE(slot, nullptr);
-    for (int factor : vt_assets_ResolutionFactors) {
+    for (int factor : vt_assets::ResolutionFactors) {
       SCOPED_TRACE(vt_assets_ImageFile(*slot, factor));
       DecodedImage image = ReadImage(vt_assets_ImageFile(*slot, factor));
       ASSERT_TRUE(image.ok);
@@ -92,7 +92,7 @@ TEST(Images, PicturesStandWholeInsideTheirFrames) {
 }
 
 TEST(Images, FontGlyphsSitCentredInTheirCells) {
-  const AssetImageSlot* font = vt_assets_FindImageSlot(vt_assets_FontSlot);
+  const VtAssetImageSlot* font = vt_assets_FindImageSlot(vt_assets::FontSlot);
   ASSERT_NE(font, nullptr);
   DecodedImage image = ReadImage(vt_assets_ImageFile(*font, 1));
   ASSERT_TRUE(image.ok);
@@ -118,10 +118,10 @@ TEST(Images, FontGlyphsSitCentredInTheirCells) {
 }
 
 TEST(Images, BackdropRepeatsDownwardsAndBlocksStackWithoutASeam) {
-  const AssetImageSlot* menu = vt_assets_FindImageSlot(99);
-  const AssetImageSlot* tiles = vt_assets_FindImageSlot(1);
+  const VtAssetImageSlot* menu = vt_assets_FindImageSlot(99);
+  const VtAssetImageSlot* tiles = vt_assets_FindImageSlot(1);
   ASSERT_TRUE(menu && tiles);
-  for (int factor : vt_assets_ResolutionFactors) {
+  for (int factor : vt_assets::ResolutionFactors) {
     SCOPED_TRACE(factor);
     DecodedImage backdrop = ReadImage(vt_assets_ImageFile(*menu, factor));
     ASSERT_TRUE(backdrop.ok);

@@ -85,7 +85,7 @@ TEST(Sounds, EveryGeneratedSoundIsCentredAndFadesInAndOut) {
     bool oneShot;
   };
   std::vector<Sound> sounds;
-  for (const AssetSoundSlot& slot : vt_assets_SoundSlots) sounds.push_back({vt_assets_SoundFile(slot.slot), true});
+  for (const VtAssetSoundSlot& slot : vt_assets::SoundSlots) sounds.push_back({vt_assets_SoundFile(slot.slot), true});
   for (int kit = 1; kit <= vt_music_DrumKitCount; ++kit) {
     for (int sample = 1; sample <= vt_music_DrumKitSamples; ++sample) {
       sounds.push_back({vt_music_DrumSampleFile(kit, sample), true});

@@ -10,9 +10,9 @@
 
 #include "tests/files/temp_folder.h"
 #include "game/frontend/replay_files.h"
-#include "host/data_path.h"
-#include "host/game_folders.h"
-#include "host/state_file.h"
+#include "host/base/data_path.h"
+#include "host/base/game_folders.h"
+#include "host/base/state_file.h"
 #include "host/vt_game.h"
 
 namespace {

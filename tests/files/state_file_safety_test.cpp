@@ -17,7 +17,7 @@
 #include "tests/files/null_audio.h"
 #include "tests/files/temp_folder.h"
 #include "game/sim/headless_game.h"
-#include "host/state_file.h"
+#include "host/base/state_file.h"
 #include "host/vt_game.h"
 
 namespace {
@@ -221,7 +221,7 @@ TEST_F(StateFileSafety, TheGameStartsWithDefaultsWhateverStandsInPlaceOfTheState
   {
     c_HeadlessGame game;
     defaults = arrays(game.App());
-    game.App().settings[vt_settings::SoundMode] = 2;
+    game.App().settings[vt_settings::SoundMode] = vt_settings::EffectsOnly;
     game.App().scores[0] = 900;
     game.App().p_Save();
     played = arrays(game.App());

@@ -18,7 +18,7 @@ mkdir -p "$build"
 
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" -I"$here")
 clang++ "${flags[@]}" "$here/wav_fuzz.cpp" "$root/audio/wav_reader.cpp" -o "$build/wav_fuzz"
-clang++ "${flags[@]}" "$here/text_fuzz.cpp" "$root/host/state_file.cpp" "$root/host/vantel_types.cpp" -o "$build/text_fuzz"
+clang++ "${flags[@]}" "$here/text_fuzz.cpp" "$root/host/base/state_file.cpp" "$root/host/base/vantel_types.cpp" -o "$build/text_fuzz"
 # libvorbisfile is the packaged library, itself fuzzed upstream; the target
 # checks what our reader does with whatever it gives back.
 clang++ "${flags[@]}" "$here/ogg_fuzz.cpp" "$root/audio/ogg_reader.cpp" $(pkg-config --libs vorbisfile ogg) \
@@ -34,7 +34,7 @@ libs="$build/state-libs"
 cmake -S "$root" -B "$libs" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAKKEL_TOOLS=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" >/dev/null
-cmake --build "$libs" -j2 --target brakkel_game brakkel_music vantel_host vantel_input vantel_graphics vantel_audio \
+cmake --build "$libs" -j2 --target brakkel_game brakkel_music vantel_host vantel_base vantel_input vantel_graphics vantel_audio \
   brakkel-sim
 for target in state replay; do
   clang++ "${flags[@]}" "$here/${target}_fuzz.cpp" -Wl,--start-group "$libs"/lib*.a -Wl,--end-group \

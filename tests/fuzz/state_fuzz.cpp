@@ -11,7 +11,7 @@
 
 #include "game/core/my_app.h"
 #include "host/app.h"
-#include "host/state_file.h"
+#include "host/base/state_file.h"
 #include "host/vt_game.h"
 
 namespace {
@@ -68,7 +68,7 @@ struct Expected {
   int blocksValid = 0;  // blocks present with a matching checksum
 
   explicit Expected(const Fields& f) {
-    settings[vt_settings::SoundMode] = 1;
+    settings[vt_settings::SoundMode] = vt_settings::EffectsAndMusic;
     int p = 0;
     if (f.Count() >= Settings + 1) {
       uint32_t sum = 0;
@@ -111,7 +111,7 @@ struct Expected {
 // p_OnCreate's defaults before loading.
 void SetDefaults(c_MyApp& app) {
   for (int k = 0; k < Settings; ++k) app.settings[k] = 0;
-  app.settings[vt_settings::SoundMode] = 1;
+  app.settings[vt_settings::SoundMode] = vt_settings::EffectsAndMusic;
   for (int i = 0; i < c_MyApp::ScoreCount; ++i) app.scores[i] = 0;
   for (int b = 0; b < Badges; ++b) app.badgeEarned[b] = 0;
 }

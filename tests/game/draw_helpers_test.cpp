@@ -5,13 +5,14 @@
 
 #include <vector>
 
+#include "game/core/asset_slots.h"
 #include "game/core/draw_record.h"
 #include "game/core/image_info.h"
 #include "game/core/my_app.h"
 
 namespace {
 
-constexpr int FontSlot = 90;
+constexpr int FontSlot = vt_assets::FontSlot;
 
 // One draw record, as the render reads it.
 struct Record {
@@ -63,14 +64,14 @@ TEST_F(DrawHelpersTest, EachHelperAppendsItsRecordWithTheCurrentDrawState) {
   app.p_Oval(5, 6, 7, 8);
   app.p_SetSize(1.5f, 3);
   app.p_Alpha(0.25f);
-  app.p_DrawImg(97, 9, 10, 3.7f);
+  app.p_DrawImg(vt_assets::IconsSlot, 9, 10, 3.7f);
   ASSERT_EQ(Records(), 3);
   EXPECT_FLOAT_EQ(app.rotation, -30);
 
   const Record rect = At(0), oval = At(1), image = At(2);
   EXPECT_EQ(rect.kind, -3717);
   EXPECT_EQ(oval.kind, -3716);
-  EXPECT_EQ(image.kind, 97);
+  EXPECT_EQ(image.kind, vt_assets::IconsSlot);
   // Position and size: shapes take their own, images the current size.
   EXPECT_EQ((std::vector<float>{rect.x, rect.y, rect.w, rect.h, rect.frame}), (std::vector<float>{1, 2, 3, 4, 0}));
   EXPECT_EQ((std::vector<float>{oval.x, oval.y, oval.w, oval.h, oval.frame}), (std::vector<float>{5, 6, 7, 8, 0}));

@@ -236,13 +236,13 @@ TEST_F(FrameCycleTest, SuspendingDuringPlayResumesPaused) {
   app.screen = c_MyApp::ScreenNewGame;
   game.Update();
   ASSERT_EQ(app.screen, c_MyApp::ScreenPlay);
-  app.virtualKeys[ActionLeft] = 2;
+  app.virtualKeys[vt_actions::Left] = 2;
   vt_Brakkel_iCadeControls = 1;
 
   game.Suspend();
   EXPECT_EQ(game.Host().UpdateRate(), 5);
   EXPECT_EQ(app.paused, 1);
-  EXPECT_EQ(app.virtualKeys[ActionLeft], 0);
+  EXPECT_EQ(app.virtualKeys[vt_actions::Left], 0);
   EXPECT_EQ(vt_Brakkel_iCadeControls, 0);
   EXPECT_FALSE(folder.Read(".vantelstate").empty());  // progress saved
 

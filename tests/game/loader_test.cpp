@@ -54,7 +54,7 @@ TEST_F(LoaderTest, LoadingTakesTwentyOneUpdates) {
   EXPECT_EQ(updates, 21);
   // The context's default font, logo and font at creation, then every slot.
   EXPECT_EQ(game.Graphics().loadedPaths.size(), 1u + 2u + 11u);
-  EXPECT_EQ(app.fontSlot, 90);
+  EXPECT_EQ(app.fontSlot, vt_assets::FontSlot);
   const auto info = [&app](int slot) {
     using namespace vt_image_info;
     return std::vector<int>{app.imageInfo[Index(slot, FrameWidth)], app.imageInfo[Index(slot, FrameHeight)],
@@ -65,9 +65,9 @@ TEST_F(LoaderTest, LoadingTakesTwentyOneUpdates) {
   EXPECT_EQ(app.logoSoundPlayed, 1);
   // The badge sheet, never drawn, is read but keeps nothing; every other
   // image keeps its pixels (this device has no window to upload them to).
-  for (const AssetImageSlot& image : vt_assets_ImageSlots) {
+  for (const VtAssetImageSlot& image : vt_assets::ImageSlots) {
     ASSERT_NE(app.images[image.slot], nullptr) << image.name;
-    EXPECT_EQ(app.images[image.slot]->surface->HoldsPixels(), image.slot != vt_assets_BadgesSlot) << image.name;
+    EXPECT_EQ(app.images[image.slot]->surface->HoldsPixels(), image.slot != vt_assets::BadgesSlot) << image.name;
   }
 }
 
@@ -130,18 +130,18 @@ TEST_F(LoaderTest, AResizeDuringPlayReloadsAndReturnsToPlay) {
 TEST_F(LoaderTest, SoundEffectsRotateOverTwentyFourChannels) {
   c_HeadlessGame game;
   c_MyApp& app = game.App();
-  delete app.sounds[3];
-  app.sounds[3] = vt_audio_LoadSound(String(WriteWav()));
-  ASSERT_NE(app.sounds[3], nullptr);
+  delete app.sounds[vt_assets::BounceSound];
+  app.sounds[vt_assets::BounceSound] = vt_audio_LoadSound(String(WriteWav()));
+  ASSERT_NE(app.sounds[vt_assets::BounceSound], nullptr);
   gxtkAudio& audio = *vt_audio_device;
 
   std::vector<int> channels;
   for (int i = 0; i < 25; ++i) {
-    app.p_PlaySFX(3, 0.9f, 0.5f, 0);
+    app.p_PlaySFX(vt_assets::BounceSound, 0.9f, 0.5f, 0);
     channels.push_back(app.sfxChannels[app.sfxVoice]);
     const gxtkChannel& channel = *audio.Channel(channels.back());
-    EXPECT_EQ(channel.sample, app.sounds[3]->sample);
-    EXPECT_EQ(channel.state, 1);
+    EXPECT_EQ(channel.sample, app.sounds[vt_assets::BounceSound]->sample);
+    EXPECT_EQ(channel.state, vt_audio::ChannelPlaying);
     EXPECT_EQ(channel.playFlags, 0);
   }
   std::vector<int> expected;
@@ -157,7 +157,7 @@ TEST_F(LoaderTest, SoundEffectsRotateOverTwentyFourChannels) {
 
   // An empty slot stops the voice's channel and plays nothing.
   app.p_PlaySFX(4, 1, 1, 0);
-  EXPECT_EQ(audio.Channel(2)->state, 0);
+  EXPECT_EQ(audio.Channel(2)->state, vt_audio::ChannelStopped);
 }
 
 TEST_F(LoaderTest, TheSoundModeGatesEffectsAndTune) {
@@ -171,7 +171,7 @@ TEST_F(LoaderTest, TheSoundModeGatesEffectsAndTune) {
     SCOPED_TRACE(c.mode);
     app.settings[vt_settings::SoundMode] = c.mode;
     const int voice = app.sfxVoice;
-    app.p_PlaySFX(98, 1, 1, 0);
+    app.p_PlaySFX(vt_assets::ConfirmSound, 1, 1, 0);
     EXPECT_EQ(app.sfxVoice != voice, c.effects);
     app.p_PlayTune("Zirevuvi", 1);
     EXPECT_EQ(app.musicStreamPlaying, c.tune ? 1 : 0);
@@ -179,22 +179,22 @@ TEST_F(LoaderTest, TheSoundModeGatesEffectsAndTune) {
     EXPECT_EQ(app.musicStreamPlaying, 0);
   }
   // With the procedural player switched on, it makes the music instead.
-  app.settings[vt_settings::SoundMode] = 1;
+  app.settings[vt_settings::SoundMode] = vt_settings::EffectsAndMusic;
   vt_Brakkel_HasMusic = 1;
   app.p_PlayTune("Zirevuvi", 1);
   vt_Brakkel_HasMusic = 0;
   EXPECT_EQ(app.musicStreamPlaying, 0);
-  EXPECT_NE(vt_audio_device->MusicState(), 1);
+  EXPECT_NE(vt_audio_device->MusicState(), vt_audio::ChannelPlaying);
 
   // While play is paused the frame cycle pauses the tune, and resumes it after.
   ASSERT_EQ(vt_audio_PlayMusic(String(WriteWav()), 1), 0);
   app.musicStreamPlaying = 1;
   app.paused = 1;
   game.Update();
-  EXPECT_EQ(vt_audio_device->MusicState(), 2);
+  EXPECT_EQ(vt_audio_device->MusicState(), vt_audio::ChannelPaused);
   app.paused = 0;
   game.Update();
-  EXPECT_EQ(vt_audio_device->MusicState(), 1);
+  EXPECT_EQ(vt_audio_device->MusicState(), vt_audio::ChannelPlaying);
 }
 
 }  // namespace

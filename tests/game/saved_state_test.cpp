@@ -30,7 +30,7 @@ class SavedStateTest : public ::testing::Test {
   }
 
   // A game object with the defaults p_OnCreate gives before loading.
-  static void SetDefaults(c_MyApp& app) { app.settings[vt_settings::SoundMode] = 1; }
+  static void SetDefaults(c_MyApp& app) { app.settings[vt_settings::SoundMode] = vt_settings::EffectsAndMusic; }
 
   // Loads the stored text into a fresh object; returns the printed lines.
   std::string Load(c_MyApp& app) {
@@ -94,7 +94,7 @@ TEST_F(SavedStateTest, ScoresBlockAlternatesBestAndLastUnderItsChecksum) {
 TEST_F(SavedStateTest, RoundTripThroughTheStateFile) {
   c_MyApp first;
   Load(first);
-  first.settings[vt_settings::SoundMode] = 3;
+  first.settings[vt_settings::SoundMode] = vt_settings::MusicOnly;
   first.settings[20] = -77;
   first.badgeEarned[0] = first.badgeEarned[95] = first.badgeEarned[255] = 1;
   for (int i = 0; i < 60; ++i) first.scores[i] = 1000 * i + 7;
@@ -112,7 +112,7 @@ TEST_F(SavedStateTest, RoundTripThroughTheStateFile) {
 TEST_F(SavedStateTest, AnEditedSettingResetsTheSettingsButKeepsTheScores) {
   c_MyApp first;
   Load(first);
-  first.settings[vt_settings::SoundMode] = 2;
+  first.settings[vt_settings::SoundMode] = vt_settings::EffectsOnly;
   first.scores[0] = 4321;
   first.p_Save();
   auto fields = Fields(Saved());
@@ -124,7 +124,7 @@ TEST_F(SavedStateTest, AnEditedSettingResetsTheSettingsButKeepsTheScores) {
   EXPECT_EQ(printed.substr(0, printed.find('\n')), "Settings Checksum Invalid");
   EXPECT_NE(printed.find("Highscore 0 Loaded"), std::string::npos);
   EXPECT_EQ(second.settings[3], 0);
-  EXPECT_EQ(second.settings[vt_settings::SoundMode], 1);  // the default, not the saved 2
+  EXPECT_EQ(second.settings[vt_settings::SoundMode], vt_settings::EffectsAndMusic);  // the default, not the saved 2
   EXPECT_EQ(second.settings[vt_settings::PadX], 64);
   EXPECT_EQ(second.settings[vt_settings::Overscan], 1);
   EXPECT_EQ(second.scores[0], 4321);
@@ -150,7 +150,7 @@ TEST_F(SavedStateTest, ShortTextsRestoreOnlyTheBlocksTheyHold) {
   Store("0|0|0|0|0|3|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|15");
   c_MyApp app;
   EXPECT_EQ(Load(app), "Settings Loaded\n");
-  EXPECT_EQ(app.settings[vt_settings::SoundMode], 3);
+  EXPECT_EQ(app.settings[vt_settings::SoundMode], vt_settings::MusicOnly);
   EXPECT_EQ(app.settings[vt_settings::PadSize], 10);  // corrected afterwards all the same
 
   // Ten fields are too few for the settings, so they are tried as badges.
@@ -158,7 +158,7 @@ TEST_F(SavedStateTest, ShortTextsRestoreOnlyTheBlocksTheyHold) {
   c_MyApp badgesOnly;
   EXPECT_EQ(Load(badgesOnly), "Badges Loaded\n");
   EXPECT_EQ(badgesOnly.badgeEarned[0], 1);
-  EXPECT_EQ(badgesOnly.settings[vt_settings::SoundMode], 1);
+  EXPECT_EQ(badgesOnly.settings[vt_settings::SoundMode], vt_settings::EffectsAndMusic);
 }
 
 TEST_F(SavedStateTest, FieldsReadTheirLeadingNumber) {

@@ -75,7 +75,7 @@ TEST_F(ContextSwitchTest, EveryImageIsDrawnAgainFromItsFile) {
   app.p_CLS2D(0, 0, 0, 1);
   app.p_SetCol(255, 255, 255, 1);
   int drawn = 0;
-  for (const AssetImageSlot& slot : vt_assets_ImageSlots) {
+  for (const VtAssetImageSlot& slot : vt_assets::ImageSlots) {
     c_Image* image = app.images[slot.slot];
     ASSERT_TRUE(image && image->surface) << slot.name;
     EXPECT_FALSE(image->surface->HoldsPixels()) << slot.name << " keeps a pixel copy";
@@ -98,7 +98,7 @@ TEST_F(ContextSwitchTest, EveryImageIsDrawnAgainFromItsFile) {
   int different = 0;
   for (size_t i = 0; i < before.size(); ++i) different += before[i] != after[i];
   EXPECT_EQ(different, 0) << "bytes of the window that differ after the context was re-created";
-  for (const AssetImageSlot& slot : vt_assets_ImageSlots) {
+  for (const VtAssetImageSlot& slot : vt_assets::ImageSlots) {
     const gxtkSurface* surface = app.images[slot.slot]->surface;
     EXPECT_EQ(surface->ContextSeq(), glfwGraphicsSeq) << slot.name;
     EXPECT_FALSE(surface->HoldsPixels()) << slot.name;

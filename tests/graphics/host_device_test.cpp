@@ -50,7 +50,7 @@ class HostDeviceTest : public ::testing::Test {
 };
 
 TEST_F(HostDeviceTest, DeviceFollowsTheWindowSizeAndSwapsAtTheEndOfEachFrame) {
-  gxtkGraphics device;
+  gxtkGraphics device(host.GraphicsDesc());
   EXPECT_EQ((std::pair{device.Width(), device.Height()}), (std::pair{640, 480}));
   windows.width = 320;
   windows.height = 200;
@@ -78,7 +78,7 @@ TEST_F(HostDeviceTest, AWatchedRunShownFullScreenIsDrawnInTheMiddleOnBlack) {
   } recorded;
   host.Watch(&recorded);
   host.FlipViewerFullScreen();
-  gxtkGraphics device;
+  gxtkGraphics device(host.GraphicsDesc());
   glClearColor(1, 1, 1, 1);  // what a previous frame left
   glClear(GL_COLOR_BUFFER_BIT);
   device.BeginRender();
@@ -118,7 +118,7 @@ TEST_F(HostDeviceTest, DefaultFontComesFromTheDataFolderAndUploadsAtOnce) {
   const std::filesystem::path start = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
 
-  gxtkGraphics device;
+  gxtkGraphics device(host.GraphicsDesc());
   vt_graphics_SetGraphicsDevice(&device);
   vt_graphics_SetFont(nullptr, 32);
   std::filesystem::current_path(start);

@@ -1,9 +1,9 @@
 // The host's event rules, its window re-opening and the window events that
 // reach the game, with a recording delegate and a scripted windowing layer.
-#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include "host/vt_game.h"
+#include "input/key_codes.h"
 #include "tests/host/recording_delegate.h"
 #include "tests/host/scripted_windows.h"
 
@@ -80,10 +80,10 @@ TEST_F(HostEvents, CloseRequestBecomesTheCloseKeysPressAndRelease) {
 TEST_F(HostEvents, WindowEventsReachTheGameTranslated) {
   host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
   host.StartGame();
-  windows.receiver->OnKey(GLFW_KEY_ENTER, GLFW_PRESS);
-  windows.receiver->OnKey(GLFW_KEY_ENTER, GLFW_RELEASE);
+  windows.receiver->OnKey(vt_keys::Enter, VtKeyAction::Press);
+  windows.receiver->OnKey(vt_keys::Enter, VtKeyAction::Release);
   windows.receiver->OnChar('a');
-  windows.receiver->OnMouseButton(GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS);
+  windows.receiver->OnMouseButton(vt_window_MouseRight, VtKeyAction::Press);
   windows.receiver->OnMousePos(5, 6);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"O 640x480", "S", "K 1 13", "K 3 13", "K 2 13", "K 3 97", "M 4 1",
                                                "M 6 -1"}));
@@ -91,12 +91,12 @@ TEST_F(HostEvents, WindowEventsReachTheGameTranslated) {
 
 TEST_F(HostEvents, ReopeningReleasesHeldKeysBeforeTheNewWindowOpens) {
   const int seq = glfwGraphicsSeq;
-  windows.heldKeys = {GLFW_KEY_LEFT, GLFW_KEY_RIGHT_SHIFT, GLFW_KEY_LEFT_ALT};
+  windows.heldKeys = {vt_keys::Left, vt_keys::Shift};
   host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);  // not started: the releases are ignored
   EXPECT_EQ(glfwGraphicsSeq, seq + 1);
 
   host.StartGame();
-  windows.heldKeys = {GLFW_KEY_LEFT, GLFW_KEY_RIGHT_SHIFT, GLFW_KEY_LEFT_ALT};
+  windows.heldKeys = {vt_keys::Left, vt_keys::Shift};
   host.SetGlfwWindow(1920, 1080, 8, 8, 8, 0, 0, 0, true);
   EXPECT_EQ(glfwGraphicsSeq, seq + 2);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"O 640x480", "S", "K 2 37", "K 2 16", "O 1920x1080 full"}));

@@ -2,7 +2,6 @@
 // windowing layer: the window at the recorded size, the updates at the game's
 // rate until the run ends, the player's input kept from the game, the
 // viewer's Escape, F4, close request and F11, and no suspension by focus.
-#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include "host/vt_game.h"
@@ -44,10 +43,10 @@ class Watching : public ::testing::Test {
   }
 
   // Presses and releases a key through the window's callbacks at time at.
-  void KeyAt(double at, int glfwKey) {
-    windows.At(at, [glfwKey](ScriptedWindows& w) {
-      w.receiver->OnKey(glfwKey, GLFW_PRESS);
-      w.receiver->OnKey(glfwKey, GLFW_RELEASE);
+  void KeyAt(double at, int key) {
+    windows.At(at, [key](ScriptedWindows& w) {
+      w.receiver->OnKey(key, VtKeyAction::Press);
+      w.receiver->OnKey(key, VtKeyAction::Release);
     });
   }
 
@@ -95,14 +94,14 @@ TEST_F(Watching, FullScreenAtStartShowsTheRunAtItsRecordedSize) {
 }
 
 TEST_F(Watching, ThePlayersKeysMouseAndPadsDoNotReachTheGame) {
-  for (const int key : {GLFW_KEY_LEFT, GLFW_KEY_RIGHT, GLFW_KEY_SPACE, GLFW_KEY_ENTER, GLFW_KEY_A, GLFW_KEY_F1}) {
+  for (const int key : {vt_keys::Left, vt_keys::Right, vt_keys::Space, vt_keys::Enter, vt_keys::LetterA, vt_keys::F1}) {
     KeyAt(0.2, key);
   }
   windows.At(0.3, [](ScriptedWindows& w) {
     w.receiver->OnChar('a');
     w.receiver->OnMousePos(100, 200);
-    w.receiver->OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
-    w.receiver->OnMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+    w.receiver->OnMouseButton(vt_window_MouseLeft, VtKeyAction::Press);
+    w.receiver->OnMouseButton(vt_window_MouseLeft, VtKeyAction::Release);
   });
   windows.CloseAt(10);
   host.Run();
@@ -113,13 +112,13 @@ TEST_F(Watching, ThePlayersKeysMouseAndPadsDoNotReachTheGame) {
   VtJoystickReading reading;
   reading.axisCount = 2;
   pads.Plug(0, reading);
-  vt_input_SetJoystickSource(&pads);
+  host.SetJoystickSource(&pads);
   Array<float> x(2), y(2), z(2);
   Array<bool> buttons(c_JoyState::ButtonCount);
   EXPECT_FALSE(host.PollJoystick(0, x, y, z, buttons)) << "a pad is read while watching";
   host.Watch(nullptr);
   EXPECT_TRUE(host.PollJoystick(0, x, y, z, buttons)) << "the pad is not plugged in";
-  vt_input_SetJoystickSource(nullptr);
+  host.SetJoystickSource(nullptr);
 }
 
 TEST_F(Watching, EscapeF4AndTheCloseRequestLeaveEarly) {
@@ -127,8 +126,8 @@ TEST_F(Watching, EscapeF4AndTheCloseRequestLeaveEarly) {
     const char* how;
     std::function<void(ScriptedWindows&)> leave;
   } cases[] = {
-      {"Escape", [](ScriptedWindows& w) { w.receiver->OnKey(GLFW_KEY_ESCAPE, GLFW_PRESS); }},
-      {"F4", [](ScriptedWindows& w) { w.receiver->OnKey(GLFW_KEY_F4, GLFW_PRESS); }},
+      {"Escape", [](ScriptedWindows& w) { w.receiver->OnKey(vt_keys::Escape, VtKeyAction::Press); }},
+      {"F4", [](ScriptedWindows& w) { w.receiver->OnKey(vt_keys::F4, VtKeyAction::Press); }},
       {"close request", [](ScriptedWindows& w) { w.receiver->OnWindowClose(); }},
   };
   for (const auto& c : cases) {
@@ -156,11 +155,11 @@ TEST_F(Watching, F11ShowsTheRunFullScreenAtItsOwnSizeOncePerPressOutsideTheWindo
   bool insideCallback = false;
   windows.At(0.5, [&insideCallback](ScriptedWindows& w) {
     insideCallback = true;
-    w.receiver->OnKey(GLFW_KEY_F11, GLFW_PRESS);
-    w.receiver->OnKey(GLFW_KEY_F11, GLFW_RELEASE);
+    w.receiver->OnKey(vt_keys::F11, VtKeyAction::Press);
+    w.receiver->OnKey(vt_keys::F11, VtKeyAction::Release);
     insideCallback = false;
   });
-  KeyAt(0.9, GLFW_KEY_F11);
+  KeyAt(0.9, vt_keys::F11);
   std::vector<std::string> sizes;
   game.onUpdate = [&] {
     EXPECT_FALSE(insideCallback) << "the window was replaced inside its own callback";

@@ -158,13 +158,13 @@ TEST_F(InputDeviceTest, OutOfRangeQueriesReadFalseOrZero) {
 
 TEST_F(InputDeviceTest, KeyboardSwitchReachesTheHost) {
   VtGame host;
-  VtGame* previous = VtGame::_game;
-  VtGame::_game = &host;
+  c_InputDevice hosted(&host);
+  vt_input_SetInputDevice(&hosted);
   EXPECT_EQ(vt_input_EnableKeyboard(), 1);
   EXPECT_TRUE(host.KeyboardEnabled());
   EXPECT_EQ(vt_input_DisableKeyboard(), 1);
   EXPECT_FALSE(host.KeyboardEnabled());
-  VtGame::_game = previous;
+  vt_input_SetInputDevice(&device);
 }
 
 }  // namespace

@@ -30,12 +30,11 @@ class JoystickTest : public ::testing::Test {
   void SetUp() override {
     previousHost = VtGame::_game;
     VtGame::_game = &host;
-    vt_input_SetJoystickSource(&source);
+    host.SetJoystickSource(&source);
     vt_input_SetInputDevice(&device);
   }
   void TearDown() override {
     vt_input_SetInputDevice(nullptr);
-    vt_input_SetJoystickSource(nullptr);
     VtGame::_game = previousHost;
   }
 
@@ -53,7 +52,7 @@ class JoystickTest : public ::testing::Test {
   NullWindowSystem windows;
   VtGlfwGame host{&windows};
   VtFakeJoystickSource source;
-  c_InputDevice device;
+  c_InputDevice device{&host};
   VtGame* previousHost = nullptr;
 };
 

@@ -3,12 +3,22 @@
 
 #include <vector>
 
-#include "input/glfw_callbacks.h"
+#include "host/glfw_callbacks.h"
+#include "host/glfw_keys.h"
 #include "input/input_device.h"
-#include "input/key_translation.h"
 #include "tests/input/input_test_hosts.h"
 
 namespace {
+
+// A key and a mouse button as the window system on GLFW delivers them: in
+// the game's terms, translated at the edge.
+void OnKey(VtGame* host, int glfwKey, int glfwAction) {
+  vtGlfwOnKey(host, TransKey(glfwKey), vt_glfw_KeyAction(glfwAction));
+}
+
+void OnMouseButton(VtGame* host, int glfwButton, int glfwAction, double x, double y) {
+  vtGlfwOnMouseButton(host, vt_glfw_MouseButton(glfwButton), vt_glfw_KeyAction(glfwAction), x, y);
+}
 
 using Ev = c_VtGameEvent;
 using Events = std::vector<RecordedEvent>;
@@ -64,7 +74,7 @@ TEST(KeyCallbackTest, KeysBecomeKeyCodesAndCharacters) {
   };
   for (const KeyCase& c : cases) {
     RecordingHost host;
-    vtGlfwOnKey(&host, c.glfwKey, c.action);
+    OnKey(&host, c.glfwKey, c.action);
     EXPECT_EQ(host.events, c.expected) << "GLFW key " << c.glfwKey << " action " << c.action;
   }
 }
@@ -72,10 +82,10 @@ TEST(KeyCallbackTest, KeysBecomeKeyCodesAndCharacters) {
 TEST(KeyCallbackTest, MouseButtonsAndMovesBecomeMouseEvents) {
   RecordingHost host;
   vtGlfwOnMousePos(&host, 12.75, 30.5);
-  vtGlfwOnMouseButton(&host, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 12.75, 30.5);
-  vtGlfwOnMouseButton(&host, GLFW_MOUSE_BUTTON_MIDDLE, GLFW_RELEASE, 14, 31);
-  vtGlfwOnMouseButton(&host, GLFW_MOUSE_BUTTON_4, GLFW_PRESS, 14, 31);
-  vtGlfwOnMouseButton(&host, GLFW_MOUSE_BUTTON_4, GLFW_RELEASE, 14, 31);
+  OnMouseButton(&host, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 12.75, 30.5);
+  OnMouseButton(&host, GLFW_MOUSE_BUTTON_MIDDLE, GLFW_RELEASE, 14, 31);
+  OnMouseButton(&host, GLFW_MOUSE_BUTTON_4, GLFW_PRESS, 14, 31);
+  OnMouseButton(&host, GLFW_MOUSE_BUTTON_4, GLFW_RELEASE, 14, 31);
   vtGlfwOnChar(&host, 0x1F600);
   const Events expected = {
       {Ev::MouseMove, -1, 12, 30},
@@ -94,9 +104,9 @@ class CallbacksIntoDeviceTest : public ::testing::Test {
 };
 
 TEST_F(CallbacksIntoDeviceTest, HeldDeleteRepeatsItsCharacterButNotItsHit) {
-  vtGlfwOnKey(&host, GLFW_KEY_DELETE, GLFW_PRESS);
-  vtGlfwOnKey(&host, GLFW_KEY_DELETE, GLFW_REPEAT);
-  vtGlfwOnKey(&host, GLFW_KEY_DELETE, GLFW_REPEAT);
+  OnKey(&host, GLFW_KEY_DELETE, GLFW_PRESS);
+  OnKey(&host, GLFW_KEY_DELETE, GLFW_REPEAT);
+  OnKey(&host, GLFW_KEY_DELETE, GLFW_REPEAT);
   EXPECT_TRUE(device.p_KeyDown(vt_keys::Delete));
   EXPECT_EQ(device.p_KeyHit(vt_keys::Delete), 1);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(device.p_GetChar(), 127);
@@ -110,7 +120,7 @@ TEST_F(CallbacksIntoDeviceTest, EditingKeysAreHeldHitAndTyped) {
                {GLFW_KEY_LEFT, vt_keys::Left, 65573},
                {GLFW_KEY_DELETE, vt_keys::Delete, 127}};
   for (const auto& c : cases) {
-    vtGlfwOnKey(&host, c.glfwKey, GLFW_PRESS);
+    OnKey(&host, c.glfwKey, GLFW_PRESS);
     EXPECT_TRUE(device.p_KeyDown(c.code)) << c.code;
     EXPECT_EQ(device.p_KeyHit(c.code), 1) << c.code;
     EXPECT_EQ(device.p_GetChar(), c.character) << c.code;
@@ -119,15 +129,15 @@ TEST_F(CallbacksIntoDeviceTest, EditingKeysAreHeldHitAndTyped) {
 }
 
 TEST_F(CallbacksIntoDeviceTest, BothShiftsShareOneCode) {
-  vtGlfwOnKey(&host, GLFW_KEY_LEFT_SHIFT, GLFW_PRESS);
-  vtGlfwOnKey(&host, GLFW_KEY_RIGHT_SHIFT, GLFW_PRESS);
+  OnKey(&host, GLFW_KEY_LEFT_SHIFT, GLFW_PRESS);
+  OnKey(&host, GLFW_KEY_RIGHT_SHIFT, GLFW_PRESS);
   EXPECT_EQ(device.p_KeyHit(vt_keys::Shift), 1);
-  vtGlfwOnKey(&host, GLFW_KEY_LEFT_SHIFT, GLFW_RELEASE);
+  OnKey(&host, GLFW_KEY_LEFT_SHIFT, GLFW_RELEASE);
   EXPECT_FALSE(device.p_KeyDown(vt_keys::Shift)) << "releasing either Shift releases its one code";
 }
 
 TEST_F(CallbacksIntoDeviceTest, FourthMouseButtonChangesNothing) {
-  vtGlfwOnMouseButton(&host, GLFW_MOUSE_BUTTON_4, GLFW_PRESS, 50, 60);
+  OnMouseButton(&host, GLFW_MOUSE_BUTTON_4, GLFW_PRESS, 50, 60);
   for (int code = 1; code < 512; ++code) EXPECT_FALSE(device.p_KeyDown(code)) << code;
   EXPECT_EQ(device.keyHitPut, 0);
   EXPECT_EQ(device.p_MouseX(), 0);

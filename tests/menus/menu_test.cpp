@@ -4,15 +4,16 @@
 
 #include <cstdlib>
 
+#include "game/core/asset_slots.h"
 #include "tests/menus/menu_fixture.h"
 
 using namespace menutest;
 
 namespace {
 
-constexpr int ButtonsImage = 95;
-constexpr int IconsImage = 97;
-constexpr int MakerLogoImage = 93;
+constexpr int ButtonsImage = vt_assets::ButtonsSlot;
+constexpr int IconsImage = vt_assets::IconsSlot;
+constexpr int MakerLogoImage = vt_assets::MakerLogoSlot;
 constexpr int PlayFrame = 3;
 constexpr float BestColour[] = {255, 200, 100};
 constexpr float LastColour[] = {200, 255, 100};

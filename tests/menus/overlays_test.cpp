@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "game/core/asset_slots.h"
 #include "audio/audio_device.h"
 #include "tests/input/fake_joystick_source.h"
 #include "input/joystick_source.h"
@@ -16,8 +17,8 @@ using namespace menutest;
 
 namespace {
 
-constexpr int ButtonsImage = 95;
-constexpr int IconsImage = 97;
+constexpr int ButtonsImage = vt_assets::ButtonsSlot;
+constexpr int IconsImage = vt_assets::IconsSlot;
 constexpr int QuitFrame = 1, ResumeFrame = 3, RingFrame = 6;
 constexpr int CogFrames[] = {8, 9, 10};
 // Where the option box's back cog rests once the box is open.
@@ -133,11 +134,11 @@ TEST_F(OverlayTest, TheTuneIsDecodedAheadOnlyInSoundModesThatPlayIt) {
   OpenOptionsFromMenu();
   Press(KeyDown);
   Press(KeyReturn);
-  ASSERT_EQ(App().settings[vt_settings::SoundMode], 3);
+  ASSERT_EQ(App().settings[vt_settings::SoundMode], vt_settings::MusicOnly);
   EXPECT_EQ(vt_audio_device->DecodeCount(), withoutTune + 1);
   Press(KeyReturn);
   Press(KeyReturn);
-  ASSERT_EQ(App().settings[vt_settings::SoundMode], 1);
+  ASSERT_EQ(App().settings[vt_settings::SoundMode], vt_settings::EffectsAndMusic);
   EXPECT_EQ(vt_audio_device->DecodeCount(), withoutTune + 1);  // the decoded tune is kept
   App().p_PlayTune("Zirevuvi", 1);
   EXPECT_EQ(App().musicStreamPlaying, 1);
@@ -279,17 +280,17 @@ TEST_F(OverlayTest, BackAndConfirmInOneUpdateCloseTheBoxAndActOnTheLine) {
   OpenOptionsFromMenu();
   Press(KeyDown);
   ASSERT_EQ(App().optionCursor, 1);
-  ASSERT_EQ(App().settings[vt_settings::SoundMode], 1);
+  ASSERT_EQ(App().settings[vt_settings::SoundMode], vt_settings::EffectsAndMusic);
   game->KeyDown(KeyEscape);
   game->KeyDown(KeyReturn);
   Frames(1);
   EXPECT_EQ(App().optionsOpen, 0);
-  EXPECT_EQ(App().settings[vt_settings::SoundMode], 2) << "sound to effects only";
+  EXPECT_EQ(App().settings[vt_settings::SoundMode], vt_settings::EffectsOnly) << "sound to effects only";
   Frames(10);
   game->KeyUp(KeyEscape);
   game->KeyUp(KeyReturn);
   Frames(1);
-  EXPECT_EQ(App().settings[vt_settings::SoundMode], 2) << "once per press";
+  EXPECT_EQ(App().settings[vt_settings::SoundMode], vt_settings::EffectsOnly) << "once per press";
   EXPECT_EQ(App().screen, c_MyApp::ScreenMenu);
 }
 
@@ -456,10 +457,7 @@ TEST_F(OverlayTest, GamePadPlaysFromMenuThroughPauseBackToTheMenu) {
   pad.padAxes[GLFW_GAMEPAD_AXIS_LEFT_TRIGGER] = pad.padAxes[GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER] = -1;
   pads.Plug(0, pad);
   pads.Plug(1, pad);
-  struct PollPads {
-    explicit PollPads(VtJoystickSource* source) { vt_input_SetJoystickSource(source); }
-    ~PollPads() { vt_input_SetJoystickSource(nullptr); }
-  } poll(&pads);
+  game->Host().SetJoystickSource(&pads);
   const auto press = [&](int button) {
     pads.Reading(1).padButtons[button] = true;
     Frames(1);

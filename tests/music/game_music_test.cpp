@@ -191,7 +191,7 @@ TEST_P(GameMusicTest, AGameOfEachModePlaysChangingMusicFromTheTuneImages) {
   windows.script = [&] {
     c_MyApp& app = App();
     const double now = windows.Time();
-    app.settings[vt_settings::SoundMode] = 3;
+    app.settings[vt_settings::SoundMode] = vt_settings::MusicOnly;
     if (playStart == 0) {
       if (app.loaderStep != 0 || app.screen != c_MyApp::ScreenMenu || app.panelWidth == 0) return;
       app.gameMode = mode;

@@ -68,6 +68,7 @@ inline std::ostream& operator<<(std::ostream& out, const Command& c) {
 // The real device, recording what it is asked to do.
 class RecordingAudio : public gxtkAudio {
  public:
+  using gxtkAudio::gxtkAudio;
   gxtkSample* LoadSample(const String& path) override {
     loads.push_back(path.ToUtf8());
     gxtkSample* sample = gxtkAudio::LoadSample(path);
@@ -145,7 +146,7 @@ class PlayerTest : public ::testing::Test {
     VtGame::_game = &host;
     VtGlfwGame::_glfwGame = &host;
     vt_app__game = &host;
-    audio = std::make_unique<RecordingAudio>();
+    audio = std::make_unique<RecordingAudio>(&host);
     audio->player = player.get();
     vt_audio_SetAudioDevice(audio.get());
     vt_graphics_SetGraphicsDevice(&graphics);
@@ -209,7 +210,7 @@ class PlayerTest : public ::testing::Test {
   MusicFolder folder;
   ClockHost host;
   // Loads images; draws into an OpenGL context only when a test makes one.
-  gxtkGraphics graphics{640, 480};
+  gxtkGraphics graphics{gxtkGraphicsDesc{.width = 640, .height = 480, .files = &host}};
   std::unique_ptr<c_ZelkPlayer> player = std::make_unique<c_ZelkPlayer>();
   std::unique_ptr<RecordingAudio> audio;
   bool decodesInFrameBuffer = false;  // whether the last render could decode in the frame buffer

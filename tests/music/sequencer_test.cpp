@@ -7,7 +7,7 @@
 #include <set>
 
 #include "tests/music/music_fixture.h"
-#include "host/random.h"
+#include "host/base/random.h"
 
 namespace {
 

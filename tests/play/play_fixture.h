@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "game/core/asset_slots.h"
 #include "game/core/ball.h"
 #include "game/sim/headless_game.h"
 #include "game/core/tower.h"
@@ -17,7 +18,8 @@
 class PlayTest : public ::testing::Test {
  protected:
   // Sound effect slots of play.
-  static constexpr int Bounce = 3, Spike = 5, Death = 6, ChainLost = 10, Gem = 12;
+  static constexpr int Bounce = vt_assets::BounceSound, Spike = vt_assets::SpikeSound, Death = vt_assets::DeathSound,
+                       ChainLost = vt_assets::ChainLostSound, Gem = vt_assets::GemSound;
   // The layout of a 640 by 480 window: cell size and play area height.
   static constexpr float Cell = 31.25f;
   static constexpr float Area = 480;

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "game/core/replay.h"
-#include "host/state_file.h"
+#include "host/base/state_file.h"
 #include "input/input_device.h"
 #include "input/key_codes.h"
 #include "tests/files/limited_child.h"
@@ -117,7 +117,7 @@ std::vector<Crafted> CraftedReplays() {
       {"a resize to 8193 wide", Rerecorded(bot, SameHeader, ResizeAt60(8193, 480)), "window size"},
       {"a window of 16384 squared from the start", Rerecorded(bot, sized(16384, 16384), NoEvents), "window size"},
       {"an option box animation step of INT_MAX",
-       Rerecorded(bot, [](VtReplayHeader& h) { h.startInts[StartOptionsAnimation] = INT_MAX; }, NoEvents),
+       Rerecorded(bot, [](VtReplayHeader& h) { h.StartInt(VtReplayStartInt::OptionsAnimation) = INT_MAX; }, NoEvents),
        "start state"},
       {"a virtual screen of no number",
        Rerecorded(bot, [](VtReplayHeader& h) { h.virtualWidth = std::numeric_limits<float>::quiet_NaN(); }, NoEvents),

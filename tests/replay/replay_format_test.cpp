@@ -32,8 +32,9 @@ VtReplayHeader SampleHeader() {
   // The latches, flags, steps and positions before the random generator's
   // state alternate 0 and 1, which every one of them can hold; the rest take
   // any value.
-  for (int i = 0; i < StartIntCount; ++i) header.startInts[i] = i < StartRandomSeed ? i % 2 : i * 1000003 - 7;
-  for (int i = 0; i < StartFloatCount; ++i) header.startFloats[i] = static_cast<float>(i) * 0.37f - 2;
+  const int firstFree = static_cast<int>(VtReplayStartInt::RandomSeed);
+  for (int i = 0; i < vt_replay::StartIntCount; ++i) header.startInts[i] = i < firstFree ? i % 2 : i * 1000003 - 7;
+  for (int i = 0; i < vt_replay::StartFloatCount; ++i) header.startFloats[i] = static_cast<float>(i) * 0.37f - 2;
   return header;
 }
 

@@ -16,7 +16,7 @@
 #include "game/sim/headless_game.h"
 #include "game/sim/sim_command.h"
 #include "host/app.h"
-#include "host/state_file.h"
+#include "host/base/state_file.h"
 #include "input/key_codes.h"
 #include "tests/files/limited_child.h"
 #include "tests/files/null_audio.h"
@@ -49,10 +49,14 @@ TEST_F(ReplayGames, BotGamesOfEveryModeAndClockReplayToAMatch) {
     EXPECT_EQ(replay.header.levelVariant, c.variant) << "mode " << c.mode;
     EXPECT_EQ(replay.header.updates, 1501u);
     EXPECT_GT(replay.header.finalScore, 0);
-    const c_VerifyResult result = vt_sim_Replay(replay);
+    const VtVerifyResult result = vt_sim_Replay(replay);
     EXPECT_TRUE(result.match) << "mode " << c.mode << " clock " << c.clock << ": score " << result.score << " of "
                               << replay.header.finalScore << ", updates " << result.updates;
   }
+}
+
+int32_t& SoundMode(VtReplayHeader& header) {
+  return header.StartInt(VtReplayStartInt::Settings, vt_settings::SoundMode);
 }
 
 // What the start state holds besides the tower and the controls cannot
@@ -67,10 +71,11 @@ TEST_F(ReplayGames, OnlyTheStartThatDecidesPlayChangesTheOutcome) {
     bool matches;
   };
   const std::vector<Case> cases = {
-      {"another random generator state", [](VtReplayHeader& h) { h.startInts[StartRandomSeed] ^= 0x5A5A5A5; }, true},
-      {"sound off", [](VtReplayHeader& h) { h.startInts[StartSettings + 5] = 0; }, true},
-      {"music only", [](VtReplayHeader& h) { h.startInts[StartSettings + 5] = 3; }, true},
-      {"debug display on", [](VtReplayHeader& h) { h.startInts[StartDebugMode] = 1; }, true},
+      {"another random generator state",
+       [](VtReplayHeader& h) { h.StartInt(VtReplayStartInt::RandomSeed) ^= 0x5A5A5A5; }, true},
+      {"sound off", [](VtReplayHeader& h) { SoundMode(h) = vt_settings::SoundOff; }, true},
+      {"music only", [](VtReplayHeader& h) { SoundMode(h) = vt_settings::MusicOnly; }, true},
+      {"debug display on", [](VtReplayHeader& h) { h.StartInt(VtReplayStartInt::DebugMode) = 1; }, true},
       {"another clock, so another tower", [](VtReplayHeader& h) { h.clock += 1; }, false},
       {"another final score", [](VtReplayHeader& h) { h.finalScore += 1; }, false},
   };
@@ -79,6 +84,67 @@ TEST_F(ReplayGames, OnlyTheStartThatDecidesPlayChangesTheOutcome) {
     c.change(changed.header);
     EXPECT_EQ(vt_sim_Replay(changed).match, c.matches) << c.what;
   }
+}
+
+// Plays a bot game of another mode, quits it through the pause menu and
+// moves about the menu: whatever the game object keeps outside the start
+// state (the tower, the ball, the camera, the effects, the score, the menu)
+// is left as a finished game and the menu leave it.
+void PlayAnotherGameFirst(c_HeadlessGame& game) {
+  vt_sim_StartGame(game, 1, 4242);
+  c_BotAtKeyboard bot(game.Host());
+  for (int update = 0; update < 900 && game.App().screen == c_MyApp::ScreenPlay; ++update) {
+    bot.p_Steer(game.App());
+    game.Update();
+    game.Render();
+  }
+  bot.p_Release();
+  QuitThroughPauseMenu(game);
+  Tap(game, vt_keys::Right);
+  Tap(game, vt_keys::Right);
+  Tap(game, vt_keys::Left);
+  game.Frames(60);
+}
+
+// A game reads nothing outside its recorded start that the set-up of a new
+// game does not set: a game recorded after another game replays in a fresh
+// game object, and a fresh recording replays in a game object that played
+// another game first.
+TEST_F(ReplayGames, AGameWithAHistoryReplaysInAFreshGameAndBack) {
+  std::string recordedAfterAnother;
+  {
+    c_HeadlessGame game;
+    game.FinishLoading();
+    PlayAnotherGameFirst(game);
+    ASSERT_EQ(game.App().screen, c_MyApp::ScreenMenu);
+    ASSERT_GT(game.App().level + game.App().score, 0) << "the first game left its traces";
+    vt_sim_StartGame(game, 2, 0);
+    c_BotAtKeyboard bot(game.Host());
+    for (int update = 0; update < 1500; ++update) {
+      bot.p_Steer(game.App());
+      game.Update();
+      game.Render();
+    }
+    recordedAfterAnother = game.App().p_FinishRecording();
+  }
+  const VtReplay afterAnother = Decoded(recordedAfterAnother);
+  const VtVerifyResult fresh = vt_sim_Replay(afterAnother);
+  EXPECT_TRUE(fresh.match) << "score " << fresh.score << " of " << afterAnother.header.finalScore;
+
+  const VtReplay freshRecording = Decoded(BotReplay(3, 1500, 777));
+  const VtReplayHeader& header = freshRecording.header;
+  c_HeadlessGame game(header.deviceWidth, header.deviceHeight);
+  game.FinishLoading();
+  PlayAnotherGameFirst(game);
+  c_MyApp& app = game.App();
+  app.p_StartReplay(freshRecording);
+  for (uint32_t i = 0; i <= header.updates + 1 && !app.p_ReplayEnded(); ++i) {
+    game.Update();
+    game.Render();
+  }
+  EXPECT_EQ(app.score, header.finalScore);
+  EXPECT_EQ(app.level, header.finalLevel);
+  EXPECT_EQ(app.p_ReplayUpdates(), header.updates);
 }
 
 TEST_F(ReplayGames, SuspendResizesFullScreenAndPauseReplayToAMatch) {
@@ -126,7 +192,7 @@ TEST_F(ReplayGames, SuspendResizesFullScreenAndPauseReplayToAMatch) {
   EXPECT_EQ(counts[static_cast<int>(VtReplayEventKind::Resume)], 1);
   EXPECT_EQ(counts[static_cast<int>(VtReplayEventKind::FullScreen)], 2);
   EXPECT_EQ(counts[static_cast<int>(VtReplayEventKind::Resize)], 4);  // 800x600, full screen, back, 500x700
-  const c_VerifyResult result = vt_sim_Replay(replay);
+  const VtVerifyResult result = vt_sim_Replay(replay);
   EXPECT_TRUE(result.match) << "score " << result.score << " of " << replay.header.finalScore << ", updates "
                             << result.updates << " of " << replay.header.updates;
   // The events are what makes it match.

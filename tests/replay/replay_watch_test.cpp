@@ -4,11 +4,13 @@
 // it was recorded.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/frontend/replay_watch.h"
 #include "game/sim/bot_at_keyboard.h"
 #include "game/sim/sim_command.h"
 #include "game/sim/headless_game.h"
-#include "host/state_file.h"
+#include "host/base/state_file.h"
 #include "tests/files/null_audio.h"
 #include "tests/files/temp_folder.h"
 #include "tests/replay/replay_support.h"
@@ -69,6 +71,55 @@ TEST_F(ReplayWatch, TheViewersFullScreenSwitchesLeaveTheRunAsRecorded) {
     EXPECT_EQ(updates, expected.updates) << flips.size() << " switches";
     EXPECT_EQ(fullScreenAtEnd, flips.size() % 2 == 1) << flips.size() << " switches";
   }
+}
+
+// While watching, the player's input goes to the host's viewer and no
+// further: keys that pause, steer, switch full screen or quit, the mouse,
+// touches and typed characters, each pressed in the middle of the run,
+// leave the run as recorded (and the process running).
+TEST_F(ReplayWatch, ThePlayersInputWhileWatchingLeavesTheRunAsRecorded) {
+  const std::string path = folder.path + "/bot.brkr";
+  ASSERT_EQ(vt_files_ReplaceFile(path, BotReplay(2, 1200)), 0);
+  c_ReplayWatch watch;
+  ASSERT_EQ(watch.Open(path), "");
+  const VtReplayHeader expected = vt_replay_Decode(BotReplay(2, 1200)).replay->header;
+
+  c_HeadlessGame game(watch.Width(), watch.Height());
+  const std::function<void()> inputs[] = {
+      [&] { game.Press(vt_keys::Escape); },
+      [&] { game.Press(vt_keys::Left); },
+      [&] { game.KeyDown(vt_keys::Right); },
+      [&] { game.KeyUp(vt_keys::Right); },
+      [&] { game.Press(vt_keys::Space); },
+      [&] { game.Press(vt_keys::Enter); },
+      [&] { game.Press(vt_keys::F1); },
+      [&] { game.Press(vt_keys::F2); },
+      [&] { game.Press(vt_keys::F11); },
+      [&] { game.Press(vt_keys::F4); },
+      [&] { game.Press(vt_keys::Close); },
+      [&] { game.Char('p'); },
+      [&] {
+        game.MouseDown(320, 240);
+        game.MouseUp(320, 240);
+      },
+      [&] {
+        game.TouchDown(0, 100, 400);
+        game.TouchUp(0, 100, 400);
+      },
+  };
+  game.Host().Watch(&watch);
+  watch.Start();
+  size_t next = 0;
+  for (int update = 1; update < 5000 && !watch.Ended(); ++update) {
+    if (update >= 200 && update % 40 == 0 && next < std::size(inputs)) inputs[next++]();
+    game.Update();
+    game.Render();
+  }
+  ASSERT_EQ(next, std::size(inputs)) << "the run ended before all input was given";
+  EXPECT_EQ(game.App().score, expected.finalScore);
+  EXPECT_EQ(game.App().level, expected.finalLevel);
+  EXPECT_EQ(game.App().p_ReplayUpdates(), expected.updates);
+  EXPECT_EQ(game.App().fullScreen, 0) << "the viewer's F11 reached the game";
 }
 
 // A window dragged by its corner changes size at every update: the run is

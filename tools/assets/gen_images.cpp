@@ -35,7 +35,7 @@ bool writeImage(const Canvas& canvas, const std::string& path) {
 
 bool generateImages(const std::string& out, const std::string& only) {
   bool ok = true;
-  for (const AssetImageSlot& slot : vt_assets_ImageSlots) {
+  for (const VtAssetImageSlot& slot : vt_assets::ImageSlots) {
     if (!only.empty() && only != slot.name) continue;
     const art::ImageArt* painter = art::findArt(slot.name);
     if (!painter) {
@@ -43,12 +43,12 @@ bool generateImages(const std::string& out, const std::string& only) {
       ok = false;
       continue;
     }
-    for (int factor : vt_assets_ResolutionFactors) {
+    for (int factor : vt_assets::ResolutionFactors) {
       Canvas sheet = art::renderSheet(*painter, slot.frameWidth, slot.frameHeight, slot.frameCount, factor);
       ok = writeImage(sheet, out + "/" + vt_assets_ImageFile(slot, factor)) && ok;
     }
   }
-  if (only.empty()) ok = writeImage(art::renderDefaultFont(), out + "/" + vt_assets_DefaultFontFile) && ok;
+  if (only.empty()) ok = writeImage(art::renderDefaultFont(), out + "/" + vt_assets::DefaultFontFile) && ok;
   if (only.empty()) ok = generateIcon(out) && ok;
   return ok;
 }
@@ -118,9 +118,9 @@ bool writeContactSheet(const std::string& path, const std::string& dataFolder, i
   const int gap = 4 * factor, labelHeight = 14 * factor, sheetWidth = 1400 * factor;
   // Every image is decoded once; the first pass measures the sheet, the
   // second draws it.
-  std::vector<const AssetImageSlot*> slots;
+  std::vector<const VtAssetImageSlot*> slots;
   std::vector<std::unique_ptr<LoadedImage>> images;
-  for (const AssetImageSlot& slot : vt_assets_ImageSlots) {
+  for (const VtAssetImageSlot& slot : vt_assets::ImageSlots) {
     if (!only.empty() && only != slot.name) continue;
     const std::string file = vt_assets_ImageFile(slot, factor);
     auto image = std::make_unique<LoadedImage>(dataFolder + "/" + file);
@@ -134,7 +134,7 @@ bool writeContactSheet(const std::string& path, const std::string& dataFolder, i
   auto walk = [&](Canvas* sheet) {
     int y = gap;
     for (size_t n = 0; n < slots.size(); ++n) {
-      const AssetImageSlot* slot = slots[n];
+      const VtAssetImageSlot* slot = slots[n];
       const LoadedImage& image = *images[n];
       if (sheet) label(*sheet, vt_assets_ImageFile(*slot, factor), gap, y, factor);
       y += labelHeight;

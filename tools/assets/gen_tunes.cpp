@@ -317,8 +317,8 @@ bool generateTunes(const std::string& out, const std::string& musicFolder) {
       ok = false;
     }
   }
-  if (!made.count(vt_assets_StreamedTune)) {
-    std::fprintf(stderr, "no note data for the song %s\n", vt_assets_StreamedTune);
+  if (!made.count(vt_assets::StreamedTune)) {
+    std::fprintf(stderr, "no note data for the song %s\n", vt_assets::StreamedTune);
     ok = false;
   }
   return ok;

@@ -12,10 +12,11 @@
 #include "game/frontend/replay_watch.h"
 #include "host/app.h"
 #include "host/command_line.h"
-#include "host/errors.h"
-#include "host/game_folders.h"
-#include "host/state_file.h"
+#include "host/base/errors.h"
+#include "host/base/game_folders.h"
+#include "host/base/state_file.h"
 #include "host/vt_game.h"
+#include "host/web/web_joystick_source.h"
 #include "host/web/web_window_system.h"
 
 namespace {
@@ -99,6 +100,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Start() {
     return;
   }
   game = new VtVantelGame(&windows);
+  static VtWebJoystickSource joysticks;
+  game->SetJoystickSource(&joysticks);
   VtGame::_game = game;
   VtGlfwGame::_glfwGame = game;
   OpenReplay();

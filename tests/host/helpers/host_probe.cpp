@@ -8,8 +8,9 @@
 #include <string>
 
 #include "host/app.h"
-#include "host/errors.h"
+#include "host/base/errors.h"
 #include "host/vt_game.h"
+#include "input/key_codes.h"
 #include "tests/host/recording_delegate.h"
 #include "tests/host/scripted_windows.h"
 
@@ -109,8 +110,8 @@ int main(int argc, char** argv) {
       {"ill", [] { return Fault(SIGILL); }},
       {"fpe", [] { return Fault(SIGFPE); }},
       {"closed-stdout", PrintIntoClosedPipe},
-      {"close-key", [] { return PressKey(432); }},
-      {"back-key", [] { return PressKey(416); }},
+      {"close-key", [] { return PressKey(vt_keys::Close); }},
+      {"back-key", [] { return PressKey(vt_keys::Back); }},
   };
   NoReplays noReplays;
   if (which == "main") {  // the case name is no option of the game

@@ -6,14 +6,15 @@
 
 #include <cstdio>
 
-#include "host/errors.h"
+#include "host/base/errors.h"
 #include "host/glfw_window_system.h"
 #include "host/vt_game.h"
+#include "input/key_codes.h"
 
 namespace {
 
-constexpr int F11Key = 122;
-constexpr int CloseKey = 432;
+constexpr int F11Key = vt_keys::F11;
+constexpr int CloseKey = vt_keys::Close;
 
 class ProbeDelegate : public VtGameDelegate {
  public:

@@ -1,4 +1,4 @@
-#include "host/errors.h"
+#include "host/base/errors.h"
 
 #include <csignal>
 #include <cstdio>

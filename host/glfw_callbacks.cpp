@@ -1,6 +1,4 @@
-#include "input/glfw_callbacks.h"
-
-#include <GLFW/glfw3.h>
+#include "host/glfw_callbacks.h"
 
 #include "host/vt_game.h"
 #include "input/key_translation.h"
@@ -13,16 +11,15 @@ float WholePixels(double coordinate) { return static_cast<float>(static_cast<int
 
 }  // namespace
 
-void vtGlfwOnKey(VtGame* host, int glfwKey, int action) {
-  int code = TransKey(glfwKey);
+void vtGlfwOnKey(VtGame* host, int code, VtKeyAction action) {
   if (code == 0) return;
-  if (action == GLFW_RELEASE) {
+  if (action == VtKeyAction::Release) {
     host->KeyEvent(c_VtGameEvent::KeyUp, code);
     return;
   }
   // Auto-repeat arrives as its own action; it is one more press, which the
   // input device ignores while the key is held but whose character repeats.
-  if (action != GLFW_PRESS && action != GLFW_REPEAT) return;
+  if (action != VtKeyAction::Press && action != VtKeyAction::Repeat) return;
   host->KeyEvent(c_VtGameEvent::KeyDown, code);
   int character = KeyToChar(code);
   if (character != 0) host->KeyEvent(c_VtGameEvent::KeyChar, character);
@@ -32,11 +29,11 @@ void vtGlfwOnChar(VtGame* host, unsigned codepoint) {
   host->KeyEvent(c_VtGameEvent::KeyChar, static_cast<int>(codepoint));
 }
 
-void vtGlfwOnMouseButton(VtGame* host, int button, int action, double x, double y) {
-  if (button < 0 || button > 2) return;  // only left, right and middle
-  if (action == GLFW_PRESS) {
+void vtGlfwOnMouseButton(VtGame* host, int button, VtKeyAction action, double x, double y) {
+  if (button < vt_window_MouseLeft || button > vt_window_MouseMiddle) return;  // only left, right and middle
+  if (action == VtKeyAction::Press) {
     host->MouseEvent(c_VtGameEvent::MouseDown, button, WholePixels(x), WholePixels(y));
-  } else if (action == GLFW_RELEASE) {
+  } else if (action == VtKeyAction::Release) {
     host->MouseEvent(c_VtGameEvent::MouseUp, button, WholePixels(x), WholePixels(y));
   }
 }

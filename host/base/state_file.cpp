@@ -1,4 +1,4 @@
-#include "host/state_file.h"
+#include "host/base/state_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,12 +1,13 @@
-// The GLFW host's sound file loading: the reader is chosen by the file
-// name's extension, in any letter case.
+// Sound files read whole: the reader is chosen by the file name's extension,
+// in any letter case.
 #include "audio/sample_readers.h"
-#include "host/vt_game.h"
+#include "host/base/data_files.h"
 
 bool vt_audio_IsOggFile(const String& path) { return path.ToLower().EndsWith(".ogg"); }
 
-unsigned char* VtGlfwGame::LoadAudioData(const String& path, int& length, int& channels, int& format, int& hertz) {
-  FILE* file = OpenFile(path, "rb");
+unsigned char* vt_audio_ReadSoundFile(VtDataFiles* files, const String& path, int& length, int& channels,
+                                      int& format, int& hertz) {
+  FILE* file = vt_files_OpenForReading(files, path);
   if (!file) return nullptr;
   const String name = path.ToLower();
   unsigned char* data = nullptr;

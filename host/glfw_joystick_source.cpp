@@ -1,16 +1,26 @@
-// The desktop's joysticks: GLFW 3's, game pads through its mapping database.
+// GLFW 3's joysticks read for the game. Game pads that GLFW recognises (its
+// built-in mapping database) are also read as pads, in the pad order of a
+// joystick reading.
+#include "host/glfw_joystick_source.h"
+
 #include <GLFW/glfw3.h>
 
 #include <algorithm>
 
-#include "input/joystick_source.h"
-
 namespace {
 
-// The named order is GLFW's own.
-static_assert(GLFW_GAMEPAD_BUTTON_DPAD_LEFT == VtJoystickReading::DpadLeft &&
-              GLFW_GAMEPAD_BUTTON_GUIDE == VtJoystickReading::Guide &&
-              GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER == VtJoystickReading::RightTrigger);
+// GLFW's pad axes and buttons in the pad order of a reading.
+constexpr int GlfwPadAxis[VtJoystickReading::GamepadAxes] = {
+    GLFW_GAMEPAD_AXIS_LEFT_X,  GLFW_GAMEPAD_AXIS_LEFT_Y,        GLFW_GAMEPAD_AXIS_RIGHT_X,
+    GLFW_GAMEPAD_AXIS_RIGHT_Y, GLFW_GAMEPAD_AXIS_LEFT_TRIGGER, GLFW_GAMEPAD_AXIS_RIGHT_TRIGGER,
+};
+constexpr int GlfwPadButton[VtJoystickReading::GamepadButtons] = {
+    GLFW_GAMEPAD_BUTTON_A,           GLFW_GAMEPAD_BUTTON_B,          GLFW_GAMEPAD_BUTTON_X,
+    GLFW_GAMEPAD_BUTTON_Y,           GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER,
+    GLFW_GAMEPAD_BUTTON_BACK,        GLFW_GAMEPAD_BUTTON_START,      GLFW_GAMEPAD_BUTTON_GUIDE,
+    GLFW_GAMEPAD_BUTTON_LEFT_THUMB,  GLFW_GAMEPAD_BUTTON_RIGHT_THUMB, GLFW_GAMEPAD_BUTTON_DPAD_UP,
+    GLFW_GAMEPAD_BUTTON_DPAD_RIGHT,  GLFW_GAMEPAD_BUTTON_DPAD_DOWN,  GLFW_GAMEPAD_BUTTON_DPAD_LEFT,
+};
 
 // The GLFW joystick slot of the port-th connected joystick, or -1.
 int ConnectedJoystick(int port) {
@@ -23,8 +33,10 @@ int ConnectedJoystick(int port) {
 bool ReadGamepad(int jid, VtJoystickReading& reading) {
   GLFWgamepadstate state;
   if (glfwJoystickIsGamepad(jid) != GLFW_TRUE || glfwGetGamepadState(jid, &state) != GLFW_TRUE) return false;
-  std::copy(state.axes, state.axes + VtJoystickReading::GamepadAxes, reading.padAxes);
-  for (int b = 0; b < VtJoystickReading::GamepadButtons; ++b) reading.padButtons[b] = state.buttons[b] == GLFW_PRESS;
+  for (int a = 0; a < VtJoystickReading::GamepadAxes; ++a) reading.padAxes[a] = state.axes[GlfwPadAxis[a]];
+  for (int b = 0; b < VtJoystickReading::GamepadButtons; ++b) {
+    reading.padButtons[b] = state.buttons[GlfwPadButton[b]] == GLFW_PRESS;
+  }
   return true;
 }
 
@@ -48,9 +60,4 @@ bool VtGlfwJoystickSource::Read(int port, VtJoystickReading& reading) {
   }
   reading.gamepad = ReadGamepad(jid, reading);
   return true;
-}
-
-VtJoystickSource& vt_input_PlatformJoystickSource() {
-  static VtGlfwJoystickSource glfwSource;
-  return glfwSource;
 }

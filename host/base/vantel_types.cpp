@@ -1,4 +1,4 @@
-#include "host/vantel_types.h"
+#include "host/base/vantel_types.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Fixed-capacity text building without allocation.
 
-#include "game/frontend/text_buffer.h"
+#include "game/core/text_buffer.h"
 
 #include <cstdio>
 #include <cstring>

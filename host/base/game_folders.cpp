@@ -1,4 +1,4 @@
-#include "host/game_folders.h"
+#include "host/base/game_folders.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <set>
 
-#include "host/state_file.h"
+#include "host/base/state_file.h"
 
 namespace {
 
