@@ -6,8 +6,9 @@
 #
 # Installs Debian's emscripten when it is missing, builds zlib, libpng,
 # libogg and libvorbis from Debian's own source packages once into
-# build-web/deps/ (a second run rebuilds a library only when Debian's version
-# of it changes), then configures and builds the game. Serve build-web/ from
+# build-web/deps/ (compiled directly, without their configure scripts; a
+# second run builds them again only when Debian's version of one changes),
+# then configures and builds the game. Serve build-web/ from
 # any static web server (python3 -m http.server -d build-web) to play.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -16,7 +17,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="$root/build-web"
 deps="$out/deps"
 prefix="$deps/prefix"
-say() { echo "web build: $*"; }
+say() { echo "web build [${SECONDS}s]: $*"; }
 
 # Debian's emcc runs its tools with the machine's node, which finds the
 # packaged node modules only through NODE_PATH.
@@ -83,41 +84,81 @@ fetch_source() {
   mv "$(find "$place" -mindepth 1 -maxdepth 1 -type d | head -n 1)" "$place/tree"
 }
 
-autotools_build() {
-  emconfigure ./configure --host=wasm32 --disable-shared --enable-static --prefix="$prefix" \
-    CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" "$@" \
-    >configure.log 2>&1 || { tail -n 30 configure.log; return 1; }
-  emmake make -j"$(nproc)" install >make.log 2>&1 || { tail -n 30 make.log; return 1; }
+# The headers the libraries' configure steps would write, for WebAssembly:
+# libpng's prebuilt pnglibconf.h and libogg's fixed-size integer types.
+write_generated_headers() {
+  local generated="$1" png_tree="$2"
+  mkdir -p "$generated/png" "$generated/ogg/ogg"
+  cp "$png_tree/scripts/pnglibconf.h.prebuilt" "$generated/png/pnglibconf.h"
+  cat >"$generated/ogg/ogg/config_types.h" <<'TYPES'
+#ifndef __CONFIG_TYPES_H__
+#define __CONFIG_TYPES_H__
+#include <stdint.h>
+typedef int16_t ogg_int16_t;
+typedef uint16_t ogg_uint16_t;
+typedef int32_t ogg_int32_t;
+typedef uint32_t ogg_uint32_t;
+typedef int64_t ogg_int64_t;
+typedef uint64_t ogg_uint64_t;
+#endif
+TYPES
 }
 
-build_zlib() {
-  CC=emcc AR=emar RANLIB=emranlib ./configure --static --prefix="$prefix" >configure.log 2>&1 ||
-    { tail -n 30 configure.log; return 1; }
-  emmake make -j"$(nproc)" libz.a >make.log 2>&1 && emmake make install >>make.log 2>&1 ||
-    { tail -n 30 make.log; return 1; }
-}
-build_libpng() { autotools_build; }
-build_libogg() { autotools_build; }
-build_libvorbis() { autotools_build --disable-examples --disable-docs --disable-oggtest; }
-
-# Builds one library once per Debian version of it: the newest version
-# that can be fetched, unless one already built comes first.
-build_dependency() {
-  local package="$1" builder="$2" version
+# The version of a source package to build, fetched: the newest that can be
+# fetched, unless one already built comes first.
+pick_source() {
+  local package="$1" version
   for version in $(source_versions "$package"); do
     if [ -f "$deps/stamps/$package-$version" ]; then
-      say "$package $version: already built"
+      echo "$version"
       return 0
     fi
-    say "$package $version: fetching Debian's source package"
-    fetch_source "$package" "$version" || { say "$package $version: not to be had, trying an older one"; continue; }
-    say "$package $version: building with emcc"
-    (cd "$deps/src/$package-$version/tree" && "$builder")
-    mkdir -p "$deps/stamps" && touch "$deps/stamps/$package-$version"
-    return 0
+    say "$package $version: fetching Debian's source package" >&2
+    if fetch_source "$package" "$version"; then
+      echo "$version"
+      return 0
+    fi
+    say "$package $version: not to be had, trying an older one" >&2
   done
   echo "web build: no source package of $package could be fetched" >&2
   return 1
+}
+
+# Builds the four libraries with emcc into $prefix, once per set of Debian
+# versions: their sources compiled directly by a small CMake project of ours
+# (tools/web/deps), in parallel.
+build_libraries() {
+  local zlib png ogg vorbis package version missing=""
+  zlib=$(pick_source zlib) && png=$(pick_source libpng1.6) && ogg=$(pick_source libogg) &&
+    vorbis=$(pick_source libvorbis) || return 1
+  local -A chosen=([zlib]=$zlib [libpng1.6]=$png [libogg]=$ogg [libvorbis]=$vorbis)
+  for package in "${!chosen[@]}"; do
+    [ -f "$deps/stamps/$package-${chosen[$package]}" ] || missing+=" $package ${chosen[$package]}"
+  done
+  if [ -z "$missing" ]; then
+    say "zlib $zlib, libpng $png, libogg $ogg, libvorbis $vorbis: already built"
+    return 0
+  fi
+  for package in "${!chosen[@]}"; do
+    fetch_source "$package" "${chosen[$package]}" ||
+      { echo "web build: $package ${chosen[$package]} could not be fetched" >&2; return 1; }
+  done
+  local tree="$deps/src/%s-%s/tree" work="$deps/build"
+  local zlib_tree png_tree ogg_tree vorbis_tree
+  zlib_tree=$(printf "$tree" zlib "$zlib")
+  png_tree=$(printf "$tree" libpng1.6 "$png")
+  ogg_tree=$(printf "$tree" libogg "$ogg")
+  vorbis_tree=$(printf "$tree" libvorbis "$vorbis")
+  say "building with emcc:$missing (and the others with them)"
+  rm -rf "$work" && mkdir -p "$work"
+  write_generated_headers "$work/generated" "$png_tree"
+  emcmake cmake -S "$root/tools/web/deps" -B "$work" -G Ninja -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DZLIB_TREE="$zlib_tree" -DPNG_TREE="$png_tree" -DOGG_TREE="$ogg_tree" -DVORBIS_TREE="$vorbis_tree" \
+    -DGENERATED="$work/generated" >"$work/configure.log" 2>&1 || { tail -n 30 "$work/configure.log"; return 1; }
+  cmake --build "$work" -j"$(nproc)" >"$work/build.log" 2>&1 && cmake --install "$work" >>"$work/build.log" 2>&1 ||
+    { tail -n 30 "$work/build.log"; return 1; }
+  mkdir -p "$deps/stamps"
+  for package in "${!chosen[@]}"; do touch "$deps/stamps/$package-${chosen[$package]}"; done
 }
 
 build_game() {
@@ -134,9 +175,6 @@ install_tools
 prepare_cache
 enable_sources
 mkdir -p "$deps"
-build_dependency zlib build_zlib
-build_dependency libpng1.6 build_libpng
-build_dependency libogg build_libogg
-build_dependency libvorbis build_libvorbis
+build_libraries
 build_game
 say "done: $out/index.html (serve the folder over http to play)"
