@@ -3,7 +3,7 @@
 // it keeps in the browser's storage and what its page's console shows.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -36,23 +36,43 @@ function unexpectedConsole(messages) {
     !ExpectedConsole.some((pattern) => pattern.test(m.text)));
 }
 
-// The desktop simulator's check of a replay file: its one line's fields.
-function verifyOnDesktop(replay) {
+// Runs the desktop's brakkel-sim with the arguments in a scratch folder
+// holding the game's data, silent; gives its one line's fields.
+function desktopSim(args, files = {}) {
   const sim = process.env.BRAKKEL_SIM;
   assert.ok(sim, 'BRAKKEL_SIM does not name the desktop brakkel-sim');
   const folder = mkdtempSync(join(tmpdir(), 'brakkel-sim-'));
   try {
     symlinkSync(resolve('../../data'), join(folder, 'data'));
     writeFileSync(join(folder, 'null-audio.conf'), '[general]\ndrivers = null\n');
-    const file = join(folder, 'browser.brkr');
-    writeFileSync(file, replay);
-    const line = execFileSync(sim, ['verify', file], {
+    for (const [name, bytes] of Object.entries(files)) writeFileSync(join(folder, name), bytes);
+    const line = execFileSync(sim, args, {
       cwd: folder, timeout: 120000, encoding: 'utf8', env: { ...process.env, ALSOFT_CONF: join(folder, 'null-audio.conf') },
     }).trim();
-    return Object.fromEntries(line.split(/\s+/).map((part) => part.split('=')));
+    const fields = Object.fromEntries(line.split(/\s+/).map((part) => part.split('=')));
+    const written = Object.fromEntries(args.filter((arg) => arg.endsWith('.brkr') && !(arg in files))
+      .map((name) => [name, readFileSync(join(folder, name))]));
+    return { fields, written };
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
+}
+
+// The desktop simulator's check of a replay file: its one line's fields.
+function verifyOnDesktop(replay) {
+  return desktopSim(['verify', 'browser.brkr'], { 'browser.brkr': replay }).fields;
+}
+
+// A replay file dropped on the page, which keeps it and reloads to watch it.
+async function dropReplay(game, replay) {
+  await game.page.evaluate((bytes) => {
+    const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'game.brkr');
+    const dropped = new DataTransfer();
+    dropped.items.add(file);
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+  }, Buffer.from(replay).toString('base64'));
+  await game.page.waitForURL(/\?watch$/);
+  await game.loaded();
 }
 
 async function startToMenu(game) {
@@ -130,20 +150,37 @@ test('a keyboard game is started, steered and quit; its score is in the saved st
     assert.deepEqual(unexpectedConsole(game.console), []);
 
     // The same file dropped on the page is watched to its end.
-    await game.page.evaluate((bytes) => {
-      const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'game.brkr');
-      const dropped = new DataTransfer();
-      dropped.items.add(file);
-      document.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
-    }, Buffer.concat(replay).toString('base64'));
-    await game.page.waitForURL(/\?watch$/);
-    await game.loaded();
+    await dropReplay(game, Buffer.concat(replay));
     await game.waitView('the watched game', playScreen);
     await game.page.waitForFunction(() => /The replay has ended/.test(document.getElementById('start').textContent),
       null, { timeout: 120000 });
     assert.deepEqual(unexpectedConsole(game.console), []);
   });
 });
+
+// The simulator's bot playing mode 2 on the desktop for this many updates
+// (a quarter of a minute), recorded.
+const DesktopGameUpdates = 900;
+
+test('a game recorded on the desktop and dropped on the page is watched to the score and level it recorded',
+  async () => {
+    const recorded = desktopSim(['play', '--mode', '2', '--updates', String(DesktopGameUpdates), '--record', 'bot.brkr']);
+    const replay = recorded.written['bot.brkr'];
+    const expected = verifyOnDesktop(replay);
+    assert.equal(expected.match, '1', `the desktop's check of its own recording: ${JSON.stringify(expected)}`);
+    assert.ok(Number(expected.score) > 0, 'the recorded game scored nothing: a score proves nothing');
+    await withBrowser(async (browser, context) => {
+      const game = await GamePage.open(context, server.url);
+      await dropReplay(game, replay);
+      // The page gets the focus (a watched run pauses without it, as on the desktop).
+      await game.page.mouse.click(10, 10);
+      await game.waitView('the watched game', playScreen);
+      await game.page.waitForFunction(() => Module.brakkelEnded !== undefined, null, { timeout: 120000 });
+      assert.deepEqual(await game.page.evaluate(() => Module.brakkelEnded),
+        { score: Number(expected.score), level: Number(expected.level) });
+      assert.deepEqual(unexpectedConsole(game.console), []);
+    });
+  });
 
 test('losing the focus during play saves and pauses; the focus back shows the pause menu', async () => {
   await withBrowser(async (browser, context) => {

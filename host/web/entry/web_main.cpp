@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/core/globals.h"
+#include "game/core/my_app.h"
 #include "game/frontend/replay_watch.h"
 #include "host/app.h"
 #include "host/command_line.h"
@@ -50,6 +51,13 @@ void WriteBackStore() {
   });
 }
 
+// The page hears that the run is over, with the final score and level of
+// the game played or watched.
+void TellEnd() {
+  const c_MyApp& app = *static_cast<c_MyApp*>(vt_app__app);
+  EM_ASM({ if (Module.brakkelQuit) Module.brakkelQuit($0, $1); }, app.score, app.level);
+}
+
 void Frame() {
   for (;;) {
     const VtLoopNext next = game->RunPass();
@@ -57,7 +65,7 @@ void Frame() {
     WriteBackStore();
     if (next.kind == VtLoopNext::Kind::Quit) {
       emscripten_cancel_main_loop();
-      EM_ASM({ if (Module.brakkelQuit) Module.brakkelQuit(); });
+      TellEnd();
     }
     return;
   }

@@ -165,7 +165,9 @@
       if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },
     brakkelUnwatchable(reason) { status.textContent = reason; },
-    brakkelQuit() {
+    // The run is over: the game's final score and level, kept for the tests.
+    brakkelQuit(score, level) {
+      Module.brakkelEnded = { score, level };
       start.hidden = false;
       start.textContent = watching ? 'The replay has ended: click to play' : 'The game has ended: reload the page to play again';
       if (watching) start.addEventListener('click', () => { location.search = ''; });
