@@ -50,3 +50,14 @@ function(brakkel_web_game target)
     configure_file(${web}/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
   endforeach()
 endfunction()
+
+# The play-update timer (bench/play_updates.cpp) built with em++ to run under
+# node, not built by default: tools/web/figures.sh sets its figure beside the
+# desktop's. It reads the real file system, as the desktop one does.
+function(brakkel_web_play_updates target)
+  add_executable(${target} EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench/play_updates.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE brakkel_game)
+  set_target_properties(${target} PROPERTIES SUFFIX .js)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+endfunction()
