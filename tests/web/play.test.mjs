@@ -65,6 +65,7 @@ function verifyOnDesktop(replay) {
 
 // A replay file dropped on the page, which keeps it and reloads to watch it.
 async function dropReplay(game, replay) {
+  await game.stored();
   await game.page.evaluate((bytes) => {
     const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'game.brkr');
     const dropped = new DataTransfer();
@@ -178,6 +179,28 @@ test('a game recorded on the desktop and dropped on the page is watched to the s
       await game.page.waitForFunction(() => Module.brakkelEnded !== undefined, null, { timeout: 120000 });
       assert.deepEqual(await game.page.evaluate(() => Module.brakkelEnded),
         { score: Number(expected.score), level: Number(expected.level) });
+      assert.deepEqual(unexpectedConsole(game.console), []);
+    });
+  });
+
+test('a game played before the browser is closed is in the saved state and the last replay when it starts again',
+  async () => {
+    await withBrowser(async (browser, context) => {
+      let game = await GamePage.open(context, server.url);
+      await startToMenu(game);
+      await startAndSteer(game);
+      await quitFromPauseMenu(game);
+      await game.stored();
+      const saved = await game.file(StateFile);
+      const replay = await game.page.evaluate(() => Array.from(Module.brakkelLastReplay()?.bytes ?? []));
+      assert.ok(saved && replay.length > 0, 'the game left no saved state or no replay');
+
+      await browser.close();
+      game = await GamePage.open(await browser.open(), server.url);
+      assert.deepEqual(await game.file(StateFile), saved, 'the saved state did not survive the browser\'s restart');
+      assert.deepEqual(await game.page.evaluate(() => Array.from(Module.brakkelLastReplay()?.bytes ?? [])), replay,
+        'the last replay did not survive the browser\'s restart');
+      await startToMenu(game);
       assert.deepEqual(unexpectedConsole(game.console), []);
     });
   });

@@ -139,7 +139,14 @@
     const file = event.dataTransfer.files[0];
     if (!file || typeof FS === 'undefined') return;
     FS.writeFile(WatchedFile, new Uint8Array(await file.arrayBuffer()));
-    Module.brakkelStored = () => { location.search = '?watch'; };
+    // Once stored, by this write or by one of the game's saves under way, the
+    // page reloads to watch it; only once, or the first reload is cut short.
+    let reloading = false;
+    Module.brakkelStored = () => {
+      if (reloading) return;
+      reloading = true;
+      location.search = '?watch';
+    };
     FS.syncfs(false, () => Module.brakkelStored());
   });
 
