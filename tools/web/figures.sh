@@ -4,7 +4,8 @@
 #     (index.html, page.css, page.js), the script, the program and the data;
 #   - start-up in headless Chromium, from the start of the page's navigation
 #     to the first frame and to the menu (median of 5 loads, each with a new
-#     profile), beside the desktop program's own start-up probe (median of 5
+#     profile; the page is clicked at its first frame, as the game waits for
+#     the player's first click), beside the desktop program's own start-up probe (median of 5
 #     starts, bench/startup_bench.cpp) in the same run;
 #   - one play update (the bot steering, no drawing) in WebAssembly under
 #     node beside native, and their ratio; both must end on the same score.
@@ -58,14 +59,14 @@ size data brakkel.data
 
 # The desktop's start-up probe: its medians, as Google Benchmark reports them.
 desktop_json="$scratch/startup.json"
-run_on_screen "$desktop/bench/startup_bench" --benchmark_filter='^BM_StartUp$' --benchmark_format=json \
+run_on_screen "$desktop/bench/startup_bench" --benchmark_filter='^BM_StartUp/' --benchmark_format=json \
   >"$desktop_json" 2>/dev/null
 counter() { python3 -c 'import json,sys; print("%.0f" % json.load(open(sys.argv[1]))["benchmarks"][0][sys.argv[2]])' \
   "$desktop_json" "$1"; }
 browser="$(node "$root/tools/web/startup_figures.mjs" 5)"
 field() { sed -n "s/.*\b$1=\([0-9.]*\).*/\1/p" <<<"$browser"; }
 echo "startup_first_frame_ms: web $(field first_frame_ms), desktop $(counter startup_first_frame_ms) (median of 5)"
-echo "startup_menu_ms: web $(field menu_ms), desktop $(counter startup_menu_ms) (median of 5)"
+echo "startup_menu_ms: web $(field menu_ms) (the page clicked at its first frame; the menu $(field menu_after_click_ms) after the click), desktop $(counter startup_menu_ms) (median of 5)"
 
 # One play update: the same game, the same number of updates, both builds.
 native="$(cd "$scratch" && ALSOFT_DRIVERS=null "$desktop/bench/play_updates" "$updates")"

@@ -1,8 +1,9 @@
 // The web build's start-up in headless Chromium, measured in the page's own
 // clock from the start of its navigation: to the first frame the game draws
-// and to the first frame of the main menu. Each load is a fresh browser
+// and to the first frame of the main menu, the page clicked at its first
+// frame as a player starts it. Each load is a fresh browser
 // with a new profile (nothing cached, no saved state), served on 127.0.0.1.
-// Prints "first_frame_ms=<median> menu_ms=<median> loads=<n>".
+// Prints "first_frame_ms=<median> menu_ms=<median> menu_after_click_ms=<median> loads=<n>".
 //
 //   node tools/web/startup_figures.mjs [loads]
 import { Browser, GamePage, View, serve } from '../../tests/web/harness.mjs';
@@ -64,14 +65,20 @@ async function oneLoad(url) {
     const game = await GamePage.open(context, url);
     await game.page.waitForFunction(() => window.brakkelFrames.length > 0, null, { timeout: MenuWait });
     const first = await game.page.evaluate(() => window.brakkelFrames[0].at);
+    // The game waits for the player's first click before it goes on (it has
+    // no focus until then): the click comes as soon as the first frame is drawn.
+    await game.start();
+    const clicked = await game.page.evaluate(() => performance.now());
     const end = Date.now() + MenuWait;
-    for (let seen = 0; Date.now() < end;) {
-      const frames = await game.page.evaluate((from) => window.brakkelFrames.slice(from)
-        .map(({ at, pixels }) => ({ at, pixels: Array.from(pixels) })), seen);
+    while (Date.now() < end) {
+      const frames = await game.page.evaluate(() => window.brakkelFrames.splice(0).map(({ at, pixels }) => {
+        let text = '';
+        for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+        return { at, pixels: btoa(text) };
+      }));
       for (const frame of frames) {
-        if (menuScreen(viewOf(Uint8Array.from(frame.pixels)))) return { first, menu: frame.at };
+        if (menuScreen(viewOf(Buffer.from(frame.pixels, 'base64')))) return { first, clicked, menu: frame.at };
       }
-      seen += frames.length;
       await game.page.waitForTimeout(100);
     }
     throw new Error(`the menu was not drawn within ${MenuWait} ms`);
@@ -88,7 +95,9 @@ try {
   for (let i = 0; i < Loads; ++i) runs.push(await oneLoad(server.url));
   const firstFrame = median(runs.map((run) => run.first));
   const menu = median(runs.map((run) => run.menu));
-  console.log(`first_frame_ms=${firstFrame.toFixed(0)} menu_ms=${menu.toFixed(0)} loads=${Loads}`);
+  const afterClick = median(runs.map((run) => run.menu - run.clicked));
+  console.log(`first_frame_ms=${firstFrame.toFixed(0)} menu_ms=${menu.toFixed(0)} ` +
+    `menu_after_click_ms=${afterClick.toFixed(0)} loads=${Loads}`);
 } finally {
   await server.close();
 }
