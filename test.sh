@@ -8,6 +8,10 @@ brakkel_install_packages "${BRAKKEL_PACKAGES[@]}"
 # A build folder run.sh made before the test packages were here has no tests.
 [ -f "$root/build/tests/CTestTestfile.cmake" ] || brakkel_configure "$root"
 brakkel_build "$root"
+# The browser build, and the driver of Chromium its tests use (tests/web).
+"$root/tools/web/build.sh"
+brakkel_install_npm
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
 cd "$root"
 # -noreset: a server that resets when its last client leaves refuses every
 # connection meanwhile, so a test starting at that moment could not open its window.

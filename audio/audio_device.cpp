@@ -1,12 +1,11 @@
 #include "audio/audio_device.h"
 
-#define AL_ALEXT_PROTOTYPES  // alBufferSubDataSOFT, which OpenAL Soft exports
-#include <AL/alext.h>
 #include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "audio/device_opening.h"
 #include "audio/sample_readers.h"
@@ -39,35 +38,60 @@ ALenum BufferFormat(int channels, int format) {
   return 0;  // refused by OpenAL: the sample plays nothing
 }
 
+// OpenAL Soft's alBufferSubDataSOFT fills a buffer a piece at a time. Its
+// library exports it without naming it among its extensions; declared weak,
+// it is null where the OpenAL in use has no such function (the browser's).
+extern "C" void alBufferSubDataSOFT(ALuint buffer, ALenum format, const ALvoid* data, ALsizei offset,
+                                    ALsizei length) __attribute__((weak));
+using BufferSubData = void (*)(ALuint buffer, ALenum format, const ALvoid* data, ALsizei offset, ALsizei length);
+BufferSubData FindBufferSubData() { return alBufferSubDataSOFT; }
+
 // Ogg Vorbis samples decoded straight into an OpenAL buffer: its storage is
 // made at the length the stream claims and filled a piece at a time, so the
-// whole sound is never held twice. Refuses a stream that claims no length
-// or a format OpenAL has no name for.
+// whole sound is never held twice. Without the piecewise fill the pieces are
+// gathered and given to the buffer at the end. Refuses a stream that claims
+// no length or a format OpenAL has no name for.
 class BufferSink : public OggSink {
  public:
-  explicit BufferSink(ALuint buffer) : buffer(buffer) {}
+  explicit BufferSink(ALuint buffer) : buffer(buffer), subData(FindBufferSubData()) {}
   bool Begin(int channels, int hertz, size_t claimedBytes) override {
     format = BufferFormat(channels, 2);
     claimed = claimedBytes;
+    rate = hertz;
     if (!format || claimed == 0 || claimed > static_cast<size_t>(INT32_MAX)) return false;
+    if (!subData) return true;
     alGetError();
     alBufferData(buffer, format, nullptr, static_cast<ALsizei>(claimed), hertz);
     return alGetError() == AL_NO_ERROR;
   }
   bool Put(const unsigned char* bytes, size_t count) override {
     if (count > claimed - written) return false;
-    alBufferSubDataSOFT(buffer, format, bytes, static_cast<ALsizei>(written), static_cast<ALsizei>(count));
+    if (subData) {
+      subData(buffer, format, bytes, static_cast<ALsizei>(written), static_cast<ALsizei>(count));
+    } else {
+      gathered.insert(gathered.end(), bytes, bytes + count);
+    }
     written += count;
     return true;
   }
   // Whether the buffer holds exactly the stream, as the claim promised.
-  bool Filled() const { return written == claimed && alGetError() == AL_NO_ERROR; }
+  bool Filled() {
+    if (written != claimed) return false;
+    if (!subData) {
+      alGetError();
+      alBufferData(buffer, format, gathered.data(), static_cast<ALsizei>(gathered.size()), rate);
+    }
+    return alGetError() == AL_NO_ERROR;
+  }
 
  private:
   ALuint buffer;
+  BufferSubData subData;
   ALenum format = 0;
+  int rate = 0;
   size_t claimed = 0;
   size_t written = 0;
+  std::vector<unsigned char> gathered;
 };
 
 // Decodes an Ogg Vorbis file into the buffer through BufferSink; false when

@@ -314,17 +314,28 @@ int gxtkGraphics::DrawSurface2(gxtkSurface* surface, float x, float y, int sx, i
   return 0;
 }
 
+namespace {
+
+// Four bytes R, G, B, A as read on a little-endian machine, as the ARGB
+// integer the game's pixel arrays hold.
+int ArgbOfRgbaBytes(uint32_t rgba) {
+  return static_cast<int>((rgba & 0xFF00FF00u) | ((rgba & 0xFFu) << 16) | ((rgba >> 16) & 0xFFu));
+}
+
+}  // namespace
+
 int gxtkGraphics::ReadPixels(Array<int>& pixels, int x, int y, int w, int h, int offset, int pitch) {
   Flush();
   if (!RectangleFitsArray(pixels.Length(), w, h, offset, pitch)) vtError("Array index out of range");
   if (w <= 0 || h <= 0) return 0;
   std::vector<uint32_t> buffer(static_cast<size_t>(w) * h);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(viewX + x, viewY + height - y - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, buffer.data());
+  // RGBA, the order every OpenGL reads (WebGL refuses BGRA), made ARGB below.
+  glReadPixels(viewX + x, viewY + height - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
   // OpenGL delivers the bottom row first; the caller gets the top row first.
   for (int row = 0; row < h; ++row) {
     const uint32_t* from = buffer.data() + static_cast<size_t>(h - 1 - row) * w;
-    std::memcpy(&pixels[offset + row * pitch], from, static_cast<size_t>(w) * sizeof(uint32_t));
+    for (int column = 0; column < w; ++column) pixels[offset + row * pitch + column] = ArgbOfRgbaBytes(from[column]);
   }
   return 0;
 }

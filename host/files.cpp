@@ -1,10 +1,7 @@
 // The host's file services: opening files by data path, whole-file reads,
-// decoded images and sounds, text files, the saved-state file, the date, and
-// opening a web address.
+// decoded images and sounds, text files, the saved-state file and the date.
 #include <signal.h>
 #include <sys/stat.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,8 +18,6 @@
 #include "host/base/game_folders.h"
 #include "host/base/state_file.h"
 #include "host/vt_game.h"
-
-extern char** environ;
 
 namespace {
 
@@ -143,21 +138,3 @@ String VtGlfwGame::PathToFilePath(const String& path) {
   return String();
 }
 
-// Starts "xdg-open" with the address as its only argument, never through a
-// shell. A short-lived middle process starts it and exits at once, so the
-// opener belongs to init, which reaps it: no zombie is left and the game
-// never waits for the browser.
-void VtGlfwGame::OpenUrl(const String& address) {
-  const std::string url = address.ToLatin1();
-  const pid_t middle = ::fork();
-  if (middle < 0) return;
-  if (middle == 0) {
-    char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(url.c_str()), nullptr};
-    pid_t opener;
-    const int failed = ::posix_spawnp(&opener, program, nullptr, nullptr, argv, environ);
-    ::_exit(failed ? 1 : 0);
-  }
-  while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
-  }
-}

@@ -40,13 +40,18 @@ VtDisplayMode ToDisplayMode(const GLFWvidmode& mode) {
   return VtDisplayMode{mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits};
 }
 
+// GLFW's description of its latest error, kept by its error callback (the
+// way every GLFW 3 reports errors, the browser's included).
+std::string latestError;
+void KeepError(int code, const char* description) { latestError = description ? description : ""; }
+
 }  // namespace
 
 bool VtGlfwWindowSystem::Init() {
+  latestError.clear();
+  glfwSetErrorCallback(KeepError);
   if (glfwInit() == GLFW_TRUE) return true;
-  const char* description = nullptr;
-  glfwGetError(&description);
-  initError = description && description[0] ? description : "no reason given";
+  initError = latestError.empty() ? "no reason given" : latestError;
   return false;
 }
 

@@ -17,7 +17,14 @@ BRAKKEL_TEST_PACKAGES=(
   desktop-file-utils appstream
   dpkg-dev debhelper fakeroot lintian
 )
-BRAKKEL_PACKAGES=("${BRAKKEL_GAME_PACKAGES[@]}" "${BRAKKEL_TEST_PACKAGES[@]}")
+# What the web build (tools/web/build.sh) needs: the compiler, and the tools
+# that fetch and build Debian's source packages of the libraries.
+BRAKKEL_WEB_BUILD_PACKAGES=(emscripten nodejs dpkg-dev autoconf automake libtool make pkg-config cmake ninja-build)
+# What the browser tests need besides: Chromium (their driver comes from npm,
+# which Node's own packages may already hold: brakkel_install_npm).
+BRAKKEL_WEB_TEST_PACKAGES=(chromium)
+BRAKKEL_PACKAGES=("${BRAKKEL_GAME_PACKAGES[@]}" "${BRAKKEL_TEST_PACKAGES[@]}"
+  "${BRAKKEL_WEB_BUILD_PACKAGES[@]}" "${BRAKKEL_WEB_TEST_PACKAGES[@]}")
 
 brakkel_missing_packages() {
   local missing=() pkg
@@ -58,4 +65,9 @@ brakkel_build() {
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$root/$dir" -j "$(nproc)" "${targets[@]}"
+}
+
+# npm, from Debian's package unless the installed Node carries its own.
+brakkel_install_npm() {
+  command -v npm >/dev/null 2>&1 || brakkel_install_packages npm
 }

@@ -33,6 +33,19 @@ constexpr size_t SmallestFile = sizeof(Magic) + 2 + 1 + 1 + 6 * 4 + 1 + vt_repla
                                 vt_replay::StartFloatCount * 4 + 4 * 4 + ChecksumBytes;
 static_assert(SmallestFile == 422);
 
+// A float's bits and back, as the file stores them.
+uint32_t FloatBits(float value) {
+  static_assert(sizeof(float) == sizeof(uint32_t));
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+float BitsFloat(uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 // ---- Writing ----
 
 class Writer {
@@ -47,7 +60,7 @@ class Writer {
     for (int shift = 0; shift < 32; shift += 8) Byte(static_cast<uint8_t>(value >> shift));
   }
   void I32(int32_t value) { U32(static_cast<uint32_t>(value)); }
-  void F32(float value) { U32(std::bit_cast<uint32_t>(value)); }
+  void F32(float value) { U32(FloatBits(value)); }
   // Seven bits a byte, low first; the top bit says another byte follows.
   void Var(uint32_t value) {
     while (value >= 0x80) {
@@ -83,7 +96,7 @@ class Reader {
     return value;
   }
   int32_t I32() { return static_cast<int32_t>(U32()); }
-  float F32() { return std::bit_cast<float>(U32()); }
+  float F32() { return BitsFloat(U32()); }
   // At most five bytes; a value above 32 bits fails.
   uint32_t Var() {
     uint32_t value = 0;
@@ -137,7 +150,7 @@ uint8_t ChangesFrom(const VtReplayInput& previous, const VtReplayInput& now) {
 
 // Floats compare by their bits, so that a NaN the device holds is a change
 // once and the same NaN again is none.
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(float a, float b) { return FloatBits(a) == FloatBits(b); }
 
 // ---- An entry's parts, in the order they are stored: each writer beside its
 // reader. Readers that can meet a value no writer makes return false. ----
@@ -704,7 +717,7 @@ std::span<const VtReplayEvent> c_ReplayPlayer::EventsBefore(uint32_t update) con
                                 [](const VtReplayEvent& e, uint32_t u) { return e.update < u; });
   auto last = std::upper_bound(first, events.end(), update,
                                [](uint32_t u, const VtReplayEvent& e) { return u < e.update; });
-  return std::span<const VtReplayEvent>(first, last);
+  return std::span<const VtReplayEvent>(events.data() + (first - events.begin()), static_cast<size_t>(last - first));
 }
 
 void c_ReplayPlayer::Apply(c_InputDevice& device) {

@@ -136,6 +136,8 @@ VtSavedState ParseState(const String& text) {
 
 using ScoreList = std::span<int, ScoresPerList>;
 
+void CopyList(ScoreList from, ScoreList to) { std::copy(from.begin(), from.end(), to.begin()); }
+
 // The best ten of a mode, or its last ten, within an array laid out as
 // c_MyApp::scores.
 template <class Scores>
@@ -244,15 +246,15 @@ void c_MyApp::p_MergeSaved(const String& onDisk) {
   }
   for (int mode = 0; mode < ScoreModes; ++mode) {
     if (disk.scoreBlocks[mode] != BlockRead::Valid) {
-      std::ranges::copy(BestTen(scores, mode), BestTen(savedScores, mode).begin());
-      std::ranges::copy(LastTen(scores, mode), LastTen(savedScores, mode).begin());
+      CopyList(BestTen(scores, mode), BestTen(savedScores, mode));
+      CopyList(LastTen(scores, mode), LastTen(savedScores, mode));
       unsavedGames[mode] = 0;
       continue;
     }
     MergeScores(BestTen(scores, mode), LastTen(scores, mode), BestTen(savedScores, mode), unsavedGames[mode],
                 BestTen(disk.scores, mode), LastTen(disk.scores, mode));
-    std::ranges::copy(BestTen(disk.scores, mode), BestTen(savedScores, mode).begin());
-    std::ranges::copy(LastTen(disk.scores, mode), LastTen(savedScores, mode).begin());
+    CopyList(BestTen(disk.scores, mode), BestTen(savedScores, mode));
+    CopyList(LastTen(disk.scores, mode), LastTen(savedScores, mode));
   }
   savedState = onDisk;
 }

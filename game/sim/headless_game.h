@@ -80,6 +80,7 @@ class c_HeadlessGraphics : public gxtkGraphics {
   int SetAlpha(float alpha) override;
   int SetColor(float r, float g, float b) override;
   int SetBlend(int blend) override;
+  int SetScissor(int x, int y, int width, int height) override { return 0; }  // nothing is drawn to cut
   int SetMatrix(float xAxisX, float xAxisY, float yAxisX, float yAxisY, float originX, float originY) override;
   int DrawRect(float x, float y, float width, float height) override;
   int DrawOval(float x, float y, float width, float height) override;

@@ -208,6 +208,12 @@ void FlushFolder(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+void (*replacedHook)() = nullptr;
+}  // namespace
+
+void vt_files_SetReplacedHook(void (*hook)()) { replacedHook = hook; }
+
 int vt_files_ReplaceFile(const std::string& path, const std::string& bytes, std::string* why) {
   const std::string target = FollowLinks(path);
   if (target.empty()) return Failed(-1, why, std::strerror(ELOOP));
@@ -236,6 +242,7 @@ int vt_files_ReplaceFile(const std::string& path, const std::string& bytes, std:
     return Failed(-1, why, std::strerror(renameError));
   }
   FlushFolder(vt_files_FolderOf(target));
+  if (replacedHook) replacedHook();
   return 0;
 }
 

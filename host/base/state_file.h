@@ -54,6 +54,11 @@ std::string vt_files_FolderOf(const std::string& path);
 // asked) says what failed in a few words.
 int vt_files_ReplaceFile(const std::string& path, const std::string& bytes, std::string* why = nullptr);
 
+// Called after vt_files_ReplaceFile has put a file in place: a platform
+// whose files live in a cache of another store (the browser's) writes them
+// through from there. None by default.
+void vt_files_SetReplacedHook(void (*hook)());
+
 // Removes the temporary files vt_files_ReplaceFile names for each of these
 // files (the name, a dot and six letters or digits, a regular file) that a
 // save killed before its rename left behind. Only a save that holds the

@@ -21,7 +21,7 @@ LAYERS = [
     ["game/core"],
     ["game/frontend"],
     ["game/sim"],
-    ["host/entry", "game/entry"],
+    ["host/entry", "host/web/entry", "game/entry"],
 ]
 OUTSIDE = ["tools", "tests", "bench"]
 SOURCE_SUFFIXES = (".h", ".cpp")

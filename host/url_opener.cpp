@@ -1,0 +1,30 @@
+// Opening a web address on the desktop: the user's browser through xdg-open.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "host/vt_game.h"
+
+extern char** environ;
+
+// Starts "xdg-open" with the address as its only argument, never through a
+// shell. A short-lived middle process starts it and exits at once, so the
+// opener belongs to init, which reaps it: no zombie is left and the game
+// never waits for the browser.
+void VtGlfwGame::OpenUrl(const String& address) {
+  const std::string url = address.ToLatin1();
+  const pid_t middle = ::fork();
+  if (middle < 0) return;
+  if (middle == 0) {
+    char program[] = "xdg-open";
+    char* argv[] = {program, const_cast<char*>(url.c_str()), nullptr};
+    pid_t opener;
+    const int failed = ::posix_spawnp(&opener, program, nullptr, nullptr, argv, environ);
+    ::_exit(failed ? 1 : 0);
+  }
+  while (::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}

@@ -1,0 +1,146 @@
+// The game in a browser page. The page's files: the game's data/ preloaded
+// at /data, the saved state and the replays in the browser's own storage
+// (IDBFS) mounted at /brakkel, read in before the game starts and written
+// back after every save. The main loop runs one pass per browser frame.
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "game/core/globals.h"
+#include "game/core/my_app.h"
+#include "game/frontend/replay_watch.h"
+#include "host/app.h"
+#include "host/command_line.h"
+#include "host/base/errors.h"
+#include "host/base/game_folders.h"
+#include "host/base/state_file.h"
+#include "host/vt_game.h"
+#include "host/web/web_joystick_source.h"
+#include "host/web/web_window_system.h"
+
+namespace {
+
+// Where the page keeps the game's files.
+constexpr const char* DataFolder = "/data/";
+constexpr const char* StoreFolder = "/brakkel";
+constexpr const char* StateFile = "/brakkel/.vantelstate";
+// Emscripten starts with umask 0777, which would give every saved file mode 0.
+constexpr mode_t FileCreationMask = 022;
+
+VtVantelGame* game = nullptr;
+VtCommandLine options;
+
+// A save marks the browser's storage out of date; each frame writes it back
+// from the files, one write at a time: a save during a write is written by a
+// later one. Module.brakkelStoreDirty and brakkelSyncing tell the page (and
+// the tests) whether everything saved is stored.
+void MarkStoreDirty() { EM_ASM({ Module.brakkelStoreDirty = true; }); }
+
+void WriteBackStore() {
+  EM_ASM({
+    if (!Module.brakkelStoreDirty || Module.brakkelSyncing) return;
+    Module.brakkelStoreDirty = false;
+    Module.brakkelSyncing = true;
+    FS.syncfs(false, function(error) {
+      Module.brakkelSyncing = false;
+      if (error) console.warn('brakkel: the saved files could not be stored: ' + error);
+      if (Module.brakkelStored) Module.brakkelStored();
+    });
+  });
+}
+
+// The page hears that the run is over, with the final score and level of
+// the game played or watched.
+void TellEnd() {
+  const c_MyApp& app = *static_cast<c_MyApp*>(vt_app__app);
+  EM_ASM({ if (Module.brakkelQuit) Module.brakkelQuit($0, $1); }, app.score, app.level);
+}
+
+void Frame() {
+  for (;;) {
+    const VtLoopNext next = game->RunPass();
+    if (next.kind == VtLoopNext::Kind::Pass) continue;
+    WriteBackStore();
+    if (next.kind == VtLoopNext::Kind::Quit) {
+      emscripten_cancel_main_loop();
+      TellEnd();
+    }
+    return;
+  }
+}
+
+// A replay named by the page (a file dropped on it) is watched instead of
+// playing; one that cannot be watched is told to the page, which plays.
+void OpenReplay() {
+  if (options.replayFile.empty()) return;
+  static c_ReplayWatch replay;
+  const std::string reason = replay.Open(options.replayFile);
+  if (reason.empty()) {
+    game->Watch(&replay);
+    return;
+  }
+  std::fprintf(stderr, "brakkel: %s\n", reason.c_str());
+  EM_ASM({ if (Module.brakkelUnwatchable) Module.brakkelUnwatchable(UTF8ToString($0)); }, reason.c_str());
+}
+
+// A page on a touch screen shows the game's on-screen controls.
+void UseTouchScreen() {
+  if (EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0) vt_Brakkel_OnScreenControls = 1;
+}
+
+}  // namespace
+
+// A touch on the canvas (page.js): kind 0 down, 1 moved, 2 up; the finger's
+// number; the place in canvas pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Touch(int kind, int finger, float x, float y) {
+  static constexpr int Events[] = {c_VtGameEvent::TouchDown, c_VtGameEvent::TouchMove, c_VtGameEvent::TouchUp};
+  if (!game || kind < 0 || kind > 2) return;
+  game->TouchEvent(Events[kind], finger, x, y);
+}
+
+// Called by the page's storage once the saved files are read in.
+extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Start() {
+  static VtWebWindowSystem windows;
+  if (!windows.Init()) {
+    std::fprintf(stderr, "brakkel: cannot start the window system: %s\n", windows.InitError().c_str());
+    return;
+  }
+  game = new VtVantelGame(&windows);
+  static VtWebJoystickSource joysticks;
+  game->SetJoystickSource(&joysticks);
+  VtGame::_game = game;
+  VtGlfwGame::_glfwGame = game;
+  OpenReplay();
+  static char program[] = "brakkel";
+  static char* arguments[] = {program, nullptr};
+  try {
+    vt_std_main(1, arguments);
+  } catch (ThrowableObject* error) {
+    game->Die(error);
+  }
+  if (!game->Delegate()) return;
+  UseTouchScreen();
+  game->StartRun();
+  emscripten_set_main_loop(Frame, 0, 0);
+}
+
+int main(int argc, char** argv) {
+  options = vt_cli_Parse(argc, argv);
+  ::umask(FileCreationMask);
+  vt_folders_Use(VtGameFolders{.data = DataFolder, .stateFile = StateFile});
+  vt_files_SetReplacedHook(MarkStoreDirty);
+  EM_ASM(
+      {
+        var folder = UTF8ToString($0);
+        FS.mkdir(folder);
+        FS.mount(IDBFS, {}, folder);
+        FS.syncfs(true, function(error) {
+          if (error) console.warn('brakkel: no saved files could be read: ' + error);
+          Module.ccall('brakkel_web_Start', null, [], []);
+        });
+      },
+      StoreFolder);
+  return 0;
+}

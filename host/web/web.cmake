@@ -1,0 +1,63 @@
+# The libraries of the web build, as the same target names the desktop build
+# gets from pkg-config: GLFW, OpenGL and OpenAL are Emscripten's own, linked
+# by flags; zlib, libpng, libogg and libvorbis were built with emcc into
+# BRAKKEL_WEB_DEPS by tools/web/build.sh; stb is headers only, Debian's.
+set(BRAKKEL_WEB_DEPS "${CMAKE_BINARY_DIR}/deps/prefix" CACHE PATH
+  "Install prefix of the libraries built with emcc (tools/web/build.sh)")
+
+function(brakkel_web_library name)
+  cmake_parse_arguments(arg "" "" "LIBS;OPTIONS;INCLUDES" ${ARGN})
+  add_library(${name} INTERFACE IMPORTED)
+  set(files)
+  foreach(lib IN LISTS arg_LIBS)
+    list(APPEND files ${BRAKKEL_WEB_DEPS}/lib/lib${lib}.a)
+  endforeach()
+  set_target_properties(${name} PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${arg_INCLUDES}"
+    INTERFACE_LINK_LIBRARIES "${files}"
+    INTERFACE_LINK_OPTIONS "${arg_OPTIONS}")
+endfunction()
+
+brakkel_web_library(PkgConfig::GLFW OPTIONS "-sUSE_GLFW=3")
+brakkel_web_library(PkgConfig::OPENAL OPTIONS "-lopenal")
+brakkel_web_library(PkgConfig::STB INCLUDES /usr/include/stb)
+brakkel_web_library(PkgConfig::ZLIB LIBS z INCLUDES ${BRAKKEL_WEB_DEPS}/include)
+brakkel_web_library(PkgConfig::PNG LIBS png16 z INCLUDES ${BRAKKEL_WEB_DEPS}/include)
+brakkel_web_library(PkgConfig::OGG LIBS ogg INCLUDES ${BRAKKEL_WEB_DEPS}/include)
+brakkel_web_library(PkgConfig::VORBISFILE LIBS vorbisfile vorbis ogg INCLUDES ${BRAKKEL_WEB_DEPS}/include)
+# OpenGL 1.x's fixed functions are emulated over WebGL.
+brakkel_web_library(OpenGL::GL OPTIONS "-sLEGACY_GL_EMULATION=1")
+# The page has no threads: the audio device opens in place.
+brakkel_web_library(Threads::Threads)
+
+# The page and the game it runs: the browser's joystick source and window
+# system replace the GLFW ones the desktop reads.
+function(brakkel_web_game target)
+  set(web ${CMAKE_CURRENT_SOURCE_DIR}/host/web)
+  file(GLOB entry CONFIGURE_DEPENDS ${web}/entry/*.cpp)
+  add_executable(${target} ${entry})
+  target_link_libraries(${target} PRIVATE vantel_host brakkel_game)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME brakkel SUFFIX .js)
+  target_link_options(${target} PRIVATE
+    -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
+    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@/data")
+  # A changed data file is packaged anew.
+  file(GLOB_RECURSE data CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data})
+  # The page, its style and script beside the program.
+  foreach(file index.html page.css page.js)
+    configure_file(${web}/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+  endforeach()
+endfunction()
+
+# The play-update timer (bench/play_updates.cpp) built with em++ to run under
+# node, not built by default: tools/web/figures.sh sets its figure beside the
+# desktop's. It reads the real file system, as the desktop one does.
+function(brakkel_web_play_updates target)
+  add_executable(${target} EXCLUDE_FROM_ALL ${CMAKE_CURRENT_SOURCE_DIR}/bench/play_updates.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE brakkel_game)
+  set_target_properties(${target} PROPERTIES SUFFIX .js)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+endfunction()

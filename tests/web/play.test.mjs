@@ -1,0 +1,309 @@
+// The game in Debian's Chromium: loaded from the web build served on
+// 127.0.0.1, played with the keyboard, judged by the frames it draws, what
+// it keeps in the browser's storage and what its page's console shows.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { Browser, GamePage, serve, stateScores, stateWithLastTen } from './harness.mjs';
+import { ballX, gameOverPanel, menuScreen, pausePanel, playScreen, readyMessage } from './screens.mjs';
+
+const StateFile = '/brakkel/.vantelstate';
+// Console lines a healthy page may show: Emscripten's notes about the
+// emulated OpenGL and the page's audio before the first key or click.
+const ExpectedConsole = [
+  /WARNING: using emscripten GL emulation/,
+  /AudioContext was not allowed to start/,
+];
+
+let server;
+before(async () => { server = await serve(); });
+after(async () => { await server.close(); });
+
+async function withBrowser(run) {
+  const browser = new Browser();
+  try {
+    await run(browser, await browser.open());
+  } finally {
+    await browser.dispose();
+  }
+}
+
+function unexpectedConsole(messages) {
+  return messages.filter((m) => (m.type === 'error' || m.type === 'pageerror') &&
+    !ExpectedConsole.some((pattern) => pattern.test(m.text)));
+}
+
+// Runs the desktop's brakkel-sim with the arguments in a scratch folder
+// holding the game's data, silent; gives its one line's fields.
+function desktopSim(args, files = {}) {
+  const sim = process.env.BRAKKEL_SIM;
+  assert.ok(sim, 'BRAKKEL_SIM does not name the desktop brakkel-sim');
+  const folder = mkdtempSync(join(tmpdir(), 'brakkel-sim-'));
+  try {
+    symlinkSync(resolve('../../data'), join(folder, 'data'));
+    writeFileSync(join(folder, 'null-audio.conf'), '[general]\ndrivers = null\n');
+    for (const [name, bytes] of Object.entries(files)) writeFileSync(join(folder, name), bytes);
+    const line = execFileSync(sim, args, {
+      cwd: folder, timeout: 120000, encoding: 'utf8', env: { ...process.env, ALSOFT_CONF: join(folder, 'null-audio.conf') },
+    }).trim();
+    const fields = Object.fromEntries(line.split(/\s+/).map((part) => part.split('=')));
+    const written = Object.fromEntries(args.filter((arg) => arg.endsWith('.brkr') && !(arg in files))
+      .map((name) => [name, readFileSync(join(folder, name))]));
+    return { fields, written };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The desktop simulator's check of a replay file: its one line's fields.
+function verifyOnDesktop(replay) {
+  return desktopSim(['verify', 'browser.brkr'], { 'browser.brkr': replay }).fields;
+}
+
+// A replay file dropped on the page, which keeps it and reloads to watch it.
+async function dropReplay(game, replay) {
+  await game.stored();
+  await game.page.evaluate((bytes) => {
+    const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'game.brkr');
+    const dropped = new DataTransfer();
+    dropped.items.add(file);
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+  }, Buffer.from(replay).toString('base64'));
+  await game.page.waitForURL(/\?watch$/);
+  await game.loaded();
+}
+
+async function startToMenu(game) {
+  await game.start();
+  await game.waitView('the menu', menuScreen);
+}
+
+async function ballMoves(game, key, direction) {
+  const before = ballX(await game.view());
+  await game.key(key, 600);
+  const after = ballX(await game.view());
+  assert.ok((after - before) * direction > 40, `holding ${key} moved the ball from x ${before} to ${after}`);
+}
+
+async function startAndSteer(game) {
+  await game.key('Enter');
+  await game.waitView('READY!', readyMessage);
+  await game.waitView('play after READY!', (v) => playScreen(v) && !readyMessage(v));
+  await game.page.waitForTimeout(1000);
+  await ballMoves(game, 'ArrowRight', +1);
+  await ballMoves(game, 'ArrowLeft', -1);
+}
+
+async function quitFromPauseMenu(game) {
+  await game.key('Escape');
+  await game.waitView('the pause menu', pausePanel);
+  await game.page.waitForTimeout(600);  // the panel slides in
+  await game.key('ArrowLeft');
+  await game.key('Enter');
+  await game.waitView('the game-over panel', gameOverPanel);
+  await game.waitView('the menu after the game', menuScreen);
+}
+
+test('the page loads its data with a progress bar, waits for a click and draws the menu', async () => {
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    assert.equal(await game.page.locator('#start').isVisible(), true, 'no "click or press a key to play"');
+    assert.equal(await game.page.locator('#progress').getAttribute('max'), '1');
+    await startToMenu(game);
+    assert.deepEqual(unexpectedConsole(game.console), []);
+  });
+});
+
+test('a keyboard game is started, steered and quit; its score is in the saved state after a reload, ' +
+  'its replay downloaded from the page verifies on the desktop, and dropped on the page it is watched', async () => {
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    // Earlier games, kept by the browser before this visit.
+    const earlier = [9, 8, 7, 6, 5, 4, 3, 2, 1, 1];
+    await game.page.evaluate(([path, text]) => new Promise((done) => {
+      FS.writeFile(path, text);
+      FS.syncfs(false, done);
+    }), [StateFile, stateWithLastTen(earlier)]);
+    await game.page.reload();
+    await game.loaded();
+
+    await startToMenu(game);
+    await startAndSteer(game);
+    await quitFromPauseMenu(game);
+    await game.stored();
+    const saved = (await game.file(StateFile)).toString();
+    const { last } = stateScores(saved, 1);
+    assert.deepEqual(last.slice(1), earlier.slice(0, 9), `the last ten ${last} do not follow the earlier ${earlier}`);
+
+    await game.page.reload();
+    await game.loaded();
+    assert.equal((await game.file(StateFile))?.toString(), saved, 'the saved state did not survive the reload');
+
+    const [download] = await Promise.all([game.page.waitForEvent('download'), game.page.click('#replay')]);
+    assert.match(download.suggestedFilename(), /^brakkel-last-mode1\.brkr$/);
+    const replay = await (await download.createReadStream()).toArray();
+    const check = verifyOnDesktop(Buffer.concat(replay));
+    assert.equal(check.match, '1', `the desktop's check: ${JSON.stringify(check)}`);
+    assert.equal(check.score, String(last[0]), 'the last of the last ten is not the replayed game\'s score');
+    assert.deepEqual(unexpectedConsole(game.console), []);
+
+    // The same file dropped on the page is watched to its end.
+    await dropReplay(game, Buffer.concat(replay));
+    await game.waitView('the watched game', playScreen);
+    await game.page.waitForFunction(() => /The replay has ended/.test(document.getElementById('start').textContent),
+      null, { timeout: 120000 });
+    assert.deepEqual(unexpectedConsole(game.console), []);
+  });
+});
+
+// The simulator's bot playing mode 2 on the desktop for this many updates
+// (a quarter of a minute), recorded.
+const DesktopGameUpdates = 900;
+
+test('a game recorded on the desktop and dropped on the page is watched to the score and level it recorded',
+  async () => {
+    const recorded = desktopSim(['play', '--mode', '2', '--updates', String(DesktopGameUpdates), '--record', 'bot.brkr']);
+    const replay = recorded.written['bot.brkr'];
+    const expected = verifyOnDesktop(replay);
+    assert.equal(expected.match, '1', `the desktop's check of its own recording: ${JSON.stringify(expected)}`);
+    assert.ok(Number(expected.score) > 0, 'the recorded game scored nothing: a score proves nothing');
+    await withBrowser(async (browser, context) => {
+      const game = await GamePage.open(context, server.url);
+      await dropReplay(game, replay);
+      // The page gets the focus (a watched run pauses without it, as on the desktop).
+      await game.page.mouse.click(10, 10);
+      await game.waitView('the watched game', playScreen);
+      await game.page.waitForFunction(() => Module.brakkelEnded !== undefined, null, { timeout: 120000 });
+      assert.deepEqual(await game.page.evaluate(() => Module.brakkelEnded),
+        { score: Number(expected.score), level: Number(expected.level) });
+      assert.deepEqual(unexpectedConsole(game.console), []);
+    });
+  });
+
+test('a game played before the browser is closed is in the saved state and the last replay when it starts again',
+  async () => {
+    await withBrowser(async (browser, context) => {
+      let game = await GamePage.open(context, server.url);
+      await startToMenu(game);
+      await startAndSteer(game);
+      await quitFromPauseMenu(game);
+      await game.stored();
+      const saved = await game.file(StateFile);
+      const replay = await game.page.evaluate(() => Array.from(Module.brakkelLastReplay()?.bytes ?? []));
+      assert.ok(saved && replay.length > 0, 'the game left no saved state or no replay');
+
+      await browser.close();
+      game = await GamePage.open(await browser.open(), server.url);
+      assert.deepEqual(await game.file(StateFile), saved, 'the saved state did not survive the browser\'s restart');
+      assert.deepEqual(await game.page.evaluate(() => Array.from(Module.brakkelLastReplay()?.bytes ?? [])), replay,
+        'the last replay did not survive the browser\'s restart');
+      await startToMenu(game);
+      assert.deepEqual(unexpectedConsole(game.console), []);
+    });
+  });
+
+test('losing the focus during play saves and pauses; the focus back shows the pause menu', async () => {
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    await startToMenu(game);
+    await game.key('Enter');
+    await game.waitView('play', readyMessage);
+    // The game may have saved already while it waited, unfocused, for the first click.
+    const savedAt = (path) => FS.analyzePath(path).object?.timestamp ?? 0;
+    const before = await game.page.evaluate(savedAt, StateFile);
+    await game.page.waitForTimeout(50);
+    await game.page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await game.page.waitForFunction(([path, earlier]) => (FS.analyzePath(path).object?.timestamp ?? 0) > earlier,
+      [StateFile, before]);
+    await game.page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await game.waitView('the pause menu', pausePanel);
+  });
+});
+
+test('the first click starts the sound the browser holds until then', async () => {
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    await game.page.waitForFunction(() => Module.brakkelAudioStates().length > 0);
+    // Headless Chromium lets any page play; a browser with a screen holds the
+    // page's audio until the player acts, as this does.
+    await game.page.evaluate(() => Promise.all(Module.brakkelAudioContexts().map((audio) => audio.suspend())));
+    assert.deepEqual(await game.page.evaluate(() => Module.brakkelAudioStates()), ['suspended']);
+    await game.start();
+    await game.page.waitForFunction(() => Module.brakkelAudioStates().every((state) => state === 'running'));
+  });
+});
+
+test('F11 shows the game full screen through the browser, and again in the page', async () => {
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    await startToMenu(game);
+    await game.key('F11');
+    await game.page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+    // The canvas fills the screen's width or height, its aspect kept.
+    const shown = await game.page.evaluate(() => {
+      const box = Module.canvas.getBoundingClientRect();
+      return { width: box.width, height: box.height, screenWidth: screen.width, screenHeight: screen.height };
+    });
+    assert.ok(Math.abs(shown.width / shown.height - 4 / 3) < 0.01, `the canvas shows at ${shown.width} by ${shown.height}`);
+    assert.ok(shown.width === shown.screenWidth || shown.height === shown.screenHeight,
+      `the canvas at ${shown.width} by ${shown.height} does not fill the screen of ${shown.screenWidth} by ${shown.screenHeight}`);
+    await game.waitView('the menu full screen', menuScreen);
+    await game.key('F11');
+    await game.page.waitForFunction(() => document.fullscreenElement === null);
+    await game.waitView('the menu in the page', menuScreen);
+  });
+});
+
+test('a pad the browser maps to its standard layout steers the ball with its stick', async () => {
+  await withBrowser(async (browser, context) => {
+    // One standard pad, as the browser's Gamepad API reports it; the test
+    // moves its left stick.
+    await context.addInitScript(() => {
+      const pad = {
+        id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+        axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
+      };
+      window.brakkelTestPad = pad;
+      navigator.getGamepads = () => [pad, null, null, null];
+    });
+    const game = await GamePage.open(context, server.url);
+    await startToMenu(game);
+    await game.key('Enter');
+    await game.waitView('READY!', readyMessage);
+    await game.waitView('play after READY!', (v) => playScreen(v) && !readyMessage(v));
+    await game.page.waitForTimeout(1000);
+    for (const [push, direction] of [[1, +1], [-1, -1]]) {
+      const before = ballX(await game.view());
+      await game.page.evaluate((x) => { window.brakkelTestPad.axes[0] = x; window.brakkelTestPad.timestamp += 1; }, push);
+      await game.page.waitForTimeout(600);
+      await game.page.evaluate(() => { window.brakkelTestPad.axes[0] = 0; window.brakkelTestPad.timestamp += 1; });
+      const after = ballX(await game.view());
+      assert.ok((after - before) * direction > 40, `the stick at ${push} moved the ball from x ${before} to ${after}`);
+    }
+  });
+});
+
+test('on a touch screen a tap on the menu starts a game', async () => {
+  const browser = new Browser();
+  try {
+    const context = await browser.open({ hasTouch: true });
+    const game = await GamePage.open(context, server.url);
+    await game.page.touchscreen.tap(10, 10);  // the first touch starts, as a click does
+    await game.waitView('the menu', menuScreen);
+    // The first mode's button, at (290, 365) of the 640 by 480 canvas,
+    // touched for a moment as a finger does.
+    const box = await game.page.locator('#canvas').boundingBox();
+    const point = { x: box.x + 290 * box.width / 640, y: box.y + 365 * box.height / 480 };
+    const touches = await context.newCDPSession(game.page);
+    await game.page.waitForTimeout(500);
+    await touches.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await game.page.waitForTimeout(150);
+    await touches.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await game.waitView('READY!', readyMessage);
+  } finally {
+    await browser.dispose();
+  }
+});

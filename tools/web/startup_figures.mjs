@@ -1,0 +1,103 @@
+// The web build's start-up in headless Chromium, measured in the page's own
+// clock from the start of its navigation: to the first frame the game draws
+// and to the first frame of the main menu, the page clicked at its first
+// frame as a player starts it. Each load is a fresh browser
+// with a new profile (nothing cached, no saved state), served on 127.0.0.1.
+// Prints "first_frame_ms=<median> menu_ms=<median> menu_after_click_ms=<median> loads=<n>".
+//
+//   node tools/web/startup_figures.mjs [loads]
+import { Browser, GamePage, View, serve } from '../../tests/web/harness.mjs';
+import { menuScreen } from '../../tests/web/screens.mjs';
+
+const Loads = Number(process.argv[2] || 5);
+const Width = 640, Height = 480;
+// The part of the canvas that proves the menu (its two score lists): read
+// back after every frame the game draws, in WebGL's rows (bottom up).
+const Region = { x: 520, y: 60, width: 110, height: 360 };
+const MenuWait = 30000;
+
+// Runs in the page before its scripts: after every animation frame in which
+// the game cleared the canvas, notes the time and reads the region back in
+// the same task, before the browser shows and clears the frame.
+function recordFrames(region) {
+  const frames = [];
+  window.brakkelFrames = frames;
+  let gl = null;
+  let drew = false;
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    const context = getContext.call(this, kind, ...rest);
+    if (context && !gl && /webgl/.test(kind)) {
+      gl = context;
+      const clear = context.clear;
+      context.clear = function (mask) { drew = true; return clear.call(this, mask); };
+    }
+    return context;
+  };
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((time) => {
+    drew = false;
+    callback(time);
+    if (!drew || !gl) return;
+    const pixels = new Uint8Array(region.width * region.height * 4);
+    const bottom = gl.drawingBufferHeight - region.y - region.height;
+    gl.readPixels(region.x, bottom, region.width, region.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    frames.push({ at: performance.now(), pixels });
+  });
+}
+
+// A whole canvas holding only the region read back, for the screens' tests.
+function viewOf(regionPixels) {
+  const rgba = new Uint8Array(Width * Height * 4);
+  const bottom = Height - Region.y - Region.height;
+  for (let row = 0; row < Region.height; ++row) {
+    const from = row * Region.width * 4;
+    rgba.set(regionPixels.subarray(from, from + Region.width * 4), ((bottom + row) * Width + Region.x) * 4);
+  }
+  return new View(Width, Height, rgba);
+}
+
+async function oneLoad(url) {
+  const browser = new Browser();
+  try {
+    const context = await browser.open();
+    await context.addInitScript(recordFrames, Region);
+    const game = await GamePage.open(context, url);
+    await game.page.waitForFunction(() => window.brakkelFrames.length > 0, null, { timeout: MenuWait });
+    const first = await game.page.evaluate(() => window.brakkelFrames[0].at);
+    // The game waits for the player's first click before it goes on (it has
+    // no focus until then): the click comes as soon as the first frame is drawn.
+    await game.start();
+    const clicked = await game.page.evaluate(() => performance.now());
+    const end = Date.now() + MenuWait;
+    while (Date.now() < end) {
+      const frames = await game.page.evaluate(() => window.brakkelFrames.splice(0).map(({ at, pixels }) => {
+        let text = '';
+        for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+        return { at, pixels: btoa(text) };
+      }));
+      for (const frame of frames) {
+        if (menuScreen(viewOf(Buffer.from(frame.pixels, 'base64')))) return { first, clicked, menu: frame.at };
+      }
+      await game.page.waitForTimeout(100);
+    }
+    throw new Error(`the menu was not drawn within ${MenuWait} ms`);
+  } finally {
+    await browser.dispose();
+  }
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const server = await serve();
+try {
+  const runs = [];
+  for (let i = 0; i < Loads; ++i) runs.push(await oneLoad(server.url));
+  const firstFrame = median(runs.map((run) => run.first));
+  const menu = median(runs.map((run) => run.menu));
+  const afterClick = median(runs.map((run) => run.menu - run.clicked));
+  console.log(`first_frame_ms=${firstFrame.toFixed(0)} menu_ms=${menu.toFixed(0)} ` +
+    `menu_after_click_ms=${afterClick.toFixed(0)} loads=${Loads}`);
+} finally {
+  await server.close();
+}
