@@ -6,7 +6,7 @@ file(GLOB web_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/*.test.mjs
 find_program(NODE node REQUIRED)
 foreach(file ${web_tests})
   get_filename_component(name ${file} NAME_WE)
-  add_test(NAME web_${name} COMMAND ${NODE} --test --test-reporter=spec ${file}
+  add_test(NAME web_${name} COMMAND ${NODE} --test --test-reporter=tap ${file}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/web)
   set_tests_properties(web_${name} PROPERTIES LABELS web RESOURCE_LOCK browser TIMEOUT 600
     ENVIRONMENT "BRAKKEL_WEB_BUILD=${PROJECT_SOURCE_DIR}/build-web;BRAKKEL_SIM=$<TARGET_FILE:brakkel-sim>")
