@@ -53,7 +53,7 @@ class VtGame : public Object, public VtDataFiles, public VtInputHost {
 
   virtual void SetDelegate(VtGameDelegate* delegate) { this->delegate = delegate; }
   virtual VtGameDelegate* Delegate() { return delegate; }
-  virtual void SetKeyboardEnabled(bool enabled) { keyboardEnabled = enabled; }
+  void SetKeyboardEnabled(bool enabled) override { keyboardEnabled = enabled; }
   virtual bool KeyboardEnabled() { return keyboardEnabled; }
   virtual void SetUpdateRate(int rate) { updateRate = rate; }
   virtual int UpdateRate() { return updateRate; }
@@ -64,8 +64,8 @@ class VtGame : public Object, public VtDataFiles, public VtInputHost {
   virtual int SaveState(const String& state);
   virtual String LoadState();
   virtual String LoadString(const String& path);
-  virtual bool PollJoystick(int port, Array<float>& joyX, Array<float>& joyY, Array<float>& joyZ,
-                            Array<bool>& buttons) {
+  bool PollJoystick(int port, Array<float>& joyX, Array<float>& joyY, Array<float>& joyZ,
+                    Array<bool>& buttons) override {
     return false;
   }
   virtual void OpenUrl(const String& address) {}
