@@ -9,7 +9,7 @@
 
 #include "audio/device_opening.h"
 #include "audio/sample_readers.h"
-#include "host/base/errors.h"
+#include "base/errors.h"
 
 gxtkAudio* vt_audio_device = nullptr;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/base/data_files.h"
-#include "host/base/vantel_types.h"
+#include "base/data_files.h"
+#include "base/vantel_types.h"
 
 class gxtkAudio;
 

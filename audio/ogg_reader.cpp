@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "audio/sample_readers.h"
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "audio/sound.h"
 
-#include "host/base/data_path.h"
+#include "base/data_path.h"
 
 c_Sound::~c_Sound() {
   if (sample) sample->Release();

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "audio/audio_device.h"
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 class c_Sound : public Object {
  public:

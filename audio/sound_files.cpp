@@ -1,7 +1,7 @@
 // Sound files read whole: the reader is chosen by the file name's extension,
 // in any letter case.
 #include "audio/sample_readers.h"
-#include "host/base/data_files.h"
+#include "base/data_files.h"
 
 bool vt_audio_IsOggFile(const String& path) { return path.ToLower().EndsWith(".ogg"); }
 

@@ -13,7 +13,7 @@
 
 #include "audio/sound.h"
 #include "bench/bench_support.h"
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 #include "host/vt_game.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/base/errors.h"
+#include "base/errors.h"
 
 gxtkGraphics* vt_graphics_device = nullptr;
 gxtkGraphics* vt_graphics_renderDevice = nullptr;

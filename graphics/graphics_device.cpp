@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "host/base/errors.h"
+#include "base/errors.h"
 
 namespace {
 

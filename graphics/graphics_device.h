@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "graphics/surface.h"
-#include "host/base/data_files.h"
-#include "host/base/vantel_types.h"
+#include "base/data_files.h"
+#include "base/vantel_types.h"
 
 // The window the window's graphics device draws into, as the host that
 // made the device answers for it.

@@ -1,7 +1,7 @@
 #include "graphics/image.h"
 
-#include "host/base/data_path.h"
-#include "host/base/errors.h"
+#include "base/data_path.h"
+#include "base/errors.h"
 
 int c_Image::m_DefaultFlags = 0;
 

@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/base/data_files.h"
-#include "host/base/vantel_types.h"
+#include "base/data_files.h"
+#include "base/vantel_types.h"
 
 class gxtkPngDecoder;
 

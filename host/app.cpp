@@ -3,7 +3,7 @@
 #include "audio/audio_device.h"
 #include "graphics/graphics_context.h"
 #include "graphics/image.h"
-#include "host/base/errors.h"
+#include "base/errors.h"
 #include "input/input_device.h"
 
 c_App* vt_app__app = nullptr;

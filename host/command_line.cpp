@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "audio/sample_readers.h"
 #include "graphics/png_decoder.h"
-#include "host/base/data_path.h"
-#include "host/base/game_folders.h"
-#include "host/base/state_file.h"
+#include "base/data_path.h"
+#include "base/game_folders.h"
+#include "base/state_file.h"
 #include "host/vt_game.h"
 
 namespace {

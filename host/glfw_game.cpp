@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/base/data_path.h"
+#include "base/data_path.h"
 #include "host/glfw_callbacks.h"
 #include "host/vt_game.h"
 #include "host/window_icon.h"

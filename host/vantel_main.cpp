@@ -7,11 +7,11 @@
 #include "audio/device_opening.h"
 #include "host/app.h"
 #include "host/command_line.h"
-#include "host/base/errors.h"
-#include "host/base/game_folders.h"
+#include "base/errors.h"
+#include "base/game_folders.h"
 #include "host/glfw_joystick_source.h"
 #include "host/glfw_window_system.h"
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // guard, changes its flag before calling the delegate (so the delegate already
 // sees the new state), and turns an error object thrown by the game into the
 // program's end.
-#include "host/base/errors.h"
+#include "base/errors.h"
 #include "host/vt_game.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "graphics/graphics_device.h"
-#include "host/base/data_files.h"
-#include "host/base/vantel_types.h"
-#include "host/base/game_events.h"
+#include "base/data_files.h"
+#include "base/vantel_types.h"
+#include "base/game_events.h"
 #include "host/replay_viewer.h"
 #include "host/watched_replay.h"
 #include "host/window_system.h"

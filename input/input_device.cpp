@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "host/base/game_events.h"
+#include "base/game_events.h"
 
 c_InputDevice* vt_input_device = nullptr;
 

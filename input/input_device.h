@@ -8,7 +8,7 @@
 // points (384 is also the left mouse button), 416 back, 432 close.
 #pragma once
 
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 #include "input/key_codes.h"
 
 // What the input device asks of the host that made it.

@@ -3,7 +3,7 @@
 // its joysticks through a source.
 #pragma once
 
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 // A game pad's axes and buttons, as a reading's pad values are ordered (the
 // order of the common game pad mappings, GLFW's among them).

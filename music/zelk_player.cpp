@@ -8,7 +8,7 @@
 #include "graphics/graphics_context.h"
 #include "graphics/image.h"
 #include "host/app.h"
-#include "host/base/random.h"
+#include "base/random.h"
 
 namespace {
 

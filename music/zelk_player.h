@@ -12,7 +12,7 @@
 // the same rows.
 #pragma once
 
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 #include "music/music_files.h"
 
 class c_Image;

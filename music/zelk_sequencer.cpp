@@ -5,7 +5,7 @@
 
 #include "audio/sound.h"
 #include "host/app.h"
-#include "host/base/random.h"
+#include "base/random.h"
 #include "music/zelk_player.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // screen applies them to the ball record; a planner may apply them to copies.
 #pragma once
 
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 namespace vt_ball {
 

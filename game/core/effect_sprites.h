@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "game/core/asset_slots.h"
-#include "host/base/random.h"
-#include "host/base/vantel_types.h"
+#include "base/random.h"
+#include "base/vantel_types.h"
 
 namespace vt_effects {
 // Image slot of the effects sheet ("parts"): 256 small white sprites that the

@@ -18,7 +18,7 @@
 #include "game/core/settings.h"
 #include "graphics/image.h"
 #include "host/app.h"
-#include "host/base/errors.h"
+#include "base/errors.h"
 #include "input/input_device.h"
 #include "input/key_codes.h"
 #include "music/zelk_player.h"

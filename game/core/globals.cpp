@@ -3,7 +3,7 @@
 #include "game/core/globals.h"
 
 #include "game/core/my_app.h"
-#include "host/base/random.h"
+#include "base/random.h"
 #include "host/window_system.h"
 
 float vt_Brakkel_rawscrw = 0;

@@ -2,7 +2,7 @@
 // given by vtInitGame before the application object is created.
 #pragma once
 
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 // Value that marks a missing value: an optional float parameter left out,
 // the coordinates of a touch that is up, the rectangle kind of a draw record.

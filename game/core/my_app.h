@@ -15,7 +15,7 @@
 #include "game/core/start_state.h"
 #include "game/core/text_buffer.h"
 #include "host/app.h"
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 class c_Image;
 class c_Sound;

@@ -7,7 +7,7 @@
 #include "game/core/angles.h"
 #include "game/core/effect_sprites.h"
 #include "game/core/my_app.h"
-#include "host/base/random.h"
+#include "base/random.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "game/core/effect_sprites.h"
 #include "game/core/my_app.h"
-#include "host/base/random.h"
+#include "base/random.h"
 
 namespace {
 

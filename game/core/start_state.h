@@ -16,7 +16,7 @@
 
 #include "game/core/actions.h"
 #include "game/core/settings.h"
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 struct VtStartState {
   // Latches, the pointer and the keys.

@@ -2,7 +2,7 @@
 // score lists) without allocating. Text beyond the capacity is cut off.
 #pragma once
 
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 class c_TextBuffer {
  public:

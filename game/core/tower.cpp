@@ -7,7 +7,7 @@
 #include "game/core/ball.h"
 #include "game/core/my_app.h"
 #include "game/core/tower.h"
-#include "host/base/random.h"
+#include "base/random.h"
 
 namespace {
 

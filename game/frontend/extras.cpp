@@ -3,7 +3,7 @@
 // (nothing opens the badge box or earns a badge).
 
 #include "game/frontend/overlay_parts.h"
-#include "host/base/errors.h"
+#include "base/errors.h"
 
 using namespace overlay;
 

@@ -8,7 +8,7 @@
 
 #include "game/core/image_info.h"
 #include "game/frontend/overlay_parts.h"
-#include "host/base/errors.h"
+#include "base/errors.h"
 
 using namespace overlay;
 

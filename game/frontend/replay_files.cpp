@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/core/my_app.h"
-#include "host/base/game_folders.h"
-#include "host/base/state_file.h"
+#include "base/game_folders.h"
+#include "base/state_file.h"
 
 std::string vt_replay_Folder() {
   const std::string& stateFile = vt_folders_InUse().stateFile;

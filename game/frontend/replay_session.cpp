@@ -13,7 +13,7 @@
 #include "graphics/graphics_context.h"
 #include "host/app.h"
 #include "host/command_line.h"
-#include "host/base/random.h"
+#include "base/random.h"
 #include "host/vt_game.h"
 #include "input/input_device.h"
 

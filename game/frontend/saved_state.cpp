@@ -16,9 +16,9 @@
 #include "game/core/my_app.h"
 #include "game/core/settings.h"
 #include "host/app.h"
-#include "host/base/errors.h"
-#include "host/base/game_folders.h"
-#include "host/base/state_file.h"
+#include "base/errors.h"
+#include "base/game_folders.h"
+#include "base/state_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/core/replay.h"
 #include "game/frontend/replay_files.h"
 #include "game/sim/headless_game.h"
-#include "host/base/game_folders.h"
+#include "base/game_folders.h"
 
 VtVerifyResult vt_sim_Replay(const VtReplay& replay) {
   const VtReplayHeader& header = replay.header;

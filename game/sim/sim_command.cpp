@@ -15,8 +15,8 @@
 #include "game/sim/bot_at_keyboard.h"
 #include "game/frontend/replay_files.h"
 #include "host/app.h"
-#include "host/base/game_folders.h"
-#include "host/base/state_file.h"
+#include "base/game_folders.h"
+#include "base/state_file.h"
 
 namespace {
 

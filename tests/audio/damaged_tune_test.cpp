@@ -14,7 +14,7 @@
 #include "audio/sample_readers.h"
 #include "tests/files/limited_child.h"
 #include "tests/files/temp_folder.h"
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 #include "host/vt_game.h"
 #include "tests/audio/sound_files.h"
 

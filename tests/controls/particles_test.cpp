@@ -4,7 +4,7 @@
 
 #include "game/core/asset_slots.h"
 #include "tests/controls/game_fixture.h"
-#include "host/base/random.h"
+#include "base/random.h"
 
 namespace {
 

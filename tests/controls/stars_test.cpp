@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "tests/controls/game_fixture.h"
-#include "host/base/random.h"
+#include "base/random.h"
 
 namespace {
 

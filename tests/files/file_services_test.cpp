@@ -10,9 +10,9 @@
 
 #include "tests/files/temp_folder.h"
 #include "game/frontend/replay_files.h"
-#include "host/base/data_path.h"
-#include "host/base/game_folders.h"
-#include "host/base/state_file.h"
+#include "base/data_path.h"
+#include "base/game_folders.h"
+#include "base/state_file.h"
 #include "host/vt_game.h"
 
 namespace {

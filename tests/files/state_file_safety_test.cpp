@@ -17,7 +17,7 @@
 #include "tests/files/null_audio.h"
 #include "tests/files/temp_folder.h"
 #include "game/sim/headless_game.h"
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 #include "host/vt_game.h"
 
 namespace {

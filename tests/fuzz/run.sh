@@ -18,7 +18,7 @@ mkdir -p "$build"
 
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I"$root" -I"$here")
 clang++ "${flags[@]}" "$here/wav_fuzz.cpp" "$root/audio/wav_reader.cpp" -o "$build/wav_fuzz"
-clang++ "${flags[@]}" "$here/text_fuzz.cpp" "$root/host/base/state_file.cpp" "$root/host/base/vantel_types.cpp" -o "$build/text_fuzz"
+clang++ "${flags[@]}" "$here/text_fuzz.cpp" "$root/base/state_file.cpp" "$root/base/vantel_types.cpp" -o "$build/text_fuzz"
 # libvorbisfile is the packaged library, itself fuzzed upstream; the target
 # checks what our reader does with whatever it gives back.
 clang++ "${flags[@]}" "$here/ogg_fuzz.cpp" "$root/audio/ogg_reader.cpp" $(pkg-config --libs vorbisfile ogg) \

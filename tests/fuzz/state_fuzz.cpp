@@ -11,7 +11,7 @@
 
 #include "game/core/my_app.h"
 #include "host/app.h"
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 #include "host/vt_game.h"
 
 namespace {

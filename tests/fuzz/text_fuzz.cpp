@@ -2,7 +2,7 @@
 // text written back as UTF-8 decodes to the same characters.
 #include <cstdlib>
 
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const String text = vt_files_DecodeText(data, size);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 TEST(StringText, FloatsUseSeventeenDigitsAndKeepAPoint) {
   EXPECT_EQ(String::FromFloat(2.0f).ToUtf8(), "2.0");

@@ -8,7 +8,7 @@
 
 #include "tests/files/temp_folder.h"
 #include "host/command_line.h"
-#include "host/base/game_folders.h"
+#include "base/game_folders.h"
 #include "host/vt_game.h"
 
 namespace {

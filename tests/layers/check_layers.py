@@ -14,7 +14,7 @@ import sys
 # and those of any lower layer; folders that share a layer may not include
 # each other. tools/, tests/ and bench/ stand outside and are not checked.
 LAYERS = [
-    ["host/base"],
+    ["base"],
     ["input", "graphics", "audio"],
     ["host"],
     ["music"],

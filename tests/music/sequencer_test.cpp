@@ -7,7 +7,7 @@
 #include <set>
 
 #include "tests/music/music_fixture.h"
-#include "host/base/random.h"
+#include "base/random.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/core/my_app.h"
 #include "game/core/tower.h"
 #include "game/sim/sim_command.h"
-#include "host/base/random.h"
+#include "base/random.h"
 
 namespace {
 

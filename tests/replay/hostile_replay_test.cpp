@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "game/core/replay.h"
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 #include "input/input_device.h"
 #include "input/key_codes.h"
 #include "tests/files/limited_child.h"

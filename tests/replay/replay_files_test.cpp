@@ -16,7 +16,7 @@
 #include "game/sim/bot_at_keyboard.h"
 #include "game/sim/headless_game.h"
 #include "game/sim/sim_command.h"
-#include "host/base/game_folders.h"
+#include "base/game_folders.h"
 #include "tests/files/null_audio.h"
 #include "tests/files/temp_folder.h"
 #include "tests/replay/replay_support.h"

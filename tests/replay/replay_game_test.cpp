@@ -16,7 +16,7 @@
 #include "game/sim/headless_game.h"
 #include "game/sim/sim_command.h"
 #include "host/app.h"
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 #include "input/key_codes.h"
 #include "tests/files/limited_child.h"
 #include "tests/files/null_audio.h"

@@ -10,7 +10,7 @@
 #include "game/sim/bot_at_keyboard.h"
 #include "game/sim/sim_command.h"
 #include "game/sim/headless_game.h"
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 #include "tests/files/null_audio.h"
 #include "tests/files/temp_folder.h"
 #include "tests/replay/replay_support.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/app.h"
-#include "host/base/errors.h"
+#include "base/errors.h"
 #include "host/vt_game.h"
 #include "input/key_codes.h"
 #include "tests/host/recording_delegate.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "host/base/errors.h"
+#include "base/errors.h"
 #include "host/glfw_window_system.h"
 #include "host/vt_game.h"
 #include "input/key_codes.h"

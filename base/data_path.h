@@ -1,7 +1,7 @@
 // Game data names and the data folder.
 #pragma once
 
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 // The URL form of names in the data folder.
 inline constexpr char vt_data_Url[] = "vantel://data/";

@@ -1,4 +1,4 @@
-#include "host/base/errors.h"
+#include "base/errors.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "host/base/game_folders.h"
+#include "base/game_folders.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <set>
 
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 
 namespace {
 

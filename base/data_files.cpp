@@ -1,4 +1,4 @@
-#include "host/base/data_files.h"
+#include "base/data_files.h"
 
 FILE* vt_files_OpenForReading(VtDataFiles* files, const String& path) {
   if (files) return files->OpenFile(path, "rb");

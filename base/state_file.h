@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 // The rest of an open stream, read in blocks of 4096 bytes until a block
 // comes back short.

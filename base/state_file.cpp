@@ -1,4 +1,4 @@
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "host/base/data_path.h"
+#include "base/data_path.h"
 
 String vt_data_FixDataPath(const String& path) {
   // A colon-slash whose text before it holds no slash marks a URL scheme or

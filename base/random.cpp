@@ -1,4 +1,4 @@
-#include "host/base/random.h"
+#include "base/random.h"
 
 #include <cstdint>
 

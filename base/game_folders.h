@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/base/state_file.h"
+#include "base/state_file.h"
 
 struct VtGameFolders {
   std::string data = "./data/";  // ends with a slash

@@ -1,7 +1,7 @@
 // Diagnostic printing, runtime errors and the debugger stop protocol.
 #pragma once
 
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 // Writes text as UTF-8 plus a line feed to standard output and flushes.
 int vtPrint(const String& text);

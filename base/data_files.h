@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "host/base/vantel_types.h"
+#include "base/vantel_types.h"
 
 class VtDataFiles {
  public:
