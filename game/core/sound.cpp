@@ -28,7 +28,7 @@ int c_MyApp::p_LoadSFX(int number) {
 int c_MyApp::p_PlaySFX(int slot, float rate, float volume, float pan) {
   if (!vt_settings_EffectsOn(settings[vt_settings::SoundMode])) return 0;
   sfxVoice = (sfxVoice + 1) % SfxVoiceCount;
-  if (sfxVoice < 0 || sfxVoice > 31) sfxVoice = 0;
+  if (sfxVoice < 0 || sfxVoice >= SfxVoiceCount) sfxVoice = 0;
   const int channel = sfxChannels[sfxVoice];
   vt_audio_StopChannel(channel);
   if (slot >= 0 && slot < SoundSlots && sounds[slot]) vt_audio_PlaySound(sounds[slot], channel, 0);
