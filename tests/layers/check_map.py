@@ -45,9 +45,9 @@ def walk_tree(source_dir):
             if name.endswith(CORPUS_SUFFIXES) or name == "CMakeLists.txt":
                 with open(os.path.join(root, name), encoding="utf-8", errors="replace") as text:
                     words.update(WORD.findall(text.read()))
-    # The map itself and the other documents may name files under docs/ and
-    # data/, which are kept out of the words but not out of the paths.
-    for folder in ("docs", "data"):
+    # The map may name files of the folders kept out of the words (documents,
+    # data, packaging), so they count as paths.
+    for folder in sorted(SKIPPED_FOLDERS - {".git", "node_modules", "__pycache__"}):
         for root, dirs, files in os.walk(os.path.join(source_dir, folder)):
             for name in dirs + files:
                 entries.add(os.path.relpath(os.path.join(root, name), source_dir))
