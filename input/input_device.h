@@ -67,14 +67,10 @@ class c_InputDevice : public Object {
   bool p_KeyDown(int code);
   int p_KeyHit(int code);
   int p_GetChar();
-  float p_MouseX() { return mouseX; }
-  float p_MouseY() { return mouseY; }
   float p_TouchX(int index);
   float p_TouchY(int index);
   float p_JoyX(int index, int unit);
   float p_JoyY(int index, int unit);
-  float p_AccelX() { return accelX; }
-  float p_AccelY() { return accelY; }
   bool p_SetKeyboardEnabled(bool enabled);
 
   Array<c_JoyState*> joyStates{JoystickCount};

@@ -1,5 +1,5 @@
 // The numbers of the game object's image and sound slots that the game
-// draws and plays by name; game/frontend/asset_table.h says which file fills
+// draws and plays by name; game/core/asset_table.h says which file fills
 // each slot.
 #pragma once
 
@@ -18,7 +18,10 @@ inline constexpr int IconsSlot = 97;
 inline constexpr int TitleLogoSlot = 98;
 inline constexpr int BackdropSlot = 99;
 
-// The sound slots the game plays, by what they are for.
+// The sound slots, by what they are for. The first two are loaded and made
+// like the others but nothing in this game plays them.
+inline constexpr int BlipSound = 1;
+inline constexpr int AnswerJingleSound = 95;  // the maker's second jingle
 inline constexpr int BounceSound = 3;
 inline constexpr int SpikeSound = 5;
 inline constexpr int DeathSound = 6;

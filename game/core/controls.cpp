@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "game/core/actions.h"
 #include "game/core/ball.h"
@@ -66,9 +67,10 @@ const ControlBinding* BindingOf(int action) {
   return nullptr;
 }
 
-bool AnyKeyDown(const int* keys, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (keys[i] != NoKey && vt_input_KeyDown(keys[i])) return true;
+template <size_t N>
+bool AnyKeyDown(const int (&keys)[N]) {
+  for (int key : keys) {
+    if (key != NoKey && vt_input_KeyDown(key)) return true;
   }
   return false;
 }
@@ -114,8 +116,8 @@ int c_MyApp::p_PlayKey(int action, int mode, int player) {
   }
 
   if (AnyVirtualKeyHeld(*binding, virtualKeys)) return 1;
-  if (AnyKeyDown(binding->keys, 3)) return 1;
-  if (!iCade && AnyKeyDown(binding->keysWithoutICade, 2)) return 1;
+  if (AnyKeyDown(binding->keys)) return 1;
+  if (!iCade && AnyKeyDown(binding->keysWithoutICade)) return 1;
   if (player >= 0 && player < vt_actions::Players) {
     if (AnyButtonDown(*binding, player)) return 1;
     if (mode == 1 && !iCade && StickPushed(binding->stick, player)) return 1;

@@ -1,5 +1,8 @@
 // The application object: all game state, the frame cycle and every screen.
-// All drawing is decided during the update: screens append fixed-size draw
+// Its methods are defined in two layers: game/core holds the rules, play and
+// the drawing, text and sound calls every screen uses; game/frontend holds
+// the frame cycle and the screens around play, which call down into core and
+// never the other way. All drawing is decided during the update: screens append fixed-size draw
 // records to drawList, and a render only draws the latest list.
 #pragma once
 
@@ -9,6 +12,7 @@
 
 #include "game/core/actions.h"
 #include "game/core/draw_record.h"
+#include "game/core/game_modes.h"
 #include "game/core/globals.h"
 #include "game/core/image_info.h"
 #include "game/core/settings.h"
@@ -41,7 +45,7 @@ class c_MyApp : public c_App, public VtStartState {
   static constexpr int ScoreCount = 150;
   // Each mode's best ten, then each mode's last ten, are lists of this many.
   static constexpr int ScoresPerList = 10;
-  static constexpr int ScoreModes = 3;
+  static constexpr int ScoreModes = vt_modes::Count;
   static constexpr int BadgeCount = 256;
   static constexpr int BadgeQueueSize = 15;
   static constexpr int CellCount = 100000;
@@ -73,7 +77,7 @@ class c_MyApp : public c_App, public VtStartState {
   // Registers the object as the application (c_App's creation step).
   c_MyApp* m_new();
 
-  // --- Host callbacks (frame_cycle.cpp) ---
+  // --- Host callbacks (game/frontend/frame_cycle.cpp) ---
   int p_OnCreate() override;
   int p_OnSuspend() override;
   int p_OnResume() override;
@@ -85,12 +89,14 @@ class c_MyApp : public c_App, public VtStartState {
   int p_BuildLevel();
   // One update of the row tidy pass on scanRow.
   int p_TidyRow();
-  int p_isSolid(int v);
 
   // --- Ball and play rules (play.cpp) ---
   int p_Game();
+  // The pause key and button; the frame cycle then runs the pause menu.
   int p_InGame();
   int p_GameOver();
+  // Rank text of score in the best ten of gameMode; the rank is left in loopIndex.
+  const String& p_MyNth();
 
   // --- Control mapping (controls.cpp) ---
   int p_PlayKey(int action, int mode, int player);
@@ -146,13 +152,7 @@ class c_MyApp : public c_App, public VtStartState {
   int p_Text(float x, float y, const char16_t* chars, int length, float alignX, float alignY);
   String p_rstr(int number, int width, const String& pad);
 
-  // --- Assets and sound (assets.cpp) ---
-  int p_ChooseResolution();
-  int p_Reload();
-  int p_Loader();
-  int p_WaitStart(int style);
-  int p_LoadImg(int slot, const String& name, int frameWidth, int frameHeight, int frameCount, int flags);
-  int p_LoadFont(int slot, const String& name, int advance, int lineHeight);
+  // --- Sound (sound.cpp) ---
   int p_LoadSFX(int number);
   int p_PlaySFX(int slot, float rate, float volume, float pan);
   int p_PlayTune(const String& name, int loop);
@@ -161,26 +161,32 @@ class c_MyApp : public c_App, public VtStartState {
   // in a sound mode that plays it.
   int p_PrepareTune();
   int p_StopTune();
+
+  // --- Loading and the screen loaders (game/frontend/assets.cpp) ---
+  int p_ChooseResolution();
+  int p_Reload();
+  int p_Loader();
+  int p_WaitStart(int style);
+  int p_LoadImg(int slot, const String& name, int frameWidth, int frameHeight, int frameCount, int flags);
+  int p_LoadFont(int slot, const String& name, int advance, int lineHeight);
   int p_LoadGame();
   // The level variant of a game mode's towers: fixed for modes 1 and 2, the
   // clock reading at the start of the game for mode 3.
   static int m_LevelVariant(int mode, int clockMillis);
   int p_LoadMenu();
 
-  // --- Main menu (menu.cpp) ---
+  // --- Main menu (game/frontend/menu.cpp) ---
   int p_Menu();
   // What choosing a game mode in the menu does: the next update sets up a
   // game of that mode.
   void p_ChooseGameMode(int mode);
-  // Rank text of score in the best ten of gameMode; the rank is left in loopIndex.
-  const String& p_MyNth();
 
-  // --- Overlays (option_box.cpp, pause_menu.cpp, credits_box.cpp) ---
+  // --- Overlays (game/frontend: option_box.cpp, pause_menu.cpp, credits_box.cpp) ---
   int p_OptionBox();
   int p_PauseMenu();
   int p_CreditBox();
 
-  // --- Saved progress (saved_state.cpp) ---
+  // --- Saved progress (game/frontend/saved_state.cpp) ---
   int p_Save();
   int p_Load();
   // Enters a finished game's score in its mode's best ten (below equal
@@ -219,7 +225,7 @@ class c_MyApp : public c_App, public VtStartState {
   // or the recorded reading when watching.
   int p_GameClock();
 
-  // --- Features switched off in this system (extras.cpp) ---
+  // --- Features switched off in this system (game/frontend/extras.cpp) ---
   int p_OuyaQuit();
   int p_BadgesBox();
   int p_ShowBadges();
@@ -356,7 +362,7 @@ class c_MyApp : public c_App, public VtStartState {
  private:
   int p_MeasureRate(int& lastMillis, int& fpsNow, int& fps);
 
-  // Steps of p_OnRender (frame_cycle.cpp).
+  // Steps of p_OnRender (game/frontend/frame_cycle.cpp).
   // Fills the whole device with the clear colour.
   void p_ClearDevice(int deviceWidth, int deviceHeight);
   // A new device size starts the loader, which reloads the images to suit it.
@@ -372,7 +378,7 @@ class c_MyApp : public c_App, public VtStartState {
   void p_PressPadArms();
   void p_MoveAndResizePad();
   void p_PressPadButtons();
-  // The steps of p_OnUpdate (frame_cycle.cpp), in the order it runs them.
+  // The steps of p_OnUpdate (game/frontend/frame_cycle.cpp), in the order it runs them.
   void p_ReadBackKey();
   void p_ReadFunctionKeys();
   // The streamed tune pauses and resumes with the game.
@@ -391,7 +397,7 @@ class c_MyApp : public c_App, public VtStartState {
   // The render rate and scale, drawn when debug mode is on.
   void p_ShowDebugLine();
 
-  // The steps of p_PauseMenu (pause_menu.cpp).
+  // The steps of p_PauseMenu (game/frontend/pause_menu.cpp).
   // Darkens the play behind the panel as it drops.
   void p_DimPlay(int y);
   void p_SlidePauseMenu(int y);
@@ -401,7 +407,7 @@ class c_MyApp : public c_App, public VtStartState {
   void p_WorkPauseButton(const PauseButton& button);
   void p_PressPauseButton(const PauseButton& button, bool byPointer);
 
-  // The steps of p_Load (saved_state.cpp): each block the saved text holds
+  // The steps of p_Load (game/frontend/saved_state.cpp): each block the saved text holds
   // is restored, or reset to its defaults when its checksum fails.
   void p_LoadSettings(const VtSavedState& saved);
   // Keeps the on-screen pad usable and drops any overscan margin.

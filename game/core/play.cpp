@@ -356,8 +356,20 @@ int c_MyApp::p_InGame() {
     pauseCursor = 0;
     p_PlaySFX(vt_assets::ConfirmSound, 1, 0.5f, 0);
   }
-  if (paused == 1) p_PauseMenu();
   return 0;
+}
+
+const String& c_MyApp::p_MyNth() {
+  static const String ranks[] = {"", "1st!", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
+  const int best = (gameMode - 1) * ScoresPerList;
+  loopIndex = 0;
+  for (int k = 1; k <= ScoresPerList; ++k) {
+    if (score >= scores[best + k - 1]) {
+      loopIndex = k;
+      break;
+    }
+  }
+  return ranks[loopIndex];
 }
 
 namespace {

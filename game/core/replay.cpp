@@ -1,5 +1,6 @@
 // The replay format (see replay.h and docs/replay-format.md).
 
+#include "game/core/game_modes.h"
 #include "game/core/replay.h"
 
 #include <algorithm>
@@ -489,7 +490,7 @@ Refusal CheckStart(const VtReplayHeader& h) {
 // Whether the header describes a game this program can play, and the stream
 // fills the file up to the checksum.
 Refusal CheckHeader(const Reader& in, const VtReplayHeader& h, uint32_t streamBytes) {
-  if (h.mode < 1 || h.mode > 3) return "the replay's game mode " + std::to_string(h.mode) + " does not exist";
+  if (!vt_modes_Exists(h.mode)) return "the replay's game mode " + std::to_string(h.mode) + " does not exist";
   if (h.deviceWidth <= 0 || h.deviceHeight <= 0 || h.deviceWidth > MaxWindowSide || h.deviceHeight > MaxWindowSide) {
     return "the replay's window size " + SizeText(h.deviceWidth, h.deviceHeight) + " is impossible (at most " +
            SizeText(MaxWindowSide, MaxWindowSide) + ")";

@@ -141,4 +141,3 @@ int c_MyApp::p_TidyRow() {
   return 0;
 }
 
-int c_MyApp::p_isSolid(int v) { return IsSolid(v) ? 1 : 0; }

@@ -1,18 +1,18 @@
 // Staged loading of the images and sounds of the asset table, one loader
 // step per update behind a spinning loading screen, at a resolution chosen
-// from the window size; sound effects on 24 rotating channels and the
-// streamed tune, both subject to the sound mode; and the two screen loaders
-// that start a game and record its score.
+// from the window size; and the two screen loaders that start a game and
+// record its score.
 
 #include <algorithm>
 #include <cmath>
 
 #include "audio/sound.h"
 #include "game/core/angles.h"
+#include "game/core/game_modes.h"
 #include "game/core/image_info.h"
 #include "game/core/my_app.h"
 #include "game/core/settings.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 #include "graphics/image.h"
 #include "host/app.h"
 #include "music/zelk_player.h"
@@ -40,14 +40,6 @@ constexpr int LastLoaderStep() {
   for (const VtAssetImageSlot& image : vt_assets::ImageSlots) last = std::max(last, image.loaderStep);
   for (const VtAssetSoundSlot& sound : vt_assets::SoundSlots) last = std::max(last, sound.loaderStep);
   return last;
-}
-
-// The streamed tune is the game's music unless the procedural player is
-// switched on, which then makes the music instead: one switch changes the
-// game's music without playing both at once.
-bool StreamedTunePlays(const c_MyApp& app) {
-  return vt_Brakkel_HasMusicStream == 1 && vt_Brakkel_HasMusic == 0 &&
-         vt_settings_MusicOn(app.settings[vt_settings::SoundMode]);
 }
 
 }  // namespace
@@ -91,13 +83,6 @@ int c_MyApp::p_LoadFont(int slot, const String& name, int advance, int lineHeigh
   imageInfo[vt_image_info::Index(slot, vt_image_info::LineHeight)] = lineHeight;
   imageInfo[vt_image_info::Index(slot, vt_image_info::FrameCount)] = vt_assets::FontFrameCount;
   fontSlot = slot;
-  return 0;
-}
-
-int c_MyApp::p_LoadSFX(int number) {
-  if (number < 0 || number >= SoundSlots) return 0;
-  delete sounds[number];
-  sounds[number] = vt_audio_LoadSound(String(vt_assets_SoundFile(number)));
   return 0;
 }
 
@@ -176,39 +161,6 @@ int c_MyApp::p_WaitStart(int style) {
   return 0;
 }
 
-int c_MyApp::p_PlaySFX(int slot, float rate, float volume, float pan) {
-  if (!vt_settings_EffectsOn(settings[vt_settings::SoundMode])) return 0;
-  sfxVoice = (sfxVoice + 1) % SfxVoiceCount;
-  if (sfxVoice < 0 || sfxVoice > 31) sfxVoice = 0;
-  const int channel = sfxChannels[sfxVoice];
-  vt_audio_StopChannel(channel);
-  if (slot >= 0 && slot < SoundSlots && sounds[slot]) vt_audio_PlaySound(sounds[slot], channel, 0);
-  vt_audio_SetChannelRate(channel, rate);
-  vt_audio_SetChannelVolume(channel, volume);
-  vt_audio_SetChannelPan(channel, pan);
-  return 0;
-}
-
-int c_MyApp::p_PrepareTune() {
-  if (StreamedTunePlays(*this)) vt_audio_PrepareMusic(String(vt_assets_StreamedTuneFile()));
-  return 0;
-}
-
-int c_MyApp::p_PlayTune(const String& name, int loop) {
-  if (musicStreamPlaying == 1) p_StopTune();
-  if (StreamedTunePlays(*this)) {
-    vt_audio_PlayMusic(String("sfx/") + name + ".ogg", loop);
-    musicStreamPlaying = 1;
-  }
-  return 0;
-}
-
-int c_MyApp::p_StopTune() {
-  vt_audio_StopMusic();
-  musicStreamPlaying = 0;
-  return 0;
-}
-
 int c_MyApp::m_LevelVariant(int mode, int clockMillis) {
   switch (mode) {
     case 1:
@@ -240,14 +192,14 @@ int c_MyApp::p_LoadGame() {
   level = 1;
   levelVariant = m_LevelVariant(gameMode, p_GameClock());
   p_BuildLevel();
-  if (vt_Brakkel_HasMusic == 1 && gameMode >= 1 && gameMode <= 3) {
+  if (vt_Brakkel_HasMusic == 1 && vt_modes_Exists(gameMode)) {
     music->p_Zelk_StartTune(String(vt_music_TuneNames[gameMode]), TuneSeed, TuneTempo);
   }
   return 0;
 }
 
 int c_MyApp::p_LoadMenu() {
-  if (gameMode >= 1 && gameMode <= ScoreModes) p_EnterScore(gameMode, score);
+  if (vt_modes_Exists(gameMode)) p_EnterScore(gameMode, score);
   p_Save();
   return 0;
 }

@@ -1,11 +1,11 @@
 // The main menu: a carousel of the three game modes and the options cog,
 // moved with the direction actions, taps, drags and flings; the best-ten and
-// last-ten lists of the highlighted mode; the play and credits buttons. Also
-// the rank text the game-over panel shows.
+// last-ten lists of the highlighted mode; the play and credits buttons.
 
 #include <algorithm>
 #include <cmath>
 
+#include "game/core/game_modes.h"
 #include "game/core/image_info.h"
 #include "game/frontend/overlay_parts.h"
 #include "base/errors.h"
@@ -14,8 +14,9 @@ using namespace overlay;
 
 namespace {
 
-constexpr int ItemCount = 4;
-constexpr int OptionsItem = 4;
+// The items are the game modes, then the options cog.
+constexpr int OptionsItem = vt_modes::Count + 1;
+constexpr int ItemCount = OptionsItem;
 constexpr float ItemSpacing = 88;
 constexpr float ListSize = 1.5f;
 constexpr int MaxRows = 10;
@@ -75,7 +76,7 @@ void BuildScoreList(c_MyApp& app, c_TextBuffer& text, const char* title, const c
 
 void DrawScoreLists(c_MyApp& app, float panelX, float height) {
   const int rows = ScoreRows(app, height);
-  const int best = (app.gameMode - 1) * 10;
+  const int best = (app.gameMode - 1) * c_MyApp::ScoresPerList;
   c_TextBuffer text;
   app.p_SetSize(ListSize);
   app.p_SetCol(255, 200, 100, 1);
@@ -260,17 +261,4 @@ int c_MyApp::p_Menu() {
   p_SetSize(1);
   Drag(*this);
   return 0;
-}
-
-const String& c_MyApp::p_MyNth() {
-  static const String ranks[] = {"", "1st!", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
-  const int best = (gameMode - 1) * 10;
-  loopIndex = 0;
-  for (int k = 1; k <= 10; ++k) {
-    if (score >= scores[best + k - 1]) {
-      loopIndex = k;
-      break;
-    }
-  }
-  return ranks[loopIndex];
 }

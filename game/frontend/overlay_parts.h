@@ -6,7 +6,7 @@
 
 #include "game/core/actions.h"
 #include "game/core/my_app.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 
 namespace overlay {
 

@@ -1,5 +1,6 @@
 // Recording every game and watching a recorded one (see my_app.h).
 
+#include "game/core/game_modes.h"
 #include "game/frontend/replay_session.h"
 
 #include <algorithm>
@@ -242,7 +243,7 @@ void RecordUpdate(c_MyApp& app, c_ReplaySession& session) {
   }
   if (BackAtMenu(app)) {
     const int mode = app.gameMode;
-    const bool best = mode >= 1 && mode <= 3 && app.score > app.scores[(mode - 1) * c_MyApp::ScoresPerList];
+    const bool best = vt_modes_Exists(mode) && app.score > app.scores[(mode - 1) * c_MyApp::ScoresPerList];
     const std::string bytes = recorder.Finish(app.score, app.level);
     vt_replay_WriteGame(bytes, mode, best);  // names on standard error what it could not write
     return;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/core/ball.h"
+#include "game/core/game_modes.h"
 #include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
 #include "game/core/tower.h"
@@ -82,7 +83,7 @@ bool Parse(int argc, const char* const* argv, Options& options) {
       return false;
     }
   }
-  if (!options.haveMode || options.mode < 1 || options.mode > 3) return false;
+  if (!options.haveMode || !vt_modes_Exists(options.mode)) return false;
   if (tower) return options.haveLevel && options.level >= 1;
   return options.haveUpdates && options.updates >= 0;
 }

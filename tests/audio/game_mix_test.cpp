@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "audio/sound.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 #include "game/sim/bot_at_keyboard.h"
 #include "game/sim/headless_game.h"
 #include "game/sim/sim_command.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/data/data_reading.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "tests/data/data_reading.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "audio/sound.h"
 #include "tests/audio/sound_files.h"
 #include "game/sim/headless_game.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 #include "graphics/image.h"
 #include "tests/game/game_test_support.h"
 

@@ -13,7 +13,7 @@
 
 #include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 #include "graphics/image.h"
 #include "host/app.h"
 #include "platform/glfw/glfw_window_system.h"

@@ -140,7 +140,7 @@ TEST_F(CallbacksIntoDeviceTest, FourthMouseButtonChangesNothing) {
   OnMouseButton(&host, GLFW_MOUSE_BUTTON_4, GLFW_PRESS, 50, 60);
   for (int code = 1; code < 512; ++code) EXPECT_FALSE(device.p_KeyDown(code)) << code;
   EXPECT_EQ(device.keyHitPut, 0);
-  EXPECT_EQ(device.p_MouseX(), 0);
+  EXPECT_EQ(device.mouseX, 0);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "game/core/globals.h"
 #include "game/sim/headless_game.h"
 #include "game/core/my_app.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 #include "game/sim/bot_at_keyboard.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"

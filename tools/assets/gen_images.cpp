@@ -8,7 +8,7 @@
 
 #include "art.h"
 #include "assetkit/pixel_font.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 #include "generators.h"
 #include "host/window_icon.h"
 

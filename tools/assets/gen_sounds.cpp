@@ -7,7 +7,7 @@
 
 #include "assetkit/audio_out.h"
 #include "assetkit/synth.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 #include "generators.h"
 #include "instruments.h"
 
@@ -181,9 +181,17 @@ bool generateSounds(const std::string& out, const std::string&) {
   };
   auto risingJingle = [] { return makerJingle({3, 7, 10, 15}, {-9, -5, -2}); };    // C5 E5 G5 C6 over C
   auto answerJingle = [] { return makerJingle({15, 10, 3, 8}, {-4, 0, 3}); };     // C6 G5 C5 F5 over F
-  const Effect effects[] = {{1, blip},          {3, bounce},          {5, deathZap},        {6, deathCrash},
-                            {10, chainLost},    {12, gemCollected},   {95, answerJingle},   {96, risingJingle},
-                            {98, confirm},      {99, cursor}};
+  using namespace vt_assets;
+  const Effect effects[] = {{BlipSound, blip},
+                            {BounceSound, bounce},
+                            {SpikeSound, deathZap},
+                            {DeathSound, deathCrash},
+                            {ChainLostSound, chainLost},
+                            {GemSound, gemCollected},
+                            {AnswerJingleSound, answerJingle},
+                            {JingleSound, risingJingle},
+                            {ConfirmSound, confirm},
+                            {MoveSound, cursor}};
   bool ok = true;
   for (const Effect& e : effects) {
     ok = writeSound(out + "/" + vt_assets_SoundFile(e.slot), e.make(), Peak * MixHeadroomGain) && ok;

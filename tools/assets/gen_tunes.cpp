@@ -10,7 +10,7 @@
 #include "assetkit/audio_out.h"
 #include "assetkit/canvas.h"
 #include "assetkit/synth.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 #include "generators.h"
 #include "instruments.h"
 #include "notes.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 
 using namespace assetkit;
 

@@ -1,4 +1,4 @@
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 
 const char* vt_assets_ResolutionSuffix(int hdFactor) {
   if (hdFactor == 2) return "-hd";

@@ -233,6 +233,7 @@ void c_MyApp::p_RunScreen() {
     case ScreenPlay:
       p_Game();
       p_InGame();
+      if (paused == 1) p_PauseMenu();
       break;
     case ScreenNewGame:
       p_LoadGame();

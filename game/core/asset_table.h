@@ -54,9 +54,10 @@ inline constexpr VtAssetImageSlot ImageSlots[] = {
 };
 
 inline constexpr VtAssetSoundSlot SoundSlots[] = {
-    {1, "sfx/001.wav", 7},   {3, "sfx/003.wav", 16},  {5, "sfx/005.wav", 17},  {6, "sfx/006.wav", 18},
-    {10, "sfx/010.wav", 19}, {12, "sfx/012.wav", 20}, {95, "sfx/095.wav", 8},  {96, "sfx/096.wav", 1},
-    {98, "sfx/098.wav", 9},  {99, "sfx/099.wav", 10},
+    {BlipSound, "sfx/001.wav", 7},          {BounceSound, "sfx/003.wav", 16},  {SpikeSound, "sfx/005.wav", 17},
+    {DeathSound, "sfx/006.wav", 18},        {ChainLostSound, "sfx/010.wav", 19}, {GemSound, "sfx/012.wav", 20},
+    {AnswerJingleSound, "sfx/095.wav", 8},  {JingleSound, "sfx/096.wav", 1},   {ConfirmSound, "sfx/098.wav", 9},
+    {MoveSound, "sfx/099.wav", 10},
 };
 
 // The bitmap font: advance and line height in virtual pixels.
