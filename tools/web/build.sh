@@ -106,15 +106,15 @@ TYPES
 
 # The version of a source package to build, fetched: the newest that can be
 # fetched, unless one already built comes first.
+# A newer version that could not be fetched is noted in $older, said at
+# the end of the build.
 pick_source() {
-  local package="$1" version
+  local package="$1" version newest=""
   for version in $(source_versions "$package"); do
-    if [ -f "$deps/stamps/$package-$version" ]; then
-      echo "$version"
-      return 0
-    fi
-    say "$package $version: fetching Debian's source package" >&2
-    if fetch_source "$package" "$version"; then
+    [ -n "$newest" ] || newest="$version"
+    if [ -f "$deps/stamps/$package-$version" ] || { say "$package $version: fetching Debian's source package" >&2 &&
+      fetch_source "$package" "$version"; }; then
+      [ "$version" = "$newest" ] || echo "$package $version $newest" >>"$older"
       echo "$version"
       return 0
     fi
@@ -161,6 +161,16 @@ build_libraries() {
   for package in "${!chosen[@]}"; do touch "$deps/stamps/$package-${chosen[$package]}"; done
 }
 
+# Says plainly which libraries were built from an older version than the
+# newest Debian lists (a security update whose source the mirror lacks).
+tell_older_sources() {
+  local package used newest
+  while read -r package used newest; do
+    echo "web build: NOTE: $package was built from Debian's $used; the newest, $newest, is listed but its" \
+      "source could not be fetched (apt-get source $package=$newest): a security fix it carries is not in this build" >&2
+  done <"$older"
+}
+
 build_game() {
   if [ ! -f "$out/build.ninja" ]; then
     say "configuring the game (emcmake cmake) in $out"
@@ -175,6 +185,9 @@ install_tools
 prepare_cache
 enable_sources
 mkdir -p "$deps"
+older="$deps/older-sources.txt"
+: >"$older"
 build_libraries
 build_game
 say "done: $out/index.html (serve the folder over http to play)"
+tell_older_sources
