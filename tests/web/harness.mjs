@@ -54,12 +54,14 @@ export async function serve(folder = webBuild) {
 export class Browser {
   constructor() { this.profile = mkdtempSync(join(tmpdir(), 'brakkel-web-')); }
 
-  async open(options = {}) {
+  // options: playwright's, and args: more of Chromium's own.
+  async open({ args = [], ...options } = {}) {
     this.context = await chromium.launchPersistentContext(this.profile, {
+      viewport: { width: 800, height: 640 },
       ...options,
-      executablePath: ChromiumPath, headless: true, args: ChromiumArgs,
+      executablePath: ChromiumPath, headless: true, args: [...ChromiumArgs, ...args],
       ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
-      viewport: { width: 800, height: 640 }, acceptDownloads: true,
+      acceptDownloads: true,
     });
     return this.context;
   }
