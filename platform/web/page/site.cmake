@@ -27,7 +27,7 @@ endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 BRAKKEL_SITE_VERSION)
 string(REGEX REPLACE ", $" "" BRAKKEL_SITE_FILES "${listed}")
-configure_file(${SOURCE}/host/web/page/sw.js ${SITE}/sw.js @ONLY)
+configure_file(${SOURCE}/platform/web/page/sw.js ${SITE}/sw.js @ONLY)
 
 # PNG files are compressed already.
 file(GLOB_RECURSE published ${SITE}/*)
