@@ -356,7 +356,9 @@ TEST_F(SavedStateTest, CopiesThatStoreLateTakeInTheStoreAndKeepEveryGame) {
         for (int m = 0; m < c_MyApp::ScoreModes; ++m) unstored[m] = copy.app.gamesEntered[m] - copy.storedGames[m];
         copy.cache = store;
         run(copy, [&] {
-          if (copy.app.p_TakeInStored(copy.known, unstored, store) || changed) copy.app.p_Save();
+          if (copy.app.p_TakeInStored(String(copy.known.c_str()), unstored, String(store.c_str())) || changed) {
+            copy.app.p_Save();
+          }
         });
       }
       store = copy.known = copy.cache;

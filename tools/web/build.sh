@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the game for the web browser into build-web/: a page (index.html),
-# its script (.js), the program (.wasm) and the game's data/ (.data).
+# Builds the game for the web browser into build-web/, and the site to
+# publish into build-web/site/: the page, its script (.js), the program
+# (.wasm), the game's data (.data and the larger images), the icons, the web
+# app manifest and the service worker, pre-compressed.
 #
 #   tools/web/build.sh
 #
@@ -8,8 +10,8 @@
 # libogg and libvorbis from Debian's own source packages once into
 # build-web/deps/ (compiled directly, without their configure scripts; a
 # second run builds them again only when Debian's version of one changes),
-# then configures and builds the game. Serve build-web/ from
-# any static web server (python3 -m http.server -d build-web) to play.
+# then configures and builds the game. Serve build-web/site/ from any
+# static web server (python3 -m http.server -d build-web/site) to play.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/setup.sh"
@@ -189,5 +191,5 @@ older="$deps/older-sources.txt"
 : >"$older"
 build_libraries
 build_game
-say "done: $out/index.html (serve the folder over http to play)"
+say "done: $out/site/ is the site to publish (serve that folder over http to play)"
 tell_older_sources

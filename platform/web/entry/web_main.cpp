@@ -122,6 +122,11 @@ int main(int argc, char** argv) {
   ::umask(FileCreationMask);
   vt_folders_Use(VtGameFolders{.data = DataFolder, .stateFile = StateFile});
   vt_files_SetReplacedHook(MarkStoreDirty);
-  EM_ASM({ Module.brakkelStore.open(function() { Module.ccall('brakkel_web_Start', null, [], []); }); });
+  // The saved files read in and the canvas's images fetched (the page), then the game starts.
+  EM_ASM({
+    var stored = new Promise(function(done) { Module.brakkelStore.open(done); });
+    var images = Module.brakkelBeforeStart ? Module.brakkelBeforeStart() : null;
+    Promise.all([ stored, images ]).then(function() { Module.ccall('brakkel_web_Start', null, [], []); });
+  });
   return 0;
 }

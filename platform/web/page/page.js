@@ -116,6 +116,42 @@
   canvas.addEventListener('touchend', (event) => touch(2, event), { passive: false });
   canvas.addEventListener('touchcancel', (event) => touch(2, event), { passive: false });
 
+  // The game's larger images are not in its data package: each resolution's
+  // files are fetched into its file system before the canvas needs them,
+  // and every other one once the menu shows; the page then lets the
+  // service worker keep the whole site for offline play.
+  const fetchedImages = new Map();  // resolution factor: its files' fetch
+  function fetchImages(factor) {
+    if (!fetchedImages.has(factor)) {
+      const files = (Module.brakkelImageFiles || {})[factor] || [];
+      fetchedImages.set(factor, Promise.all(files.map(async (name) => {
+        const response = await fetch(name);
+        if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        FS.mkdirTree('/' + name.slice(0, name.lastIndexOf('/')));
+        FS.writeFile('/' + name, bytes);
+      })).then(() => showNotice('images', ''), (error) => {
+        fetchedImages.delete(factor);
+        showNotice('images', `Some of the game's pictures could not be fetched (${error.message}): reload to try again.`);
+      }));
+    }
+    return fetchedImages.get(factor);
+  }
+  const imageFactor = (width, height) => Module.ccall('brakkel_web_HdFactor', 'number', ['number', 'number'], [width, height]);
+
+  let laterFetched = false;
+  function fetchTheRest() {
+    if (laterFetched || !Module.ctx || !Module.ccall('brakkel_web_ImagesLoaded', 'number', [], [])) return;
+    laterFetched = true;
+    Promise.all(Object.keys(Module.brakkelImageFiles || {}).map((factor) => fetchImages(Number(factor))))
+      .then(() => {
+        Module.brakkelAllImages = true;
+        if ('serviceWorker' in navigator && window.isSecureContext) {
+          navigator.serviceWorker.register('sw.js').catch((error) => console.warn('brakkel: no offline play: ' + error));
+        }
+      });
+  }
+
   // In the page the canvas shows at the largest whole multiple of its size
   // that fits (every pixel the same size), or fitted down when even one
   // does not; full screen it fills the screen, its aspect kept.
@@ -127,6 +163,7 @@
     const height = Math.floor(canvas.height * scale) + 'px';
     if (canvas.style.width !== width) canvas.style.width = width;
     if (canvas.style.height !== height) canvas.style.height = height;
+    fetchTheRest();
     requestAnimationFrame(fitCanvas);
   }
 
@@ -250,6 +287,8 @@
       start.hidden = started;
     },
     brakkelNotice: showNotice,
+    // Before the game starts: the images its first window draws.
+    brakkelBeforeStart: () => fetchImages(imageFactor(canvas.width, canvas.height)),
     // The run is over: the game's final score and level, kept for the tests.
     brakkelQuit(score, level) {
       Module.brakkelEnded = { score, level };
