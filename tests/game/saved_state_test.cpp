@@ -329,6 +329,7 @@ TEST_F(SavedStateTest, CopiesThatStoreLateTakeInTheStoreAndKeepEveryGame) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove(".vantelstate");
     std::string store;
     Copy copies[2];
     for (Copy& copy : copies) Load(copy.app);

@@ -1,8 +1,7 @@
 // What the page asks the game about its canvas: the resolution of images a
-// canvas size needs (the page fetches those files first), whether the game
-// has loaded its images, and a new canvas size (the page follows the
-// viewport's shape; the game sees the window resized).
-#include <GLFW/glfw3.h>
+// canvas size needs (the page fetches those files before the game reads
+// them), and whether the game has loaded its images (the page then fetches
+// the other resolutions).
 #include <emscripten.h>
 
 #include "game/core/my_app.h"
@@ -16,8 +15,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE int brakkel_web_HdFactor(int width, int height) 
 extern "C" EMSCRIPTEN_KEEPALIVE int brakkel_web_ImagesLoaded() {
   const c_MyApp* app = static_cast<c_MyApp*>(vt_app__app);
   return app && app->loaderStep == 0 ? 1 : 0;
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Resize(int width, int height) {
-  if (GLFWwindow* window = glfwGetCurrentContext()) glfwSetWindowSize(window, width, height);
 }

@@ -27,6 +27,7 @@ Module.brakkelStore = (function () {
   let retryMs = FirstRetryMs;
   let channel = null;
   const waiting = [];    // called after the next write that succeeds
+  let writing = [];      // those of the write under way
 
   const notice = (text) => { if (Module.brakkelNotice) Module.brakkelNotice('store', text); };
   const exists = (path) => FS.analyzePath(path).exists;
@@ -148,6 +149,7 @@ Module.brakkelStore = (function () {
   function sync() {
     Module.brakkelSyncing = true;
     wanted = false;
+    writing = waiting.splice(0);
     IDBFS.getDB(Folder, (error, db) => {
       if (error) return finish(error);
       let transaction;
@@ -158,9 +160,9 @@ Module.brakkelStore = (function () {
       }
       const files = transaction.objectStore(IDBFS.DB_STORE_NAME);
       let written = 0;
-      let writing = null;
+      let state = null;
       let failure = null;
-      transaction.oncomplete = () => finish(null, writing, written);
+      transaction.oncomplete = () => finish(null, state, written);
       transaction.onerror = (event) => event.preventDefault();  // told by onabort
       transaction.onabort = () => finish(failure || transaction.error || new Error('the write was cancelled'));
       const remote = {};
@@ -179,7 +181,7 @@ Module.brakkelStore = (function () {
             // From here to the writes nothing else runs: they hold the files as they are now.
             Module.ccall('brakkel_web_Storing', null, [], []);
             Module.brakkelStoreDirty = false;
-            writing = readState();
+            state = readState();
             written = writeOut(files, remote);
           } catch (error) {
             failure = error;
@@ -190,9 +192,10 @@ Module.brakkelStore = (function () {
     });
   }
 
-  function finish(error, writing, written) {
+  function finish(error, state, written) {
     Module.brakkelSyncing = false;
     if (error) {
+      waiting.unshift(...writing.splice(0));
       Module.brakkelStoreDirty = true;
       retryAt = Date.now() + retryMs;
       const seconds = Math.round(retryMs / 1000);
@@ -202,13 +205,13 @@ Module.brakkelStore = (function () {
       notice(`Your progress could not be stored (${why}); trying again in ${seconds} s.`);
       return;
     }
-    known = writing;
+    known = state;
     retryMs = FirstRetryMs;
     retryAt = 0;
     Module.ccall('brakkel_web_Stored', null, [], []);
     notice('');
     if (written > 0 && channel) channel.postMessage('stored');
-    for (const done of waiting.splice(0)) done();
+    for (const done of writing.splice(0)) done();
     if (Module.brakkelStored) Module.brakkelStored();
   }
 
