@@ -17,6 +17,21 @@ let server;
 before(async () => { server = await serve(); });
 after(async () => { await server.close(); });
 
+// When the page's copy of a file was last written, and when the copy in the
+// browser's storage was: the same once the file is stored.
+const savedTime = (game, path) => game.page.evaluate((path) => FS.stat(path).mtime.getTime(), path);
+const storedTime = (game, path) => game.page.evaluate((path) => new Promise((done, fail) => {
+  const request = indexedDB.open('/brakkel');
+  request.onerror = () => fail(request.error);
+  request.onsuccess = () => {
+    const get = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+    get.onsuccess = () => {
+      request.result.close();
+      done(get.result ? get.result.timestamp.getTime() : 0);
+    };
+  };
+}), path);
+
 async function playAGame(game) {
   await game.page.bringToFront();
   await startToMenu(game);
@@ -84,12 +99,12 @@ test('a write to the storage that fails is tried again, and the page says so unt
     await game.page.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: ScreenWait });
     assert.match(await game.page.locator('#notice').textContent(), /could not be stored \(the disk is full\)/);
     assert.equal(await game.page.evaluate(() => Module.brakkelStoreDirty), true, 'a failed write counted as stored');
-    const saved = await game.file(StateFile);
-    assert.notDeepEqual(await storedFile(game, StateFile), saved);
+    assert.ok(await storedTime(game, StateFile) < await savedTime(game, StateFile), 'the refused save was stored');
 
     await game.page.evaluate(() => { window.brakkelRefuseWrites = false; });
     await game.stored();
-    assert.deepEqual(await storedFile(game, StateFile), saved);
+    assert.equal(await storedTime(game, StateFile), await savedTime(game, StateFile));
+    assert.deepEqual(await storedFile(game, StateFile), await game.file(StateFile));
     assert.equal(await game.page.locator('#notice').isHidden(), true, 'the notice stayed after the write succeeded');
   });
 });
