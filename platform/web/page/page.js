@@ -81,6 +81,9 @@
       return;
     }
     if (PageKeys.has(event.key)) event.preventDefault();
+    // Tab moves the keyboard to the page's links and buttons, as on any
+    // page: the game's keyboard (Emscripten's GLFW) would swallow it.
+    if (event.key === 'Tab') event.stopImmediatePropagation();
   }, true);
   window.addEventListener('mousedown', startPlaying, true);
   window.addEventListener('touchstart', startPlaying, { capture: true, passive: false });
