@@ -181,6 +181,7 @@ Module.brakkelStore = (function () {
             // From here to the writes nothing else runs: they hold the files as they are now.
             Module.ccall('brakkel_web_Storing', null, [], []);
             Module.brakkelStoreDirty = false;
+            writing.push(...waiting.splice(0));
             state = readState();
             written = writeOut(files, remote);
           } catch (error) {
