@@ -101,18 +101,22 @@ export async function quitFromPauseMenu(game) {
   await game.waitView('the menu after the game', menuScreen);
 }
 
-// A file as the browser's storage holds it (not the page's copy), or null.
-export async function storedFile(game, path) {
-  const bytes = await game.page.evaluate((path) => new Promise((done, fail) => {
+// A file as the browser's storage holds it (not the page's copy): its bytes
+// and the time it was written, or null.
+export async function storedEntry(game, path) {
+  const entry = await game.page.evaluate((path) => new Promise((done, fail) => {
     const request = indexedDB.open('/brakkel');
     request.onerror = () => fail(request.error);
     request.onsuccess = () => {
       const get = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
       get.onsuccess = () => {
         request.result.close();
-        done(get.result ? btoa(String.fromCharCode(...get.result.contents)) : null);
+        const found = get.result;
+        done(found ? { bytes: btoa(String.fromCharCode(...found.contents)), time: found.timestamp.getTime() } : null);
       };
     };
   }), path);
-  return bytes === null ? null : Buffer.from(bytes, 'base64');
+  return entry && { bytes: Buffer.from(entry.bytes, 'base64'), time: entry.time };
 }
+
+export const storedFile = async (game, path) => (await storedEntry(game, path))?.bytes ?? null;

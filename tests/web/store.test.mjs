@@ -7,7 +7,7 @@ import { after, before, test } from 'node:test';
 import { Browser, GamePage, ScreenWait, serve, stateScores, stateWithLastTen } from './harness.mjs';
 import { menuScreen, readyMessage } from './screens.mjs';
 import {
-  quitFromPauseMenu, startAndSteer, startToMenu, storedFile, unexpectedConsole, verifyOnDesktop, withBrowser,
+  quitFromPauseMenu, startAndSteer, startToMenu, storedEntry, storedFile, unexpectedConsole, verifyOnDesktop, withBrowser,
 } from './steps.mjs';
 
 const StateFile = '/brakkel/.vantelstate';
@@ -20,17 +20,7 @@ after(async () => { await server.close(); });
 // When the page's copy of a file was last written, and when the copy in the
 // browser's storage was: the same once the file is stored.
 const savedTime = (game, path) => game.page.evaluate((path) => FS.stat(path).mtime.getTime(), path);
-const storedTime = (game, path) => game.page.evaluate((path) => new Promise((done, fail) => {
-  const request = indexedDB.open('/brakkel');
-  request.onerror = () => fail(request.error);
-  request.onsuccess = () => {
-    const get = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
-    get.onsuccess = () => {
-      request.result.close();
-      done(get.result ? get.result.timestamp.getTime() : 0);
-    };
-  };
-}), path);
+const storedTime = async (game, path) => (await storedEntry(game, path))?.time ?? 0;
 
 async function playAGame(game) {
   await game.page.bringToFront();
