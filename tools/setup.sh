@@ -17,9 +17,10 @@ BRAKKEL_TEST_PACKAGES=(
   desktop-file-utils appstream
   dpkg-dev debhelper fakeroot lintian
 )
-# What the web build (tools/web/build.sh) needs: the compiler, and the tools
-# that fetch and build Debian's source packages of the libraries.
-BRAKKEL_WEB_BUILD_PACKAGES=(emscripten nodejs dpkg-dev autoconf automake libtool make pkg-config cmake ninja-build)
+# What the web build (tools/web/build.sh) needs: the compiler, brotli for the
+# published site's pre-compressed files, and the tools that fetch and build
+# Debian's source packages of the libraries.
+BRAKKEL_WEB_BUILD_PACKAGES=(emscripten nodejs brotli dpkg-dev autoconf automake libtool make pkg-config cmake ninja-build)
 # What the browser tests need besides: Chromium (their driver comes from npm,
 # which Node's own packages may already hold: brakkel_install_npm).
 BRAKKEL_WEB_TEST_PACKAGES=(chromium)

@@ -81,6 +81,10 @@ inline constexpr int ResolutionFactors[] = {1, 2, 4};
 
 }  // namespace vt_assets
 
+// The resolution of images for a window of this size (device pixels): 1, 2
+// ("-hd") or 4 ("-hd2") image pixels to a drawn pixel.
+int vt_assets_HdFactor(int width, int height);
+
 const char* vt_assets_ResolutionSuffix(int hdFactor);
 
 // Lookups; null when the slot has no entry.

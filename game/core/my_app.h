@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <cstdint>
 #include <string>
 
@@ -192,6 +193,14 @@ class c_MyApp : public c_App, public VtStartState {
   // Enters a finished game's score in its mode's best ten (below equal
   // scores; 0 never enters) and on top of its last ten.
   void p_EnterScore(int mode, int score);
+  // For a platform whose files are a cache of a store shared with other
+  // copies and written back later (the browser's storage): the store now
+  // holds `stored`, which another copy wrote since it held `base`, and this
+  // copy entered `unstored` games per mode since then. The store's lists
+  // and badges are taken in as a save takes in a changed file, this copy's
+  // games on top. True when this copy holds games the store lacks (a save
+  // then writes them).
+  bool p_TakeInStored(const String& base, std::span<const int, ScoreModes> unstored, const String& stored);
 
   // --- Replays (replay_hooks.cpp, reaching game/frontend/replay_session.cpp) ---
   // Every game is recorded from the update that sets it up to its return to
@@ -311,6 +320,8 @@ class c_MyApp : public c_App, public VtStartState {
   String savedState;
   std::array<int, 2 * ScoreModes * ScoresPerList> savedScores{};
   std::array<int, ScoreModes> unsavedGames{};
+  // Every game entered in each mode's lists since the start.
+  std::array<int, ScoreModes> gamesEntered{};
   // Queued badge notifications (badge number and display timer).
   Array<int> badgeQueue;
   Array<int> badgeQueueTimer;

@@ -44,19 +44,15 @@ constexpr int LastLoaderStep() {
 
 }  // namespace
 
+int vt_assets_HdFactor(int width, int height) {
+  if (width > Hd2Threshold || height > Hd2Threshold) return 4;
+  if (width > HdThreshold || height > HdThreshold) return 2;
+  return 1;
+}
+
 int c_MyApp::p_ChooseResolution() {
-  const int width = vt_graphics_DeviceWidth();
-  const int height = vt_graphics_DeviceHeight();
-  hdFactor = 1;
-  imageDrawScale = 1;
-  if (width > HdThreshold || height > HdThreshold) {
-    hdFactor = 2;
-    imageDrawScale = 0.5f;
-  }
-  if (width > Hd2Threshold || height > Hd2Threshold) {
-    hdFactor = 4;
-    imageDrawScale = 0.25f;
-  }
+  hdFactor = vt_assets_HdFactor(vt_graphics_DeviceWidth(), vt_graphics_DeviceHeight());
+  imageDrawScale = 1.0f / static_cast<float>(hdFactor);
   return 0;
 }
 

@@ -269,6 +269,27 @@ void c_MyApp::p_EnterScore(int mode, int score) {
   EnterBest(BestTen(scores, mode - 1), score);
   EnterLast(LastTen(scores, mode - 1), score);
   unsavedGames[mode - 1] = std::min(unsavedGames[mode - 1] + 1, ScoresPerList);
+  ++gamesEntered[mode - 1];
+}
+
+// Back to what the store held (a damaged or missing block as empty lists)
+// with this copy's games since then unsaved, then the store's text taken in.
+bool c_MyApp::p_TakeInStored(const String& base, std::span<const int, ScoreModes> unstored, const String& stored) {
+  VtSavedState held = ParseState(base);
+  bool pending = false;
+  for (int mode = 0; mode < ScoreModes; ++mode) {
+    const bool valid = held.scoreBlocks[mode] == BlockRead::Valid;
+    for (const auto& list : {BestTen(held.scores, mode), LastTen(held.scores, mode)}) {
+      const auto at = list.data() - held.scores.data();
+      std::copy(list.begin(), list.end(), savedScores.begin() + at);
+      if (!valid) std::fill_n(savedScores.begin() + at, ScoresPerList, 0);
+    }
+    unsavedGames[mode] = std::clamp(unstored[mode], 0, ScoresPerList);
+    pending = pending || unsavedGames[mode] > 0;
+  }
+  savedState = base;
+  p_MergeSaved(stored);
+  return pending;
 }
 
 int c_MyApp::p_Load() {

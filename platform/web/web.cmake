@@ -41,14 +41,55 @@ function(brakkel_web_game target)
   target_link_options(${target} PRIVATE
     -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
+    "SHELL:--pre-js ${web}/entry/web_store.js"
+    "SHELL:--pre-js ${CMAKE_BINARY_DIR}/brakkel_images.js"
+    "SHELL:--exclude-file *-hd.png" "SHELL:--exclude-file *-hd2.png"
     "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@/data")
+  # The larger images stay out of brakkel.data: the page fetches the files of
+  # one resolution from data/ before the canvas needs them, the others once
+  # the menu shows. brakkel_images.js lists them by resolution factor.
+  set(images_by_factor "")
+  set(later_images "")
+  foreach(factor_suffix 2:-hd 4:-hd2)
+    string(REPLACE ":" ";" factor_suffix ${factor_suffix})
+    list(GET factor_suffix 0 factor)
+    list(GET factor_suffix 1 suffix)
+    file(GLOB_RECURSE images RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/data CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/data/*${suffix}.png)
+    list(SORT images)
+    list(TRANSFORM images PREPEND "data/")
+    list(APPEND later_images ${images})
+    list(JOIN images "', '" quoted)
+    string(APPEND images_by_factor "  ${factor}: ['${quoted}'],\n")
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/brakkel_images.js
+    "// The game's images left out of brakkel.data, by resolution factor (made by web.cmake).\n"
+    "Module.brakkelImageFiles = {\n${images_by_factor}};\n")
+  foreach(image IN LISTS later_images)
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${image} ${CMAKE_BINARY_DIR}/${image} COPYONLY)
+  endforeach()
   # A changed data file is packaged anew.
   file(GLOB_RECURSE data CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/*)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data})
-  # The page, its style and script beside the program.
-  foreach(file index.html page.css page.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data} ${web}/entry/web_store.js
+    ${CMAKE_BINARY_DIR}/brakkel_images.js)
+  # The page, its style, script and web app manifest beside the program.
+  set(page index.html page.css page.js site.webmanifest)
+  foreach(file IN LISTS page)
     configure_file(${web}/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
   endforeach()
+
+  # The published site, in a folder of its own (site.cmake).
+  set(site ${CMAKE_BINARY_DIR}/site)
+  set(published ${page} brakkel.js brakkel.wasm brakkel.data ${later_images})
+  string(REPLACE ";" "," published "${published}")
+  find_program(BRAKKEL_BROTLI brotli)
+  file(GLOB icons CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/*.png)
+  add_custom_command(OUTPUT ${site}/sw.js
+    COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_CURRENT_SOURCE_DIR} -DSITE=${site}
+      -DFILES=${published} -DBROTLI=${BRAKKEL_BROTLI} -P ${web}/page/site.cmake
+    DEPENDS ${target} ${web}/page/site.cmake ${web}/page/sw.js ${icons}
+    COMMENT "Publishing the site in ${site}")
+  add_custom_target(${target}_site ALL DEPENDS ${site}/sw.js)
 endfunction()
 
 # The play-update timer (bench/play_updates.cpp) built with em++ to run under

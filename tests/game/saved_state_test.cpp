@@ -300,4 +300,87 @@ TEST_F(SavedStateTest, AMergeKeepsThisCopysListsWhereTheFileIsDamagedAndEveryBad
   EXPECT_EQ(reader.badgeEarned[34], 1);
 }
 
+// Copies whose saves go to a cache of their own and reach the shared store
+// later (the browser's tabs): each syncs as the page does, taking in what the
+// store gained since it last held it and saving again when it has games the
+// store lacks. In any order of games and syncs, the store ends with every
+// finished game, newest to reach it first, and every copy shows its lists.
+TEST_F(SavedStateTest, CopiesThatStoreLateTakeInTheStoreAndKeepEveryGame) {
+  struct Copy {
+    c_MyApp app;
+    std::string cache, known;
+    std::array<int, c_MyApp::ScoreModes> storedGames{};
+    std::vector<int> unstored;  // the scores of games the store lacks, oldest first
+  };
+  // A step: a copy finishes a game with this score, or syncs (score < 0).
+  struct Step {
+    int copy;
+    int score;
+  };
+  constexpr int Sync = -1;
+  const struct {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"both play before either stores", {{0, 60}, {1, 30}, {0, Sync}, {1, Sync}, {0, Sync}}},
+      {"the later game stores first", {{0, 60}, {1, 30}, {1, Sync}, {0, Sync}, {1, Sync}}},
+      {"several games between syncs", {{0, 5}, {0, 7}, {1, 9}, {1, Sync}, {0, 4}, {0, Sync}, {1, Sync}}},
+      {"a sync with nothing new", {{0, 8}, {0, Sync}, {1, Sync}, {1, Sync}, {1, 2}, {1, Sync}, {0, Sync}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(".vantelstate");
+    std::string store;
+    Copy copies[2];
+    for (Copy& copy : copies) Load(copy.app);
+    std::vector<int> ended;
+    // The copy's cache is the state file while it runs.
+    auto run = [&](Copy& copy, auto&& body) {
+      Store(copy.cache);
+      body();
+      copy.cache = Saved();
+    };
+    for (const Step& step : c.steps) {
+      Copy& copy = copies[step.copy];
+      if (step.score != Sync) {
+        run(copy, [&] {
+          copy.app.gameMode = 2;
+          copy.app.score = step.score;
+          copy.app.p_LoadMenu();
+        });
+        copy.unstored.push_back(step.score);
+        continue;
+      }
+      if (store != copy.known) {
+        const bool changed = copy.cache != copy.known;
+        std::array<int, c_MyApp::ScoreModes> unstored{};
+        for (int m = 0; m < c_MyApp::ScoreModes; ++m) unstored[m] = copy.app.gamesEntered[m] - copy.storedGames[m];
+        copy.cache = store;
+        run(copy, [&] {
+          if (copy.app.p_TakeInStored(String(copy.known.c_str()), unstored, String(store.c_str())) || changed) {
+            copy.app.p_Save();
+          }
+        });
+      }
+      store = copy.known = copy.cache;
+      for (const int score : copy.unstored) ended.insert(ended.begin(), score);
+      copy.unstored.clear();
+      for (int m = 0; m < c_MyApp::ScoreModes; ++m) {
+        copy.storedGames[m] = copy.app.gamesEntered[m] - copy.app.unsavedGames[m];
+      }
+    }
+    ended.resize(10);
+    std::vector<int> best = ended;
+    std::sort(best.begin(), best.end(), std::greater<int>());
+    Store(store);
+    c_MyApp reader;
+    Load(reader);
+    EXPECT_EQ(std::vector<int>(reader.scores.begin() + 40, reader.scores.begin() + 50), ended);
+    EXPECT_EQ(std::vector<int>(reader.scores.begin() + 10, reader.scores.begin() + 20), best);
+    for (const Copy& copy : copies) {
+      EXPECT_EQ(std::vector<int>(copy.app.scores.begin() + 40, copy.app.scores.begin() + 50), ended);
+    }
+  }
+}
+
 }  // namespace

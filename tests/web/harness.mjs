@@ -12,6 +12,8 @@ import { chromium } from 'playwright-core';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 export const webBuild = resolve(process.env.BRAKKEL_WEB_BUILD || join(here, '../../build-web'));
+// The published site the build makes, which the tests serve.
+export const siteFolder = join(webBuild, 'site');
 export const ChromiumPath = process.env.BRAKKEL_CHROMIUM || '/usr/bin/chromium';
 const ChromiumArgs = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -24,12 +26,13 @@ export const ScreenWait = 20000;
 
 const ContentTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the web build's files on 127.0.0.1 at a free port.
-export async function serve(folder = webBuild) {
-  for (const file of ['index.html', 'brakkel.js', 'brakkel.wasm', 'brakkel.data']) {
+export async function serve(folder = siteFolder) {
+  for (const file of ['index.html', 'brakkel.js', 'brakkel.wasm', 'brakkel.data', 'sw.js']) {
     try { statSync(join(folder, file)); } catch { assert.fail(`${folder} has no ${file}: run tools/web/build.sh`); }
   }
   const server = createServer((request, response) => {
@@ -54,12 +57,14 @@ export async function serve(folder = webBuild) {
 export class Browser {
   constructor() { this.profile = mkdtempSync(join(tmpdir(), 'brakkel-web-')); }
 
-  async open(options = {}) {
+  // options: playwright's, and args: more of Chromium's own.
+  async open({ args = [], ...options } = {}) {
     this.context = await chromium.launchPersistentContext(this.profile, {
+      viewport: { width: 800, height: 640 },
       ...options,
-      executablePath: ChromiumPath, headless: true, args: ChromiumArgs,
+      executablePath: ChromiumPath, headless: true, args: [...ChromiumArgs, ...args],
       ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
-      viewport: { width: 800, height: 640 }, acceptDownloads: true,
+      acceptDownloads: true,
     });
     return this.context;
   }

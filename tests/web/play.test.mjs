@@ -2,110 +2,17 @@
 // 127.0.0.1, played with the keyboard, judged by the frames it draws, what
 // it keeps in the browser's storage and what its page's console shows.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import { Browser, GamePage, serve, stateScores, stateWithLastTen } from './harness.mjs';
-import { ballX, gameOverPanel, menuScreen, pausePanel, playScreen, readyMessage } from './screens.mjs';
+import { ballX, menuScreen, pausePanel, readyMessage, playScreen } from './screens.mjs';
+import {
+  desktopSim, dropReplay, quitFromPauseMenu, startAndSteer, startToMenu, unexpectedConsole, verifyOnDesktop, withBrowser,
+} from './steps.mjs';
 
 const StateFile = '/brakkel/.vantelstate';
-// Console lines a healthy page may show: Emscripten's notes about the
-// emulated OpenGL and the page's audio before the first key or click.
-const ExpectedConsole = [
-  /WARNING: using emscripten GL emulation/,
-  /AudioContext was not allowed to start/,
-];
-
 let server;
 before(async () => { server = await serve(); });
 after(async () => { await server.close(); });
-
-async function withBrowser(run) {
-  const browser = new Browser();
-  try {
-    await run(browser, await browser.open());
-  } finally {
-    await browser.dispose();
-  }
-}
-
-function unexpectedConsole(messages) {
-  return messages.filter((m) => (m.type === 'error' || m.type === 'pageerror') &&
-    !ExpectedConsole.some((pattern) => pattern.test(m.text)));
-}
-
-// Runs the desktop's brakkel-sim with the arguments in a scratch folder
-// holding the game's data, silent; gives its one line's fields.
-function desktopSim(args, files = {}) {
-  const sim = process.env.BRAKKEL_SIM;
-  assert.ok(sim, 'BRAKKEL_SIM does not name the desktop brakkel-sim');
-  const folder = mkdtempSync(join(tmpdir(), 'brakkel-sim-'));
-  try {
-    symlinkSync(resolve('../../data'), join(folder, 'data'));
-    writeFileSync(join(folder, 'null-audio.conf'), '[general]\ndrivers = null\n');
-    for (const [name, bytes] of Object.entries(files)) writeFileSync(join(folder, name), bytes);
-    const line = execFileSync(sim, args, {
-      cwd: folder, timeout: 120000, encoding: 'utf8', env: { ...process.env, ALSOFT_CONF: join(folder, 'null-audio.conf') },
-    }).trim();
-    const fields = Object.fromEntries(line.split(/\s+/).map((part) => part.split('=')));
-    const written = Object.fromEntries(args.filter((arg) => arg.endsWith('.brkr') && !(arg in files))
-      .map((name) => [name, readFileSync(join(folder, name))]));
-    return { fields, written };
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
-
-// The desktop simulator's check of a replay file: its one line's fields.
-function verifyOnDesktop(replay) {
-  return desktopSim(['verify', 'browser.brkr'], { 'browser.brkr': replay }).fields;
-}
-
-// A replay file dropped on the page, which keeps it and reloads to watch it.
-async function dropReplay(game, replay) {
-  await game.stored();
-  await game.page.evaluate((bytes) => {
-    const file = new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], 'game.brkr');
-    const dropped = new DataTransfer();
-    dropped.items.add(file);
-    document.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
-  }, Buffer.from(replay).toString('base64'));
-  await game.page.waitForURL(/\?watch$/);
-  await game.loaded();
-}
-
-async function startToMenu(game) {
-  await game.start();
-  await game.waitView('the menu', menuScreen);
-}
-
-async function ballMoves(game, key, direction) {
-  const before = ballX(await game.view());
-  await game.key(key, 600);
-  const after = ballX(await game.view());
-  assert.ok((after - before) * direction > 40, `holding ${key} moved the ball from x ${before} to ${after}`);
-}
-
-async function startAndSteer(game) {
-  await game.key('Enter');
-  await game.waitView('READY!', readyMessage);
-  await game.waitView('play after READY!', (v) => playScreen(v) && !readyMessage(v));
-  await game.page.waitForTimeout(1000);
-  await ballMoves(game, 'ArrowRight', +1);
-  await ballMoves(game, 'ArrowLeft', -1);
-}
-
-async function quitFromPauseMenu(game) {
-  await game.key('Escape');
-  await game.waitView('the pause menu', pausePanel);
-  await game.page.waitForTimeout(600);  // the panel slides in
-  await game.key('ArrowLeft');
-  await game.key('Enter');
-  await game.waitView('the game-over panel', gameOverPanel);
-  await game.waitView('the menu after the game', menuScreen);
-}
 
 test('the page loads its data with a progress bar, waits for a click and draws the menu', async () => {
   await withBrowser(async (browser, context) => {

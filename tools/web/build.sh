@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the game for the web browser into build-web/: a page (index.html),
-# its script (.js), the program (.wasm) and the game's data/ (.data).
+# Builds the game for the web browser into build-web/, and the site to
+# publish into build-web/site/: the page, its script (.js), the program
+# (.wasm), the game's data (.data and the larger images), the icons, the web
+# app manifest and the service worker, pre-compressed.
 #
 #   tools/web/build.sh
 #
@@ -8,8 +10,8 @@
 # libogg and libvorbis from Debian's own source packages once into
 # build-web/deps/ (compiled directly, without their configure scripts; a
 # second run builds them again only when Debian's version of one changes),
-# then configures and builds the game. Serve build-web/ from
-# any static web server (python3 -m http.server -d build-web) to play.
+# then configures and builds the game. Serve build-web/site/ from any
+# static web server (python3 -m http.server -d build-web/site) to play.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/setup.sh"
@@ -106,15 +108,15 @@ TYPES
 
 # The version of a source package to build, fetched: the newest that can be
 # fetched, unless one already built comes first.
+# A newer version that could not be fetched is noted in $older, said at
+# the end of the build.
 pick_source() {
-  local package="$1" version
+  local package="$1" version newest=""
   for version in $(source_versions "$package"); do
-    if [ -f "$deps/stamps/$package-$version" ]; then
-      echo "$version"
-      return 0
-    fi
-    say "$package $version: fetching Debian's source package" >&2
-    if fetch_source "$package" "$version"; then
+    [ -n "$newest" ] || newest="$version"
+    if [ -f "$deps/stamps/$package-$version" ] || { say "$package $version: fetching Debian's source package" >&2 &&
+      fetch_source "$package" "$version"; }; then
+      [ "$version" = "$newest" ] || echo "$package $version $newest" >>"$older"
       echo "$version"
       return 0
     fi
@@ -161,6 +163,16 @@ build_libraries() {
   for package in "${!chosen[@]}"; do touch "$deps/stamps/$package-${chosen[$package]}"; done
 }
 
+# Says plainly which libraries were built from an older version than the
+# newest Debian lists (a security update whose source the mirror lacks).
+tell_older_sources() {
+  local package used newest
+  while read -r package used newest; do
+    echo "web build: NOTE: $package was built from Debian's $used; the newest, $newest, is listed but its" \
+      "source could not be fetched (apt-get source $package=$newest): a security fix it carries is not in this build" >&2
+  done <"$older"
+}
+
 build_game() {
   if [ ! -f "$out/build.ninja" ]; then
     say "configuring the game (emcmake cmake) in $out"
@@ -175,6 +187,9 @@ install_tools
 prepare_cache
 enable_sources
 mkdir -p "$deps"
+older="$deps/older-sources.txt"
+: >"$older"
 build_libraries
 build_game
-say "done: $out/index.html (serve the folder over http to play)"
+say "done: $out/site/ is the site to publish (serve that folder over http to play)"
+tell_older_sources

@@ -2,6 +2,8 @@
 # Prints the web build's figures, one per line, beside the desktop's:
 #   - the transfer size (gzip -9, each file on its own) of the page
 #     (index.html, page.css, page.js), the script, the program and the data;
+#   - what the page fetched before the menu, as the published site's
+#     pre-compressed files (build-web/site/);
 #   - start-up in headless Chromium, from the start of the page's navigation
 #     to the first frame and to the menu (median of 5 loads, each with a new
 #     profile; the page is clicked at its first frame, as the game waits for
@@ -67,6 +69,7 @@ browser="$(node "$root/tools/web/startup_figures.mjs" 5)"
 field() { sed -n "s/.*\b$1=\([0-9.]*\).*/\1/p" <<<"$browser"; }
 echo "startup_first_frame_ms: web $(field first_frame_ms), desktop $(counter startup_first_frame_ms) (median of 5)"
 echo "startup_menu_ms: web $(field menu_ms) (the page clicked at its first frame; the menu $(field menu_after_click_ms) after the click), desktop $(counter startup_menu_ms) (median of 5)"
+echo "web_fetched_before_menu: $(kib "$(field menu_fetch_gzip_bytes)") as the site's pre-compressed files (median of 5)"
 
 # One play update: the same game, the same number of updates, both builds.
 native="$(cd "$scratch" && ALSOFT_DRIVERS=null "$desktop/bench/play_updates" "$updates")"

@@ -3,10 +3,15 @@
 // and to the first frame of the main menu, the page clicked at its first
 // frame as a player starts it. Each load is a fresh browser
 // with a new profile (nothing cached, no saved state), served on 127.0.0.1.
-// Prints "first_frame_ms=<median> menu_ms=<median> menu_after_click_ms=<median> loads=<n>".
+// Also sums what the page fetched before the menu, as a static host sends
+// it pre-compressed: each file's .gz beside it in the site, or the file.
+// Prints "first_frame_ms=<median> menu_ms=<median> menu_after_click_ms=<median>
+// menu_fetch_gzip_bytes=<median> loads=<n>".
 //
 //   node tools/web/startup_figures.mjs [loads]
-import { Browser, GamePage, View, serve } from '../../tests/web/harness.mjs';
+import { statSync } from 'node:fs';
+import { join } from 'node:path';
+import { Browser, GamePage, View, serve, siteFolder } from '../../tests/web/harness.mjs';
 import { menuScreen } from '../../tests/web/screens.mjs';
 
 const Loads = Number(process.argv[2] || 5);
@@ -77,7 +82,11 @@ async function oneLoad(url) {
         return { at, pixels: btoa(text) };
       }));
       for (const frame of frames) {
-        if (menuScreen(viewOf(Buffer.from(frame.pixels, 'base64')))) return { first, clicked, menu: frame.at };
+        if (menuScreen(viewOf(Buffer.from(frame.pixels, 'base64')))) {
+          const fetched = await game.page.evaluate((menu) => performance.getEntriesByType('resource')
+            .filter((entry) => entry.startTime <= menu).map((entry) => new URL(entry.name).pathname), frame.at);
+          return { first, clicked, menu: frame.at, bytes: sentBytes(['/', ...fetched]) };
+        }
       }
       await game.page.waitForTimeout(100);
     }
@@ -85,6 +94,20 @@ async function oneLoad(url) {
   } finally {
     await browser.dispose();
   }
+}
+
+// The bytes a static host sends for these paths of the site.
+function sentBytes(paths) {
+  let total = 0;
+  for (const path of paths) {
+    const file = join(siteFolder, path === '/' ? 'index.html' : decodeURIComponent(path));
+    try {
+      total += statSync(file + '.gz').size;
+    } catch {
+      try { total += statSync(file).size; } catch { /* not a file of the site */ }
+    }
+  }
+  return total;
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -97,7 +120,8 @@ try {
   const menu = median(runs.map((run) => run.menu));
   const afterClick = median(runs.map((run) => run.menu - run.clicked));
   console.log(`first_frame_ms=${firstFrame.toFixed(0)} menu_ms=${menu.toFixed(0)} ` +
-    `menu_after_click_ms=${afterClick.toFixed(0)} loads=${Loads}`);
+    `menu_after_click_ms=${afterClick.toFixed(0)} menu_fetch_gzip_bytes=${median(runs.map((run) => run.bytes))} ` +
+    `loads=${Loads}`);
 } finally {
   await server.close();
 }

@@ -1,7 +1,7 @@
 // The game in a browser page. The page's files: the game's data/ preloaded
 // at /data, the saved state and the replays in the browser's own storage
-// (IDBFS) mounted at /brakkel, read in before the game starts and written
-// back after every save. The main loop runs one frame per browser frame.
+// mounted at /brakkel (web_store.js), read in before the game starts and
+// written back after every save. The main loop runs one frame per browser frame.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -26,7 +26,6 @@ namespace {
 
 // Where the page keeps the game's files.
 constexpr const char* DataFolder = "/data/";
-constexpr const char* StoreFolder = "/brakkel";
 constexpr const char* StateFile = "/brakkel/.vantelstate";
 // Emscripten starts with umask 0777, which would give every saved file mode 0.
 constexpr mode_t FileCreationMask = 022;
@@ -34,24 +33,14 @@ constexpr mode_t FileCreationMask = 022;
 VtVantelGame* game = nullptr;
 VtCommandLine options;
 
-// A save marks the browser's storage out of date; each frame writes it back
-// from the files, one write at a time: a save during a write is written by a
-// later one. Module.brakkelStoreDirty and brakkelSyncing tell the page (and
-// the tests) whether everything saved is stored.
+// A save marks the browser's storage out of date; each frame the page's
+// storage (web_store.js) writes it back, one write at a time: a save during
+// a write is written by a later one. Module.brakkelStoreDirty and
+// brakkelSyncing tell the page (and the tests) whether everything saved is
+// stored.
 void MarkStoreDirty() { EM_ASM({ Module.brakkelStoreDirty = true; }); }
 
-void WriteBackStore() {
-  EM_ASM({
-    if (!Module.brakkelStoreDirty || Module.brakkelSyncing) return;
-    Module.brakkelStoreDirty = false;
-    Module.brakkelSyncing = true;
-    FS.syncfs(false, function(error) {
-      Module.brakkelSyncing = false;
-      if (error) console.warn('brakkel: the saved files could not be stored: ' + error);
-      if (Module.brakkelStored) Module.brakkelStored();
-    });
-  });
-}
+void WriteBackStore() { EM_ASM({ Module.brakkelStore.step(); }); }
 
 // The page hears that the run is over, with the final score and level of
 // the game played or watched.
@@ -123,16 +112,11 @@ int main(int argc, char** argv) {
   ::umask(FileCreationMask);
   vt_folders_Use(VtGameFolders{.data = DataFolder, .stateFile = StateFile});
   vt_files_SetReplacedHook(MarkStoreDirty);
-  EM_ASM(
-      {
-        var folder = UTF8ToString($0);
-        FS.mkdir(folder);
-        FS.mount(IDBFS, {}, folder);
-        FS.syncfs(true, function(error) {
-          if (error) console.warn('brakkel: no saved files could be read: ' + error);
-          Module.ccall('brakkel_web_Start', null, [], []);
-        });
-      },
-      StoreFolder);
+  // The saved files read in and the canvas's images fetched (the page), then the game starts.
+  EM_ASM({
+    var stored = new Promise(function(done) { Module.brakkelStore.open(done); });
+    var images = Module.brakkelBeforeStart ? Module.brakkelBeforeStart() : null;
+    Promise.all([ stored, images ]).then(function() { Module.ccall('brakkel_web_Start', null, [], []); });
+  });
   return 0;
 }

@@ -7,30 +7,61 @@
   const StoreFolder = '/brakkel';
   const ReplayFolder = StoreFolder + '/replays';
   const WatchedFile = StoreFolder + '/watched.brkr';
+  const DroppedFile = '/tmp/dropped.brkr';
   // Keys whose browser default would scroll the page or leave it.
   const PageKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown',
-    'Home', 'End', 'F11', 'Tab', 'Backspace']);
+    'Home', 'End', 'F11', 'Backspace']);
   const canvas = document.getElementById('canvas');
   const stage = document.getElementById('stage');
   const start = document.getElementById('start');
   const loading = document.getElementById('loading');
   const progress = document.getElementById('progress');
   const status = document.getElementById('status');
+  const noticeLine = document.getElementById('notice');
+  // What the page has to say, by kind (the storage, the replay): one line each.
+  const notices = new Map();
+  function showNotice(kind, text) {
+    if (text) notices.set(kind, text); else notices.delete(kind);
+    noticeLine.textContent = [...notices.values()].join(' ');
+    noticeLine.hidden = notices.size === 0;
+  }
 
   // Every audio context the game makes, to resume on the first key or click:
   // the browser starts them suspended until the player acts.
   const audioContexts = [];
+  // The page's sound switch holds them suspended, whoever asks to resume.
+  const MutedKey = 'brakkel-muted';
+  let muted = false;
+  try { muted = localStorage.getItem(MutedKey) === '1'; } catch (error) { /* storage blocked: sound on */ }
   for (const name of ['AudioContext', 'webkitAudioContext']) {
     const Original = window[name];
     if (!Original) continue;
     window[name] = class extends Original {
-      constructor(...args) { super(...args); audioContexts.push(this); if (started) this.resume(); }
+      constructor(...args) { super(...args); audioContexts.push(this); if (started) this.resume(); else if (muted) super.suspend(); }
+      resume() { return muted ? Promise.resolve() : super.resume(); }
     };
   }
+  const muteButton = document.getElementById('mute');
+  function showMuted() {
+    muteButton.textContent = muted ? 'Sound on' : 'Sound off';
+    muteButton.setAttribute('aria-pressed', String(muted));
+  }
+  muteButton.addEventListener('click', () => {
+    muted = !muted;
+    try { localStorage.setItem(MutedKey, muted ? '1' : '0'); } catch (error) { /* kept for this visit only */ }
+    for (const context of audioContexts) (muted ? context.suspend() : context.resume());
+    showMuted();
+  });
+  showMuted();
+  document.getElementById('fullscreen').addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else stage.requestFullscreen().catch(() => {});
+  });
+  if (navigator.maxTouchPoints > 0) document.body.classList.add('touch');
 
   let started = false;
   let pageFocused = document.hasFocus();
-  const watching = new URLSearchParams(location.search).has('watch');
+  let watching = new URLSearchParams(location.search).has('watch');
 
   // The first key or click starts: it unlocks sound and gives the game the
   // keyboard; it is not itself a key for the game.
@@ -50,6 +81,9 @@
       return;
     }
     if (PageKeys.has(event.key)) event.preventDefault();
+    // Tab moves the keyboard to the page's links and buttons, as on any
+    // page: the game's keyboard (Emscripten's GLFW) would swallow it.
+    if (event.key === 'Tab') event.stopImmediatePropagation();
   }, true);
   window.addEventListener('mousedown', startPlaying, true);
   window.addEventListener('touchstart', startPlaying, { capture: true, passive: false });
@@ -85,6 +119,42 @@
   canvas.addEventListener('touchend', (event) => touch(2, event), { passive: false });
   canvas.addEventListener('touchcancel', (event) => touch(2, event), { passive: false });
 
+  // The game's larger images are not in its data package: each resolution's
+  // files are fetched into its file system before the canvas needs them,
+  // and every other one once the menu shows; the page then lets the
+  // service worker keep the whole site for offline play.
+  const fetchedImages = new Map();  // resolution factor: its files' fetch
+  function fetchImages(factor) {
+    if (!fetchedImages.has(factor)) {
+      const files = (Module.brakkelImageFiles || {})[factor] || [];
+      fetchedImages.set(factor, Promise.all(files.map(async (name) => {
+        const response = await fetch(name);
+        if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
+        const bytes = new Uint8Array(await response.arrayBuffer());
+        FS.mkdirTree('/' + name.slice(0, name.lastIndexOf('/')));
+        FS.writeFile('/' + name, bytes);
+      })).then(() => showNotice('images', ''), (error) => {
+        fetchedImages.delete(factor);
+        showNotice('images', `Some of the game's pictures could not be fetched (${error.message}): reload to try again.`);
+      }));
+    }
+    return fetchedImages.get(factor);
+  }
+  const imageFactor = (width, height) => Module.ccall('brakkel_web_HdFactor', 'number', ['number', 'number'], [width, height]);
+
+  let laterFetched = false;
+  function fetchTheRest() {
+    if (laterFetched || !Module.ctx || !Module.ccall('brakkel_web_ImagesLoaded', 'number', [], [])) return;
+    laterFetched = true;
+    Promise.all(Object.keys(Module.brakkelImageFiles || {}).map((factor) => fetchImages(Number(factor))))
+      .then(() => {
+        Module.brakkelAllImages = true;
+        if ('serviceWorker' in navigator && window.isSecureContext) {
+          navigator.serviceWorker.register('sw.js').catch((error) => console.warn('brakkel: no offline play: ' + error));
+        }
+      });
+  }
+
   // In the page the canvas shows at the largest whole multiple of its size
   // that fits (every pixel the same size), or fitted down when even one
   // does not; full screen it fills the screen, its aspect kept.
@@ -96,6 +166,7 @@
     const height = Math.floor(canvas.height * scale) + 'px';
     if (canvas.style.width !== width) canvas.style.width = width;
     if (canvas.style.height !== height) canvas.style.height = height;
+    fetchTheRest();
     requestAnimationFrame(fitCanvas);
   }
 
@@ -137,18 +208,57 @@
     event.preventDefault();
     document.body.classList.remove('dropping');
     const file = event.dataTransfer.files[0];
-    if (!file || typeof FS === 'undefined') return;
+    if (!file || typeof FS === 'undefined' || !Module.brakkelStore) return;
+    const refusal = await droppedReplayRefusal(file);
+    if (refusal) {
+      showNotice('replay', refusal);
+      return;
+    }
+    showNotice('replay', '');
+    if (!Module.brakkelStore.kept()) {
+      showNotice('replay', 'This browser keeps no files for the page, so a dropped replay cannot be watched here.');
+      return;
+    }
     FS.writeFile(WatchedFile, new Uint8Array(await file.arrayBuffer()));
-    // Once stored, by this write or by one of the game's saves under way, the
-    // page reloads to watch it; only once, or the first reload is cut short.
-    let reloading = false;
-    Module.brakkelStored = () => {
-      if (reloading) return;
-      reloading = true;
-      location.search = '?watch';
-    };
-    FS.syncfs(false, () => Module.brakkelStored());
+    // Once stored, the page reloads to watch it.
+    Module.brakkelStore.flush(() => { location.search = '?watch'; });
   });
+
+  // Why the game would refuse a dropped file, checked before it is kept:
+  // one larger than a replay can be is refused unread.
+  async function droppedReplayRefusal(file) {
+    const name = JSON.stringify(file.name);
+    if (file.size > Module.ccall('brakkel_web_MaxReplayBytes', 'number', [], [])) {
+      return `${name} cannot be watched: the file is larger than a replay can be.`;
+    }
+    FS.writeFile(DroppedFile, new Uint8Array(await file.arrayBuffer()));
+    const reason = Module.ccall('brakkel_web_ReplayRefusal', 'string', ['string'], [DroppedFile]);
+    FS.unlink(DroppedFile);
+    return reason && `${name} cannot be watched: ${withoutPath(reason, DroppedFile)}.`;
+  }
+
+  // The game's reason, without the file name it starts with.
+  const withoutPath = (reason, path) => (reason.startsWith(path + ': ') ? reason.slice(path.length + 2) : reason);
+
+  // The game draws with WebGL: without it the page says so instead of loading.
+  function canDraw() {
+    try {
+      return !!document.createElement('canvas').getContext('webgl');
+    } catch (error) {
+      return false;
+    }
+  }
+  if (!canDraw()) {
+    progress.hidden = true;
+    status.textContent = 'This browser cannot draw the game: WebGL is turned off or not supported. ' +
+      'Turn on WebGL (or hardware acceleration) in its settings, or play in another browser.';
+    loading.classList.add('failed');
+    return;
+  }
+  const script = document.createElement('script');
+  script.src = 'brakkel.js';
+  script.async = true;
+  document.body.appendChild(script);
 
   window.Module = {
     canvas,
@@ -171,12 +281,22 @@
       if (on && !document.fullscreenElement) stage.requestFullscreen().catch(() => {});
       if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },
-    brakkelUnwatchable(reason) { status.textContent = reason; },
+    // The replay to watch was refused: the game plays instead, and a reload
+    // does not try the file again.
+    brakkelUnwatchable(reason) {
+      watching = false;
+      history.replaceState(null, '', location.pathname);
+      showNotice('replay', `The replay cannot be watched: ${withoutPath(reason, WatchedFile)}.`);
+      start.hidden = started;
+    },
+    brakkelNotice: showNotice,
+    // Before the game starts: the images its first window draws.
+    brakkelBeforeStart: () => fetchImages(imageFactor(canvas.width, canvas.height)),
     // The run is over: the game's final score and level, kept for the tests.
     brakkelQuit(score, level) {
       Module.brakkelEnded = { score, level };
       start.hidden = false;
-      start.textContent = watching ? 'The replay has ended: click to play' : 'The game has ended: reload the page to play again';
+      document.getElementById('start-words').textContent = watching ? 'The replay has ended: click to play' : 'The game has ended: reload the page to play again';
       if (watching) start.addEventListener('click', () => { location.search = ''; });
     },
     brakkelAudioContexts: () => audioContexts,

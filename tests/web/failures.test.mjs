@@ -1,0 +1,99 @@
+// Every way the page can fail to play gets a sentence on it: a dropped file
+// that is not a replay, a stored replay the game refuses, a browser without
+// WebGL and one without JavaScript. None leaves a black or stuck page.
+import assert from 'node:assert/strict';
+import { randomBytes } from 'node:crypto';
+import { readFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+import { Browser, GamePage, ScreenWait, serve } from './harness.mjs';
+import { menuScreen } from './screens.mjs';
+import { desktopSim, startToMenu, storedFile, withBrowser } from './steps.mjs';
+
+const WatchedFile = '/brakkel/watched.brkr';
+
+let server;
+before(async () => { server = await serve(); });
+after(async () => { await server.close(); });
+
+// A real replay, recorded by the desktop's simulator.
+function recordedReplay() {
+  return desktopSim(['play', '--mode', '1', '--updates', '300', '--record', 'bot.brkr']).written['bot.brkr'];
+}
+
+async function drop(game, name, bytes) {
+  await game.page.evaluate(([name, text]) => {
+    const file = new File([Uint8Array.from(atob(text), (c) => c.charCodeAt(0))], name);
+    const dropped = new DataTransfer();
+    dropped.items.add(file);
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true, cancelable: true }));
+  }, [name, Buffer.from(bytes).toString('base64')]);
+}
+
+async function notice(game) {
+  await game.page.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: ScreenWait });
+  return game.page.locator('#notice').textContent();
+}
+
+test('a dropped file the game would refuse is named with the game\'s reason, neither kept nor watched', async () => {
+  const replay = recordedReplay();
+  const cases = [
+    ['empty.brkr', Buffer.alloc(0)],
+    ['truncated.brkr', replay.subarray(0, replay.length >> 1)],
+    ['renamed.brkr', readFileSync('../../data/icons/brakkel-64.png')],
+    ['random.brkr', randomBytes(10 << 20)],
+  ];
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    await startToMenu(game);
+    for (const [name, bytes] of cases) {
+      await game.page.evaluate(() => Module.brakkelNotice('replay', ''));
+      await drop(game, name, bytes);
+      const text = await notice(game);
+      assert.match(text, new RegExp(`"${name}" cannot be watched: \\S`), name);
+      await game.page.waitForTimeout(300);
+      assert.equal(new URL(game.page.url()).search, '', `${name} reloaded the page to watch it`);
+      assert.equal(await game.file(WatchedFile), null, `${name} was kept`);
+      assert.equal(await storedFile(game, WatchedFile), null, `${name} was stored`);
+    }
+    await game.waitView('the menu after the refused files', menuScreen);
+  });
+});
+
+test('a stored replay the game refuses is named on the page, ?watch goes, and a click plays', async () => {
+  const replay = recordedReplay();
+  await withBrowser(async (browser, context) => {
+    const game = await GamePage.open(context, server.url);
+    // Kept without the page's check, as by an older page.
+    await game.page.evaluate(([path, text]) => new Promise((done) => {
+      FS.writeFile(path, Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+      Module.brakkelStore.flush(done);
+    }), [WatchedFile, Buffer.from(replay.subarray(0, 40)).toString('base64')]);
+    await game.page.goto(server.url + '?watch');
+    await game.loaded();
+    assert.match(await notice(game), /^The replay cannot be watched: \S/);
+    assert.equal(new URL(game.page.url()).search, '', '?watch stayed, so a reload tries the file again');
+    assert.equal(await game.page.locator('#start').isVisible(), true, 'no "click to play"');
+    await startToMenu(game);
+  });
+});
+
+test('a browser without WebGL or without JavaScript gets a sentence saying so', async () => {
+  const cases = [
+    ['WebGL off', { args: ['--disable-webgl', '--disable-3d-apis'] }, '#status', /cannot draw the game: WebGL/],
+    ['JavaScript off', { javaScriptEnabled: false }, '#nojs', /runs in JavaScript, which is turned off/],
+  ];
+  for (const [what, options, sentence, words] of cases) {
+    const browser = new Browser();
+    try {
+      const context = await browser.open(options);
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await page.waitForTimeout(500);
+      assert.equal(await page.locator(sentence).isVisible(), true, `${what}: no sentence`);
+      assert.match(await page.locator(sentence).textContent(), words, what);
+      assert.equal(await page.locator('#progress').isVisible(), false, `${what}: a progress bar that never ends`);
+    } finally {
+      await browser.dispose();
+    }
+  }
+});
