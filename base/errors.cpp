@@ -98,4 +98,3 @@ void vtInstallFaultHandlers() {
   std::signal(SIGFPE, FaultHandler);
 }
 
-void vtIgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }

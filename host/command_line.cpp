@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/game_folders.h"
 #include "base/state_file.h"
 
 namespace {
@@ -170,15 +171,14 @@ std::string vt_cli_Help(const std::string& installedData) {
          "Files:\n"
          "  Installed, the game reads its data in\n"
          "  " + installedData + "\n"
-         "  and keeps its progress in $XDG_DATA_HOME/brakkel/.vantelstate\n"
-         "  (by default ~/.local/share/brakkel/.vantelstate), whatever the\n"
+         "  and keeps its progress in " + vt_folders_UserStateHelp + ", whatever the\n"
          "  working folder holds. A game with no installed data (a build or an\n"
          "  unpacked copy) reads ./data and keeps its progress in\n"
          "  ./.vantelstate (a portable game).\n"
          "  Every finished game is recorded beside the progress, in\n"
          "  replays/last-mode<M>.brkr, and a new best of mode M also in\n"
          "  replays/best-mode<M>.brkr (./replays for a portable game,\n"
-         "  $XDG_DATA_HOME/brakkel/replays when installed).\n"
+         "  " + vt_folders_UserReplaysHelp + " when installed).\n"
          "\n"
          "Exit status:\n"
          "  0    the game ended, a watched replay has run, or a checked one matched\n"
