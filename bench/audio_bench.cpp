@@ -23,16 +23,16 @@ const String Tune = String(BRAKKEL_SOURCE_DIR) + String("/data/sfx/Zirevuvi.ogg"
 struct AudioHost {
   AudioHost() {
     bench::UseNullAudio();
-    VtGlfwGame::_glfwGame = &host;
+    VtLoopGame::_loopGame = &host;
     audio = std::make_unique<gxtkAudio>(&host);
     vt_audio_SetAudioDevice(audio.get());
   }
   ~AudioHost() {
     vt_audio_SetAudioDevice(nullptr);
     audio.reset();
-    VtGlfwGame::_glfwGame = nullptr;
+    VtLoopGame::_loopGame = nullptr;
   }
-  VtGlfwGame host{nullptr};
+  VtLoopGame host{nullptr};
   std::unique_ptr<gxtkAudio> audio;
 };
 

@@ -25,9 +25,9 @@ namespace {
 
 constexpr double FrameBudgetMs = 1000.0 / 60;
 
-class ClockHost : public VtGlfwGame {
+class ClockHost : public VtLoopGame {
  public:
-  ClockHost() : VtGlfwGame(nullptr) {}
+  ClockHost() : VtLoopGame(nullptr) {}
   int Millisecs() override { return now; }
   int now = 0;
 };
@@ -43,7 +43,7 @@ struct World {
     glfwMakeContextCurrent(window);
     ++glfwGraphicsSeq;
     VtGame::_game = &host;
-    VtGlfwGame::_glfwGame = &host;
+    VtLoopGame::_loopGame = &host;
     vt_app__game = &host;
     vt_graphics_SetGraphicsDevice(&graphics);
     audio = std::make_unique<gxtkAudio>(&host);  // after OpenAL Soft's configuration is chosen

@@ -14,7 +14,7 @@
 #include "game/sim/headless_game.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
-#include "host/glfw_window_system.h"
+#include "platform/glfw/glfw_window_system.h"
 
 namespace bench {
 
@@ -41,7 +41,7 @@ class WindowedGame {
   }
 
   c_MyApp& App() { return *static_cast<c_MyApp*>(vt_app__app); }
-  VtGlfwGame& Host() { return *host; }
+  VtLoopGame& Host() { return *host; }
   gxtkGraphics& Device() { return *vt_app__delegate->graphics; }
   // Processor time spent in buffer swaps so far, in microseconds.
   double SwapCpuMicros() const { return windows.swapCpuMicros; }
@@ -57,7 +57,7 @@ class WindowedGame {
   }
   // A new window of that size; the game reloads its images for it.
   void Resize(int width, int height) {
-    host->SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, false);
+    host->SetWindow(width, height, 8, 8, 8, 0, 0, 0, false);
     Frame();
     FinishLoading();
   }

@@ -108,7 +108,7 @@ void VtGame::GetDate(Array<int>& date) {
   for (int i = 0; i < n && i < 7; ++i) date[i] = fields[i];
 }
 
-unsigned char* VtGlfwGame::LoadImageData(const String& path, int& width, int& height, int& bytesPerPixel) {
+unsigned char* VtLoopGame::LoadImageData(const String& path, int& width, int& height, int& bytesPerPixel) {
   FILE* file = OpenFile(path, "rb");
   if (!file) return nullptr;
   unsigned char* pixels = vt_graphics_DecodeImage(file, width, height, bytesPerPixel);
@@ -116,11 +116,11 @@ unsigned char* VtGlfwGame::LoadImageData(const String& path, int& width, int& he
   return pixels;
 }
 
-unsigned char* VtGlfwGame::LoadAudioData(const String& path, int& length, int& channels, int& format, int& hertz) {
+unsigned char* VtLoopGame::LoadAudioData(const String& path, int& length, int& channels, int& format, int& hertz) {
   return vt_audio_ReadSoundFile(this, path, length, channels, format, hertz);
 }
 
-String VtGlfwGame::PathToFilePath(const String& path) {
+String VtLoopGame::PathToFilePath(const String& path) {
   if (!path.StartsWith("vantel:")) return path;
   const String dataUrl(vt_data_Url);
   if (path.StartsWith(dataUrl)) return String(vt_folders_InUse().data) + path.Slice(dataUrl.Length());

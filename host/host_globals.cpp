@@ -1,4 +1,4 @@
 #include "host/vt_game.h"
 
 VtGame* VtGame::_game = nullptr;
-VtGlfwGame* VtGlfwGame::_glfwGame = nullptr;
+VtLoopGame* VtLoopGame::_loopGame = nullptr;

@@ -1,9 +1,10 @@
-// The host: the platform-independent VtGame, the GLFW host VtGlfwGame and
+// The host: the platform-independent VtGame, the GLFW host VtLoopGame and
 // the program's own VtVantelGame, plus the delegate interface through which
 // host events reach the framework.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "graphics/graphics_device.h"
 #include "base/data_files.h"
@@ -30,6 +31,10 @@ class VtGameDelegate : public Object {
   virtual void DiscardGraphics() {}
 };
 
+// Opens a web address in the player's browser without waiting for it; each
+// platform has its own.
+using VtUrlOpener = void (*)(const std::string& address);
+
 // What the platform's loop does after one pass of the main loop.
 struct VtLoopNext {
   enum class Kind { Pass, Sleep, WaitEvents, Quit };
@@ -37,9 +42,9 @@ struct VtLoopNext {
   double seconds = 0;  // with Sleep: how long
 };
 
-class VtGlfwVideoMode : public Object {
+class VtVideoMode : public Object {
  public:
-  VtGlfwVideoMode(int width, int height, int redBits, int greenBits, int blueBits)
+  VtVideoMode(int width, int height, int redBits, int greenBits, int blueBits)
       : width(width), height(height), redBits(redBits), greenBits(greenBits), blueBits(blueBits) {}
   const int width, height, redBits, greenBits, blueBits;
 };
@@ -99,12 +104,12 @@ class VtGame : public Object, public VtDataFiles, public VtInputHost {
   bool suspended = false;
 };
 
-class VtGlfwGame : public VtGame {
+class VtLoopGame : public VtGame {
  public:
-  static VtGlfwGame* _glfwGame;
+  static VtLoopGame* _loopGame;
 
   // The host drives this windowing layer; tests pass a scripted one.
-  explicit VtGlfwGame(VtWindowSystem* windows);
+  explicit VtLoopGame(VtWindowSystem* windows);
 
   void SetUpdateRate(int rate) override;
   int Millisecs() override;
@@ -121,7 +126,7 @@ class VtGlfwGame : public VtGame {
   // Raw interleaved PCM, owned by the caller and released with free(); null
   // when the file cannot be opened or decoded.
   virtual unsigned char* LoadAudioData(const String& path, int& length, int& channels, int& format, int& hertz);
-  virtual void SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
+  virtual void SetWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
                              bool fullscreen);
   // The full-screen window at the desktop's size and colour depth.
   void OpenFullScreenWindow();
@@ -138,8 +143,8 @@ class VtGlfwGame : public VtGame {
   void StartFullScreen(bool fullScreen) { fullScreenAtStart = fullScreen; }
   bool StartsFullScreen() const { return fullScreenAtStart; }
 
-  VtGlfwVideoMode* GetGlfwDesktopMode();
-  Array<VtGlfwVideoMode*> GetGlfwVideoModes();
+  VtVideoMode* GetDesktopMode();
+  Array<VtVideoMode*> GetGlfwVideoModes();
 
   // The window's close request: the close key's press and release reach the
   // game; the window itself stays open (the windowing layer refuses the close).
@@ -148,6 +153,8 @@ class VtGlfwGame : public VtGame {
   VtWindowSystem* Windows() { return windows; }
   // Where PollJoystick reads the joysticks; none means there are none.
   void SetJoystickSource(VtJoystickSource* source) { joysticks = source; }
+  // What OpenUrl opens addresses with; none means they are not opened.
+  void SetUrlOpener(VtUrlOpener opener) { urlOpener = opener; }
   // The window's graphics device draws into the window system's window at
   // the size DrawingSize gives.
   gxtkGraphicsDesc GraphicsDesc() override { return {.window = &graphicsWindow, .files = this}; }
@@ -174,7 +181,7 @@ class VtGlfwGame : public VtGame {
   // Hands the window's events to the input callbacks of this host.
   class WindowEvents : public VtWindowEvents {
    public:
-    explicit WindowEvents(VtGlfwGame* host) : host(host) {}
+    explicit WindowEvents(VtLoopGame* host) : host(host) {}
     void OnKey(int key, VtKeyAction action) override;
     void OnChar(unsigned codepoint) override;
     void OnMouseButton(int button, VtKeyAction action) override;
@@ -182,7 +189,7 @@ class VtGlfwGame : public VtGame {
     void OnWindowClose() override;
 
    private:
-    VtGlfwGame* host;
+    VtLoopGame* host;
   };
 
   // Follows the window's state: suspends when it is iconified or loses focus,
@@ -198,23 +205,24 @@ class VtGlfwGame : public VtGame {
   // asked, else 640 by 480.
   void OpenFirstWindow();
   // Closes the window and opens one as described, titled "Brakkel" when it
-  // is a normal window (SetGlfwWindow's work without its watching rule).
+  // is a normal window (SetWindow's work without its watching rule).
   void ReplaceWindow(const VtWindowDesc& desc);
 
   // The window as the graphics device sees it.
   class GraphicsWindow : public VtGraphicsWindow {
    public:
-    explicit GraphicsWindow(VtGlfwGame* host) : host(host) {}
+    explicit GraphicsWindow(VtLoopGame* host) : host(host) {}
     void WindowSize(int& width, int& height) override;
     bool DrawingSize(int& width, int& height) override { return host->DrawingSize(width, height); }
     void SwapBuffers() override;
 
    private:
-    VtGlfwGame* host;
+    VtLoopGame* host;
   };
 
   VtWindowSystem* windows;
   VtJoystickSource* joysticks = nullptr;
+  VtUrlOpener urlOpener = nullptr;
   WindowEvents windowEvents{this};
   GraphicsWindow graphicsWindow{this};
   bool iconified = false;
@@ -224,9 +232,9 @@ class VtGlfwGame : public VtGame {
   VtReplayViewer viewer{windows, [this](const VtWindowDesc& desc) { ReplaceWindow(desc); }};
 };
 
-class VtVantelGame : public VtGlfwGame {
+class VtVantelGame : public VtLoopGame {
  public:
-  using VtGlfwGame::VtGlfwGame;
+  using VtLoopGame::VtLoopGame;
   // Checks a replay file without a window (--verify FILE): prints its one
   // line and returns the exit status.
   using ReplayCheck = int (*)(const char* path);

@@ -94,7 +94,7 @@ c_MyApp* c_MyApp::m_new() {
 int c_MyApp::p_OnCreate() {
   if (vt_Brakkel_isOuya == 1) vt_Brakkel_overscan = 64;
   // Matches the window the host opened at start-up.
-  fullScreen = VtGlfwGame::_glfwGame && VtGlfwGame::_glfwGame->StartsFullScreen() ? 1 : 0;
+  fullScreen = VtLoopGame::_loopGame && VtLoopGame::_loopGame->StartsFullScreen() ? 1 : 0;
   logoSoundPlayed = 0;
   screen = ScreenMenu;
   vt_app_SetUpdateRate(UpdatesPerSecond);
@@ -405,14 +405,14 @@ int c_MyApp::p_OnResume() {
 }
 
 int c_MyApp::p_FullscreenFlip() {
-  VtGlfwGame* host = VtGlfwGame::_glfwGame;
+  VtLoopGame* host = VtLoopGame::_loopGame;
   if (!host || !host->Windows()) return 0;
   fullScreen = 1 - fullScreen;
   if (fullScreen == 1) {
     host->OpenFullScreenWindow();
   } else {
     const VtDisplayMode desktop = host->Windows()->DesktopMode();
-    host->SetGlfwWindow(vt_window_Width, vt_window_Height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0,
+    host->SetWindow(vt_window_Width, vt_window_Height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0,
                         0, false);
   }
   p_ReplayEvent(VtReplayEventKind::FullScreen, fullScreen);

@@ -171,18 +171,18 @@ VtReplayHeader StartHeader(const c_MyApp& app) {
 // the render before that update ran (a watching host changes only the size
 // the run draws at, see FitViewerWindow for the window).
 void ResizeWindow(int width, int height) {
-  VtGlfwGame* host = VtGlfwGame::_glfwGame;
+  VtLoopGame* host = VtLoopGame::_loopGame;
   if (!host || !host->Windows()) return;
   // Played without a viewer, the run's window is the window itself.
   if (!host->Watching() && vt_graphics_DeviceWidth() == width && vt_graphics_DeviceHeight() == height) return;
   const VtDisplayMode desktop = host->Windows()->DesktopMode();
-  host->SetGlfwWindow(width, height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
+  host->SetWindow(width, height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, false);
 }
 
 // Every ViewerWindowUpdates updates from update `next` on: the viewer's
 // window takes the largest size the run draws at until the next time.
 void FitViewerWindow(c_ReplaySession& session, uint32_t next) {
-  VtGlfwGame* host = VtGlfwGame::_glfwGame;
+  VtLoopGame* host = VtLoopGame::_loopGame;
   if (!host || !host->Watching() || next % ViewerWindowUpdates != 0) return;
   int width = session.windowWidth, height = session.windowHeight;
   for (uint32_t update = next; update <= next + ViewerWindowUpdates; ++update) {

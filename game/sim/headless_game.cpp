@@ -19,7 +19,7 @@ bool c_ScriptedWindows::OpenWindow(const VtWindowDesc& desc, VtWindowEvents* eve
 
 std::pair<int, int> c_HeadlessGraphics::DrawingSize() const {
   std::pair<int, int> size{windows.width, windows.height};
-  if (VtGlfwGame::_glfwGame) VtGlfwGame::_glfwGame->Viewer().DrawingSize(size.first, size.second);
+  if (VtLoopGame::_loopGame) VtLoopGame::_loopGame->Viewer().DrawingSize(size.first, size.second);
   return size;
 }
 
@@ -118,7 +118,7 @@ class c_HeadlessDelegate : public c_GameDelegate {
 
 void vt_headless_InstallHost(VtVantelGame* host) {
   VtGame::_game = host;
-  VtGlfwGame::_glfwGame = host;
+  VtLoopGame::_loopGame = host;
   vtInit();
 }
 
@@ -126,7 +126,7 @@ VtVantelGame* vt_headless_StartInWindow(VtWindowSystem* windows, int width, int 
   auto* host = new VtVantelGame(windows);
   vt_headless_InstallHost(host);
   vtMain();
-  host->SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, false);
+  host->SetWindow(width, height, 8, 8, 8, 0, 0, 0, false);
   host->StartGame();
   host->RenderGame();
   return host;
@@ -146,7 +146,7 @@ void vt_headless_EndGame(VtVantelGame* host) {
   vt_app__delegate = nullptr;
   vt_app__game = nullptr;
   VtGame::_game = nullptr;
-  VtGlfwGame::_glfwGame = nullptr;
+  VtLoopGame::_loopGame = nullptr;
   vt_graphics_SetGraphicsDevice(nullptr);
   vt_audio_SetAudioDevice(nullptr);
   vt_input_SetInputDevice(nullptr);
@@ -166,7 +166,7 @@ c_HeadlessGame::c_HeadlessGame(int width, int height) {
   graphics = new c_HeadlessGraphics(windows, host);
   vt_app__delegate = new c_HeadlessDelegate(graphics);
   host->SetDelegate(vt_app__delegate);
-  host->SetGlfwWindow(width, height, 8, 8, 8, 0, 0, 0, false);
+  host->SetWindow(width, height, 8, 8, 8, 0, 0, 0, false);
   host->StartGame();
 }
 

@@ -160,7 +160,7 @@ class c_HeadlessGame {
   c_MyApp& App() { return *app; }
   c_ScriptedWindows& Windows() { return windows; }
   c_HeadlessGraphics& Graphics() { return *graphics; }
-  VtGlfwGame& Host() { return *host; }
+  VtLoopGame& Host() { return *host; }
 
  private:
   void AdvanceClock(double millis);

@@ -43,12 +43,12 @@ class AudioTest : public ::testing::Test {
  protected:
   AudioTest() {
     VtGame::_game = &host;
-    VtGlfwGame::_glfwGame = &host;
+    VtLoopGame::_loopGame = &host;
   }
   ~AudioTest() override {
     audio.reset();
     VtGame::_game = nullptr;
-    VtGlfwGame::_glfwGame = nullptr;
+    VtLoopGame::_loopGame = nullptr;
   }
 
   // Writes a file into the test's folder and returns its path.
@@ -75,6 +75,6 @@ class AudioTest : public ::testing::Test {
 
   const CaptureConfig& config = CaptureConfig::Get();
   TempFolder folder;
-  VtGlfwGame host{nullptr};
+  VtLoopGame host{nullptr};
   std::unique_ptr<gxtkAudio> audio = std::make_unique<gxtkAudio>(&host);
 };

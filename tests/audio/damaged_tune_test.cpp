@@ -107,7 +107,7 @@ std::vector<DamagedTune> DamagedTunes(const std::string& tune) {
   return cases;
 }
 
-int Frames(VtGlfwGame& host, const std::string& path, int& channels) {
+int Frames(VtLoopGame& host, const std::string& path, int& channels) {
   int length = 0, format = 0, hertz = 0;
   unsigned char* block = host.LoadAudioData(String(path), length, channels, format, hertz);
   if (!block) return -1;
@@ -116,7 +116,7 @@ int Frames(VtGlfwGame& host, const std::string& path, int& channels) {
 }
 
 TEST(DamagedTune, LoadsAsNoneOrWhatItCanInBoundedTimeAndMemory) {
-  VtGlfwGame host{nullptr};
+  VtLoopGame host{nullptr};
   const std::string tune = ReadBytes(Tune);
   ASSERT_FALSE(tune.empty());
   int tuneChannels = 0;
@@ -149,7 +149,7 @@ TEST(DamagedTune, LoadsAsNoneOrWhatItCanInBoundedTimeAndMemory) {
 // second of processor time; beyond the bound the file is refused unread,
 // however large its tail (a sparse one takes no disk).
 TEST(DamagedTune, ALongTailAfterTheTuneCostsOnePassOrIsRefusedUnread) {
-  VtGlfwGame host{nullptr};
+  VtLoopGame host{nullptr};
   const std::string tune = ReadBytes(Tune);
   int tuneChannels = 0;
   const int tuneFrames = Frames(host, Tune, tuneChannels);
@@ -194,7 +194,7 @@ TEST(DamagedTune, ALongTailAfterTheTuneCostsOnePassOrIsRefusedUnread) {
 // Sounds that would decode to more than the bound load as none; the bound
 // itself still loads.
 TEST(DamagedTune, WaveDataBeyondTheSampleBoundLoadsAsNone) {
-  VtGlfwGame host{nullptr};
+  VtLoopGame host{nullptr};
   TempFolder folder;
   auto wave = [](size_t dataBytes) {
     return Riff(Chunk("fmt ", FmtBody(1, 2, 44100, 16))) + "data" + Le32(static_cast<uint32_t>(dataBytes));
@@ -220,7 +220,7 @@ TEST(DamagedTune, WaveDataBeyondTheSampleBoundLoadsAsNone) {
 // memory earlier tests may have left in the heap: a WAVE file of 60 MB, and
 // the tune with its last page claiming just under the sample bound.
 TEST(DamagedTune, RunningOutOfMemoryWhileDecodingGivesNone) {
-  VtGlfwGame host{nullptr};
+  VtLoopGame host{nullptr};
   TempFolder folder;
   // Six minutes of stereo silence: the samples are a hole in a sparse file.
   const std::string wave = folder / "long.wav";

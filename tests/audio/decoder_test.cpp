@@ -28,7 +28,7 @@ class SampleDecoding : public ::testing::Test {
   }
 
   TempFolder folder;
-  VtGlfwGame host{nullptr};
+  VtLoopGame host{nullptr};
 };
 
 std::string Bytes(size_t count, int seed = 1) {
@@ -145,7 +145,7 @@ namespace {
 // The game's own sound files, as the asset tools make them, all decode to
 // playable PCM.
 TEST(GameSoundFiles, AllDecodeToPlayablePcm) {
-  VtGlfwGame host{nullptr};
+  VtLoopGame host{nullptr};
   int files = 0;
   for (const char* folder : {"/data/sfx", "/data/inst"}) {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(BRAKKEL_SOURCE_DIR) + folder)) {

@@ -56,8 +56,8 @@ TEST(AudioWithoutDevice, ReportsTheMissingDeviceAndRunsSilently) {
   // In the child: every operation works and nothing sounds. The device is
   // opened ahead, as the program does.
   TempFolder folder;
-  VtGlfwGame host{nullptr};
-  VtGlfwGame::_glfwGame = &host;
+  VtLoopGame host{nullptr};
+  VtLoopGame::_loopGame = &host;
   vt_audio_BeginOpeningDevice();
   gxtkAudio audio(&host);
   vt_audio_SetAudioDevice(&audio);
@@ -88,7 +88,7 @@ TEST(AudioWithoutDevice, ReportsTheMissingDeviceAndRunsSilently) {
   EXPECT_TRUE(audio.Discarded().empty());
   delete sound;
   vt_audio_SetAudioDevice(nullptr);
-  VtGlfwGame::_glfwGame = nullptr;
+  VtLoopGame::_loopGame = nullptr;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class GameFixture : public ::testing::Test {
   int Records() const { return DrawRecordCount(app); }
 
   NullWindowSystem windows;
-  VtGlfwGame host{&windows};
+  VtLoopGame host{&windows};
   VtFakeJoystickSource joysticks;
   c_InputDevice device{&host};
   c_MyApp app;

@@ -8,7 +8,7 @@
 std::string DataPath(const std::string& file) { return std::string(BRAKKEL_SOURCE_DIR) + "/data/" + file; }
 
 DecodedImage ReadImage(const std::string& file) {
-  VtGlfwGame host(nullptr);
+  VtLoopGame host(nullptr);
   DecodedImage image;
   unsigned char* pixels = host.LoadImageData(String(DataPath(file)), image.width, image.height, image.bytesPerPixel);
   if (!pixels) return image;
@@ -19,7 +19,7 @@ DecodedImage ReadImage(const std::string& file) {
 }
 
 DecodedSound ReadSound(const std::string& file) {
-  VtGlfwGame host(nullptr);
+  VtLoopGame host(nullptr);
   DecodedSound sound;
   unsigned char* data =
       host.LoadAudioData(String(DataPath(file)), sound.frames, sound.channels, sound.format, sound.hertz);

@@ -14,6 +14,7 @@
 #include "base/game_folders.h"
 #include "base/state_file.h"
 #include "host/vt_game.h"
+#include "platform/linux/url_opener.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class FileServices : public ::testing::Test {
  protected:
   TempFolder folder;
   WorkingFolderScope inFolder{folder.path};
-  VtGlfwGame host{nullptr};
+  VtLoopGame host{nullptr};
 };
 
 std::u16string Chars(std::initializer_list<int> codes) {
@@ -192,6 +193,7 @@ TEST_F(FileServices, OpenUrlStartsTheOpenerWithTheAddressAsOneArgument) {
 
   // U+0141 keeps only its low byte, 0x41.
   const String address = String("https://x.test/a b?q=1&r=$(touch pwned);`touch pwned2`|'\"\\") + String::FromChar(0x141);
+  host.SetUrlOpener(vt_linux_OpenUrl);
   host.OpenUrl(address);
   setenv("PATH", oldPath.c_str(), 1);
 

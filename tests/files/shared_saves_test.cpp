@@ -85,7 +85,7 @@ class SharedSaves : public ::testing::Test {
 
   TempFolder folder;
   WorkingFolderScope inFolder{folder.path};
-  VtGlfwGame host{nullptr};
+  VtLoopGame host{nullptr};
 };
 
 TEST_F(SharedSaves, EachFailedSaveNamesTheFileAndTheReasonAndKeepsThePreviousSave) {

@@ -26,7 +26,7 @@ class StateFileSafety : public ::testing::Test {
  protected:
   TempFolder folder;
   WorkingFolderScope inFolder{folder.path};
-  VtGlfwGame host{nullptr};
+  VtLoopGame host{nullptr};
 };
 
 // Runs body in a child process and returns the child's exit status as a

@@ -19,7 +19,7 @@
 #include "tests/game/game_test_support.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
-#include "host/glfw_window_system.h"
+#include "platform/glfw/glfw_window_system.h"
 #include "tests/host/private_display.h"
 #include "input/input_device.h"
 

@@ -16,7 +16,7 @@
 #include "game/frontend/asset_table.h"
 #include "graphics/image.h"
 #include "host/app.h"
-#include "host/glfw_window_system.h"
+#include "platform/glfw/glfw_window_system.h"
 #include "tests/game/game_test_support.h"
 #include "tests/host/private_display.h"
 

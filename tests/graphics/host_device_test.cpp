@@ -34,12 +34,12 @@ class HostDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(window.Open());
-    VtGlfwGame::_glfwGame = &host;
+    VtLoopGame::_loopGame = &host;
     VtGame::_game = &host;
     vt_graphics_context = (new c_GraphicsContext)->m_new();
   }
   void TearDown() override {
-    VtGlfwGame::_glfwGame = nullptr;
+    VtLoopGame::_loopGame = nullptr;
     VtGame::_game = nullptr;
     vt_graphics_SetGraphicsDevice(nullptr);
   }

@@ -50,15 +50,15 @@ class GameDelegate : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("ALSOFT_CONF", NullAudioConfig().c_str(), 1);
-    VtGame::_game = VtGlfwGame::_glfwGame = &host;
+    VtGame::_game = VtLoopGame::_loopGame = &host;
     vtInit();
     app = static_cast<RecordingApp*>((new RecordingApp)->m_new());
   }
-  void TearDown() override { VtGame::_game = VtGlfwGame::_glfwGame = nullptr; }
+  void TearDown() override { VtGame::_game = VtLoopGame::_loopGame = nullptr; }
 
   EventLog log;
   ScriptedWindows windows{log};
-  VtGlfwGame host{&windows};
+  VtLoopGame host{&windows};
   RecordingApp* app = nullptr;
 };
 

@@ -28,7 +28,7 @@ class HostEvents : public ::testing::Test {
 
   EventLog log;
   ScriptedWindows windows{log};
-  VtGlfwGame host{&windows};
+  VtLoopGame host{&windows};
   RecordingDelegate game{log, [this] { return windows.now; }};
 };
 
@@ -71,14 +71,14 @@ TEST_F(HostEvents, WhileSuspendedRendersAndInputArriveButUpdatesDoNot) {
 }
 
 TEST_F(HostEvents, CloseRequestBecomesTheCloseKeysPressAndRelease) {
-  host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+  host.SetWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
   host.StartGame();
   windows.receiver->OnWindowClose();
   EXPECT_EQ(Texts(), (std::vector<std::string>{"O 640x480", "S", "K 1 432", "K 2 432"}));
 }
 
 TEST_F(HostEvents, WindowEventsReachTheGameTranslated) {
-  host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
+  host.SetWindow(640, 480, 8, 8, 8, 0, 0, 0, false);
   host.StartGame();
   windows.receiver->OnKey(vt_keys::Enter, VtKeyAction::Press);
   windows.receiver->OnKey(vt_keys::Enter, VtKeyAction::Release);
@@ -92,12 +92,12 @@ TEST_F(HostEvents, WindowEventsReachTheGameTranslated) {
 TEST_F(HostEvents, ReopeningReleasesHeldKeysBeforeTheNewWindowOpens) {
   const int seq = glfwGraphicsSeq;
   windows.heldKeys = {vt_keys::Left, vt_keys::Shift};
-  host.SetGlfwWindow(640, 480, 8, 8, 8, 0, 0, 0, false);  // not started: the releases are ignored
+  host.SetWindow(640, 480, 8, 8, 8, 0, 0, 0, false);  // not started: the releases are ignored
   EXPECT_EQ(glfwGraphicsSeq, seq + 1);
 
   host.StartGame();
   windows.heldKeys = {vt_keys::Left, vt_keys::Shift};
-  host.SetGlfwWindow(1920, 1080, 8, 8, 8, 0, 0, 0, true);
+  host.SetWindow(1920, 1080, 8, 8, 8, 0, 0, 0, true);
   EXPECT_EQ(glfwGraphicsSeq, seq + 2);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"O 640x480", "S", "K 2 37", "K 2 16", "O 1920x1080 full"}));
 }

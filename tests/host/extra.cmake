@@ -10,7 +10,7 @@ target_compile_definitions(test_host PRIVATE HOST_PROBE_PATH="$<TARGET_FILE:host
 add_dependencies(test_host host_probe)
 
 add_executable(window_probe ${host_test_dir}/helpers/window_probe.cpp)
-target_link_libraries(window_probe PRIVATE vantel_host vantel_input vantel_graphics vantel_audio)
+target_link_libraries(window_probe PRIVATE vantel_host vantel_glfw vantel_input vantel_graphics vantel_audio)
 
 find_package(X11 REQUIRED)
 add_executable(x11_close_request ${host_test_dir}/helpers/x11_close_request.cpp)

@@ -29,13 +29,13 @@ struct Rig {
   }
   EventLog log;
   ScriptedWindows windows{log};
-  VtGlfwGame host{&windows};
+  VtLoopGame host{&windows};
   RecordingDelegate game{log, [this] { return windows.now; }};
 };
 
 // One frame of a per-frame platform: passes until one says to sleep or to
 // wait for events, which hands control back to the platform. False on Quit.
-bool RunFrame(VtGlfwGame& host) {
+bool RunFrame(VtLoopGame& host) {
   for (int pass = 0; pass < MaxPassesPerFrame; ++pass) {
     const VtLoopNext next = host.RunPass();
     if (next.kind == VtLoopNext::Kind::Quit) return false;

@@ -38,7 +38,7 @@ class MainLoop : public ::testing::Test {
 
   EventLog log;
   ScriptedWindows windows{log};
-  VtGlfwGame host{&windows};
+  VtLoopGame host{&windows};
   RecordingDelegate game{log, [this] { return windows.now; }};
 };
 

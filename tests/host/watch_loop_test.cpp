@@ -52,7 +52,7 @@ class Watching : public ::testing::Test {
 
   EventLog log;
   ScriptedWindows windows{log};
-  VtGlfwGame host{&windows};
+  VtLoopGame host{&windows};
   RecordingDelegate game{log, [this] { return windows.now; }};
   FakeReplay replay{log, game, windows};
 };
@@ -133,7 +133,7 @@ TEST_F(Watching, EscapeF4AndTheCloseRequestLeaveEarly) {
   for (const auto& c : cases) {
     EventLog caseLog;
     ScriptedWindows caseWindows(caseLog);
-    VtGlfwGame caseHost(&caseWindows);
+    VtLoopGame caseHost(&caseWindows);
     RecordingDelegate caseGame(caseLog, [&] { return caseWindows.now; });
     FakeReplay caseReplay(caseLog, caseGame, caseWindows);
     caseHost.SetDelegate(&caseGame);
@@ -163,7 +163,7 @@ TEST_F(Watching, F11ShowsTheRunFullScreenAtItsOwnSizeOncePerPressOutsideTheWindo
   std::vector<std::string> sizes;
   game.onUpdate = [&] {
     EXPECT_FALSE(insideCallback) << "the window was replaced inside its own callback";
-    if (game.updates == 40) host.SetGlfwWindow(800, 600, 8, 8, 8, 0, 0, 0, false);  // recorded while full screen
+    if (game.updates == 40) host.SetWindow(800, 600, 8, 8, 8, 0, 0, 0, false);  // recorded while full screen
     int width = 0, height = 0;
     sizes.push_back(host.DrawingSize(width, height) ? std::to_string(width) + "x" + std::to_string(height) : "");
   };

@@ -50,7 +50,7 @@ class JoystickTest : public ::testing::Test {
   }
 
   NullWindowSystem windows;
-  VtGlfwGame host{&windows};
+  VtLoopGame host{&windows};
   VtFakeJoystickSource source;
   c_InputDevice device{&host};
   VtGame* previousHost = nullptr;

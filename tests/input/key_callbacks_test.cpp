@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "host/glfw_callbacks.h"
-#include "host/glfw_keys.h"
+#include "host/window_callbacks.h"
+#include "platform/glfw/glfw_keys.h"
 #include "input/input_device.h"
 #include "tests/input/input_test_hosts.h"
 
@@ -13,11 +13,11 @@ namespace {
 // A key and a mouse button as the window system on GLFW delivers them: in
 // the game's terms, translated at the edge.
 void OnKey(VtGame* host, int glfwKey, int glfwAction) {
-  vtGlfwOnKey(host, TransKey(glfwKey), vt_glfw_KeyAction(glfwAction));
+  vt_window_OnKey(host, TransKey(glfwKey), vt_glfw_KeyAction(glfwAction));
 }
 
 void OnMouseButton(VtGame* host, int glfwButton, int glfwAction, double x, double y) {
-  vtGlfwOnMouseButton(host, vt_glfw_MouseButton(glfwButton), vt_glfw_KeyAction(glfwAction), x, y);
+  vt_window_OnMouseButton(host, vt_glfw_MouseButton(glfwButton), vt_glfw_KeyAction(glfwAction), x, y);
 }
 
 using Ev = c_VtGameEvent;
@@ -81,12 +81,12 @@ TEST(KeyCallbackTest, KeysBecomeKeyCodesAndCharacters) {
 
 TEST(KeyCallbackTest, MouseButtonsAndMovesBecomeMouseEvents) {
   RecordingHost host;
-  vtGlfwOnMousePos(&host, 12.75, 30.5);
+  vt_window_OnMousePos(&host, 12.75, 30.5);
   OnMouseButton(&host, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 12.75, 30.5);
   OnMouseButton(&host, GLFW_MOUSE_BUTTON_MIDDLE, GLFW_RELEASE, 14, 31);
   OnMouseButton(&host, GLFW_MOUSE_BUTTON_4, GLFW_PRESS, 14, 31);
   OnMouseButton(&host, GLFW_MOUSE_BUTTON_4, GLFW_RELEASE, 14, 31);
-  vtGlfwOnChar(&host, 0x1F600);
+  vt_window_OnChar(&host, 0x1F600);
   const Events expected = {
       {Ev::MouseMove, -1, 12, 30},
       {Ev::MouseDown, 0, 12, 30},

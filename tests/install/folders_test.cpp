@@ -84,7 +84,7 @@ TEST_F(Layouts, InstalledGameReadsDataThereAndSavesIntoANewPrivateFolder) {
   const fs::path dataHome = fs::path(root.path) / "home/.local/share";
   const std::string stateFile = (dataHome / "brakkel/.vantelstate").string();
   vt_folders_Use(VtGameFolders{installedData.string() + "/", stateFile});
-  VtGlfwGame host(nullptr);
+  VtLoopGame host(nullptr);
 
   EXPECT_EQ(host.PathToFilePath("vantel://data/sfx/001.wav").ToUtf8(), installedData.string() + "/sfx/001.wav");
   EXPECT_EQ(host.LoadState(), String()) << "no progress before the first save";
@@ -102,7 +102,7 @@ TEST_F(Layouts, InstalledGameReadsDataThereAndSavesIntoANewPrivateFolder) {
 TEST_F(Layouts, SaveFailsCleanlyWhenTheStateFolderCannotBeMade) {
   WriteBytes((fs::path(root.path) / "blocker").string(), "a file where a folder should be");
   vt_folders_Use(VtGameFolders{installedData.string() + "/", root / "blocker/brakkel/.vantelstate"});
-  VtGlfwGame host(nullptr);
+  VtLoopGame host(nullptr);
   EXPECT_EQ(host.SaveState("1|"), -1);
   EXPECT_EQ(host.LoadState(), String());
 }

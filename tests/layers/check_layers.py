@@ -21,7 +21,9 @@ LAYERS = [
     ["game/core"],
     ["game/frontend"],
     ["game/sim"],
-    ["host/entry", "host/web/entry", "game/entry"],
+    ["platform/glfw"],
+    ["platform/linux", "platform/windows", "platform/web"],
+    ["platform/linux/entry", "platform/web/entry", "platform/windows/entry", "game/entry"],
 ]
 OUTSIDE = ["tools", "tests", "bench"]
 SOURCE_SUFFIXES = (".h", ".cpp")

@@ -21,7 +21,7 @@
 #include "game/sim/bot_at_keyboard.h"
 #include "graphics/graphics_context.h"
 #include "host/app.h"
-#include "host/glfw_window_system.h"
+#include "platform/glfw/glfw_window_system.h"
 #include "input/input_device.h"
 #include "tests/music/music_fixture.h"
 

@@ -41,9 +41,9 @@ constexpr int ChannelOf(int voice) { return BaseChannel - 1 - voice; }
 // tests do; every device opened writes this file afresh.
 inline const std::string& UseWaveCapture() { return CaptureConfig::Get().capturePath; }
 
-class ClockHost : public VtGlfwGame {
+class ClockHost : public VtLoopGame {
  public:
-  ClockHost() : VtGlfwGame(nullptr) {}
+  ClockHost() : VtLoopGame(nullptr) {}
   int Millisecs() override { return now; }
   int now = 5000;
 };
@@ -144,7 +144,7 @@ class PlayerTest : public ::testing::Test {
   PlayerTest() {
     UseWaveCapture();
     VtGame::_game = &host;
-    VtGlfwGame::_glfwGame = &host;
+    VtLoopGame::_loopGame = &host;
     vt_app__game = &host;
     audio = std::make_unique<RecordingAudio>(&host);
     audio->player = player.get();
@@ -159,7 +159,7 @@ class PlayerTest : public ::testing::Test {
     audio.reset();
     vt_app__game = nullptr;
     VtGame::_game = nullptr;
-    VtGlfwGame::_glfwGame = nullptr;
+    VtLoopGame::_loopGame = nullptr;
   }
 
   // Starts a tune and runs its loading steps outside any render.

@@ -24,7 +24,7 @@ int ThrowFrom(const std::string& handler) {
   EventLog log;
   ScriptedWindows windows(log);
   windows.CloseAt(1.0);
-  VtGlfwGame host(&windows);
+  VtLoopGame host(&windows);
   RecordingDelegate game(log, [&] { return windows.now; });
   auto thrower = [&](const char* name) {
     return [&, name] {
@@ -50,7 +50,7 @@ int Fault(int signal) {
 }
 
 int SecondApp() {
-  VtGlfwGame host(nullptr);
+  VtLoopGame host(nullptr);
   VtGame::_game = &host;
   vtInit();
   (new c_App)->m_new();
@@ -62,7 +62,7 @@ int SecondApp() {
 // The framework's delegate and the base application end the program on the
 // close key's press (not its release) and on the back key.
 int PressKey(int key) {
-  VtGlfwGame host(nullptr);
+  VtLoopGame host(nullptr);
   VtGame::_game = &host;
   vtInit();
   (new c_App)->m_new();

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "base/errors.h"
-#include "host/glfw_window_system.h"
+#include "platform/glfw/glfw_window_system.h"
 #include "host/vt_game.h"
 #include "input/key_codes.h"
 
@@ -18,7 +18,7 @@ constexpr int CloseKey = vt_keys::Close;
 
 class ProbeDelegate : public VtGameDelegate {
  public:
-  explicit ProbeDelegate(VtGlfwGame& host) : host(host) {}
+  explicit ProbeDelegate(VtLoopGame& host) : host(host) {}
 
   void StartGame() override { host.SetUpdateRate(60); }
 
@@ -27,12 +27,12 @@ class ProbeDelegate : public VtGameDelegate {
     if (!flipRequested) return;
     flipRequested = false;
     fullScreen = !fullScreen;
-    VtGlfwVideoMode* desktop = host.GetGlfwDesktopMode();
+    VtVideoMode* desktop = host.GetDesktopMode();
     if (fullScreen) {
-      host.SetGlfwWindow(desktop->width, desktop->height, desktop->redBits, desktop->greenBits, desktop->blueBits, 0,
+      host.SetWindow(desktop->width, desktop->height, desktop->redBits, desktop->greenBits, desktop->blueBits, 0,
                          0, 0, true);
     } else {
-      host.SetGlfwWindow(640, 480, desktop->redBits, desktop->greenBits, desktop->blueBits, 0, 0, 0, false);
+      host.SetWindow(640, 480, desktop->redBits, desktop->greenBits, desktop->blueBits, 0, 0, 0, false);
     }
     delete desktop;
   }
@@ -60,7 +60,7 @@ class ProbeDelegate : public VtGameDelegate {
   }
 
  private:
-  VtGlfwGame& host;
+  VtLoopGame& host;
   bool flipRequested = false;
   bool fullScreen = false;
   int shownSeq = 0;
@@ -73,7 +73,7 @@ int main() {
   VtGlfwWindowSystem windows;
   if (!windows.Init()) return 1;
   VtVantelGame host(&windows);
-  VtGame::_game = VtGlfwGame::_glfwGame = &host;
+  VtGame::_game = VtLoopGame::_loopGame = &host;
   ProbeDelegate game(host);
   host.SetDelegate(&game);
   host.Run();

@@ -1,8 +1,8 @@
-#include "host/glfw_window_system.h"
+#include "platform/glfw/glfw_window_system.h"
 
 #include <GLFW/glfw3.h>
 
-#include "host/glfw_keys.h"
+#include "platform/glfw/glfw_keys.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "base/data_path.h"
-#include "host/glfw_callbacks.h"
+#include "host/window_callbacks.h"
 #include "host/vt_game.h"
 #include "host/window_icon.h"
 #include "input/key_codes.h"
@@ -20,24 +20,28 @@ constexpr const char* WindowTitle = "Brakkel";
 
 }  // namespace
 
-VtGlfwGame::VtGlfwGame(VtWindowSystem* windows) : windows(windows) {}
+VtLoopGame::VtLoopGame(VtWindowSystem* windows) : windows(windows) {}
 
-void VtGlfwGame::SetUpdateRate(int rate) {
+void VtLoopGame::SetUpdateRate(int rate) {
   updateRate = rate;
   if (rate == 0) return;
   updatePeriod = 1.0 / rate;
   nextUpdate = windows->Time() + updatePeriod;
 }
 
-int VtGlfwGame::Millisecs() {
+int VtLoopGame::Millisecs() {
   // Through 64 bits so a long run wraps like 32-bit arithmetic instead of
   // overflowing the conversion.
   return static_cast<int32_t>(static_cast<int64_t>(windows->Time() * 1000.0));
 }
 
-void VtGlfwGame::SetMouseVisible(bool visible) { windows->SetCursorVisible(visible); }
+void VtLoopGame::OpenUrl(const String& address) {
+  if (urlOpener) urlOpener(address.ToLatin1());
+}
 
-void VtGlfwGame::Run() {
+void VtLoopGame::SetMouseVisible(bool visible) { windows->SetCursorVisible(visible); }
+
+void VtLoopGame::Run() {
   StartRun();
   for (;;) {
     const VtLoopNext next = RunPass();
@@ -56,7 +60,7 @@ void VtGlfwGame::Run() {
   }
 }
 
-void VtGlfwGame::StartRun() {
+void VtLoopGame::StartRun() {
   OpenFirstWindow();
   StartGame();
   viewer.Start();
@@ -64,7 +68,7 @@ void VtGlfwGame::StartRun() {
   LoadWindowIcon();  // after the first frame, which it must not delay
 }
 
-VtLoopNext VtGlfwGame::RunPass() {
+VtLoopNext VtLoopGame::RunPass() {
   windows->PollEvents();
   if (!windows->WindowOpen() || viewer.Over()) return {VtLoopNext::Kind::Quit};
   FollowWindowState();
@@ -82,17 +86,17 @@ VtLoopNext VtGlfwGame::RunPass() {
   return {VtLoopNext::Kind::Pass};
 }
 
-void VtGlfwGame::OpenFirstWindow() {
+void VtLoopGame::OpenFirstWindow() {
   if (viewer.OpenFirstWindow(fullScreenAtStart)) return;
   if (fullScreenAtStart) {
     OpenFullScreenWindow();
   } else {
     constexpr int Bits = vt_window_ColourBits;
-    SetGlfwWindow(vt_window_Width, vt_window_Height, Bits, Bits, Bits, 0, 0, 0, false);
+    SetWindow(vt_window_Width, vt_window_Height, Bits, Bits, Bits, 0, 0, 0, false);
   }
 }
 
-void VtGlfwGame::FollowWindowState() {
+void VtLoopGame::FollowWindowState() {
   if (!viewer.SuspendsWithWindow()) return;
   if (windows->Iconified()) {
     if (!suspended) {
@@ -110,7 +114,7 @@ void VtGlfwGame::FollowWindowState() {
   }
 }
 
-bool VtGlfwGame::RunUpdateBatch() {
+bool VtLoopGame::RunUpdateBatch() {
   for (int i = 0; i < MaxCatchUpUpdates; ++i) {
     nextUpdate += updatePeriod;
     UpdateGame();
@@ -122,7 +126,7 @@ bool VtGlfwGame::RunUpdateBatch() {
   return false;
 }
 
-void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
+void VtLoopGame::SetWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
                                int stencil, bool fullscreen) {
   if (!viewer.GameOpensWindow(width, height)) return;
   ReplaceWindow({.width = width,
@@ -136,7 +140,7 @@ void VtGlfwGame::SetGlfwWindow(int width, int height, int red, int green, int bl
                  .fullscreen = fullscreen});
 }
 
-void VtGlfwGame::ReplaceWindow(const VtWindowDesc& desc) {
+void VtLoopGame::ReplaceWindow(const VtWindowDesc& desc) {
   ReleaseHeldKeys();
   // The windowing layer closes the old window with its OpenGL context, opens
   // the new one (centred and titled when it is a normal window) and makes its
@@ -147,12 +151,12 @@ void VtGlfwGame::ReplaceWindow(const VtWindowDesc& desc) {
   ++glfwGraphicsSeq;
 }
 
-void VtGlfwGame::OpenFullScreenWindow() {
+void VtLoopGame::OpenFullScreenWindow() {
   const VtDisplayMode desktop = windows->DesktopMode();
-  SetGlfwWindow(desktop.width, desktop.height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, true);
+  SetWindow(desktop.width, desktop.height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0, true);
 }
 
-void VtGlfwGame::LoadWindowIcon() {
+void VtLoopGame::LoadWindowIcon() {
   std::vector<VtWindowIcon> images;
   for (const int size : vt_icon_Sizes) {
     const String path = vt_data_FixDataPath(String(vt_icon_File(size)));
@@ -168,67 +172,67 @@ void VtGlfwGame::LoadWindowIcon() {
 
 // Keys held while the window closes would never see their release; the game
 // is told of it before the new window opens, from the highest code down.
-void VtGlfwGame::ReleaseHeldKeys() {
+void VtLoopGame::ReleaseHeldKeys() {
   for (int code = c_InputDevice::KeyCodeCount - 1; code > 0; --code) {
     if (windows->KeyPressed(code)) KeyEvent(c_VtGameEvent::KeyUp, code);
   }
 }
 
-VtGlfwVideoMode* VtGlfwGame::GetGlfwDesktopMode() {
+VtVideoMode* VtLoopGame::GetDesktopMode() {
   const VtDisplayMode mode = windows->DesktopMode();
-  return new VtGlfwVideoMode(mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits);
+  return new VtVideoMode(mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits);
 }
 
-Array<VtGlfwVideoMode*> VtGlfwGame::GetGlfwVideoModes() {
+Array<VtVideoMode*> VtLoopGame::GetGlfwVideoModes() {
   const std::vector<VtDisplayMode> modes = windows->VideoModes(MaxVideoModes);
-  Array<VtGlfwVideoMode*> result(static_cast<int>(modes.size()));
+  Array<VtVideoMode*> result(static_cast<int>(modes.size()));
   for (int i = 0; i < result.Length(); ++i) {
     const VtDisplayMode& mode = modes[static_cast<size_t>(i)];
-    result[i] = new VtGlfwVideoMode(mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits);
+    result[i] = new VtVideoMode(mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits);
   }
   return result;
 }
 
-void VtGlfwGame::KeyEvent(int event, int data) {
+void VtLoopGame::KeyEvent(int event, int data) {
   if (viewer.PassKey(event, data)) VtGame::KeyEvent(event, data);
 }
 
-void VtGlfwGame::MouseEvent(int event, int data, float x, float y) {
+void VtLoopGame::MouseEvent(int event, int data, float x, float y) {
   if (viewer.PassInput()) VtGame::MouseEvent(event, data, x, y);
 }
 
-void VtGlfwGame::TouchEvent(int event, int data, float x, float y) {
+void VtLoopGame::TouchEvent(int event, int data, float x, float y) {
   if (viewer.PassInput()) VtGame::TouchEvent(event, data, x, y);
 }
 
-void VtGlfwGame::MotionEvent(int event, int data, float x, float y, float z) {
+void VtLoopGame::MotionEvent(int event, int data, float x, float y, float z) {
   if (viewer.PassInput()) VtGame::MotionEvent(event, data, x, y, z);
 }
 
-void VtGlfwGame::OnWindowClose() {
+void VtLoopGame::OnWindowClose() {
   KeyEvent(c_VtGameEvent::KeyDown, vt_keys::Close);
   KeyEvent(c_VtGameEvent::KeyUp, vt_keys::Close);
 }
 
-void VtGlfwGame::WindowEvents::OnKey(int key, VtKeyAction action) { vtGlfwOnKey(host, key, action); }
+void VtLoopGame::WindowEvents::OnKey(int key, VtKeyAction action) { vt_window_OnKey(host, key, action); }
 
-void VtGlfwGame::WindowEvents::OnChar(unsigned codepoint) { vtGlfwOnChar(host, codepoint); }
+void VtLoopGame::WindowEvents::OnChar(unsigned codepoint) { vt_window_OnChar(host, codepoint); }
 
-void VtGlfwGame::WindowEvents::OnMouseButton(int button, VtKeyAction action) {
+void VtLoopGame::WindowEvents::OnMouseButton(int button, VtKeyAction action) {
   double x = 0, y = 0;
   host->windows->CursorPos(x, y);
-  vtGlfwOnMouseButton(host, button, action, x, y);
+  vt_window_OnMouseButton(host, button, action, x, y);
 }
 
-void VtGlfwGame::WindowEvents::OnMousePos(double x, double y) { vtGlfwOnMousePos(host, x, y); }
+void VtLoopGame::WindowEvents::OnMousePos(double x, double y) { vt_window_OnMousePos(host, x, y); }
 
-void VtGlfwGame::WindowEvents::OnWindowClose() { host->OnWindowClose(); }
+void VtLoopGame::WindowEvents::OnWindowClose() { host->OnWindowClose(); }
 
-void VtGlfwGame::GraphicsWindow::WindowSize(int& width, int& height) {
+void VtLoopGame::GraphicsWindow::WindowSize(int& width, int& height) {
   width = height = 0;
   if (host->windows) host->windows->WindowSize(width, height);
 }
 
-void VtGlfwGame::GraphicsWindow::SwapBuffers() {
+void VtLoopGame::GraphicsWindow::SwapBuffers() {
   if (host->windows) host->windows->SwapBuffers();
 }

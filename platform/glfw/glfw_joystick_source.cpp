@@ -1,7 +1,7 @@
 // GLFW 3's joysticks read for the game. Game pads that GLFW recognises (its
 // built-in mapping database) are also read as pads, in the pad order of a
 // joystick reading.
-#include "host/glfw_joystick_source.h"
+#include "platform/glfw/glfw_joystick_source.h"
 
 #include <GLFW/glfw3.h>
 

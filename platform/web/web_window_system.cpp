@@ -1,4 +1,4 @@
-#include "host/web/web_window_system.h"
+#include "platform/web/web_window_system.h"
 
 #include <GLFW/glfw3.h>
 #include <emscripten.h>

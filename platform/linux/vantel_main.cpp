@@ -9,8 +9,9 @@
 #include "host/command_line.h"
 #include "base/errors.h"
 #include "base/game_folders.h"
-#include "host/glfw_joystick_source.h"
-#include "host/glfw_window_system.h"
+#include "platform/glfw/glfw_joystick_source.h"
+#include "platform/glfw/glfw_window_system.h"
+#include "platform/linux/url_opener.h"
 #include "base/state_file.h"
 
 namespace {
@@ -72,8 +73,9 @@ int VtVantelGame::Main(int argc, char** argv, VtWatchedReplay& replay, ReplayChe
   VtVantelGame* game = new VtVantelGame(&windows);
   static VtGlfwJoystickSource joysticks;
   game->SetJoystickSource(&joysticks);
+  game->SetUrlOpener(vt_linux_OpenUrl);
   VtGame::_game = game;
-  VtGlfwGame::_glfwGame = game;
+  VtLoopGame::_loopGame = game;
   game->StartFullScreen(options.fullScreen);
   if (!options.replayFile.empty()) game->Watch(&replay);
   try {

@@ -9,8 +9,8 @@
 class VtGame;
 
 // key: a key code, 0 for a key that has none.
-void vtGlfwOnKey(VtGame* host, int key, VtKeyAction action);
-void vtGlfwOnChar(VtGame* host, unsigned codepoint);
+void vt_window_OnKey(VtGame* host, int key, VtKeyAction action);
+void vt_window_OnChar(VtGame* host, unsigned codepoint);
 // x, y: the mouse position at the time of the button event, window pixels.
-void vtGlfwOnMouseButton(VtGame* host, int button, VtKeyAction action, double x, double y);
-void vtGlfwOnMousePos(VtGame* host, double x, double y);
+void vt_window_OnMouseButton(VtGame* host, int button, VtKeyAction action, double x, double y);
+void vt_window_OnMousePos(VtGame* host, double x, double y);

@@ -17,8 +17,9 @@
 #include "base/game_folders.h"
 #include "base/state_file.h"
 #include "host/vt_game.h"
-#include "host/web/web_joystick_source.h"
-#include "host/web/web_window_system.h"
+#include "platform/web/web_joystick_source.h"
+#include "platform/web/web_url_opener.h"
+#include "platform/web/web_window_system.h"
 
 namespace {
 
@@ -110,8 +111,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Start() {
   game = new VtVantelGame(&windows);
   static VtWebJoystickSource joysticks;
   game->SetJoystickSource(&joysticks);
+  game->SetUrlOpener(vt_web_OpenUrl);
   VtGame::_game = game;
-  VtGlfwGame::_glfwGame = game;
+  VtLoopGame::_loopGame = game;
   OpenReplay();
   static char program[] = "brakkel";
   static char* arguments[] = {program, nullptr};

@@ -1,4 +1,4 @@
-#include "host/glfw_callbacks.h"
+#include "host/window_callbacks.h"
 
 #include "host/vt_game.h"
 #include "input/key_translation.h"
@@ -11,7 +11,7 @@ float WholePixels(double coordinate) { return static_cast<float>(static_cast<int
 
 }  // namespace
 
-void vtGlfwOnKey(VtGame* host, int code, VtKeyAction action) {
+void vt_window_OnKey(VtGame* host, int code, VtKeyAction action) {
   if (code == 0) return;
   if (action == VtKeyAction::Release) {
     host->KeyEvent(c_VtGameEvent::KeyUp, code);
@@ -25,11 +25,11 @@ void vtGlfwOnKey(VtGame* host, int code, VtKeyAction action) {
   if (character != 0) host->KeyEvent(c_VtGameEvent::KeyChar, character);
 }
 
-void vtGlfwOnChar(VtGame* host, unsigned codepoint) {
+void vt_window_OnChar(VtGame* host, unsigned codepoint) {
   host->KeyEvent(c_VtGameEvent::KeyChar, static_cast<int>(codepoint));
 }
 
-void vtGlfwOnMouseButton(VtGame* host, int button, VtKeyAction action, double x, double y) {
+void vt_window_OnMouseButton(VtGame* host, int button, VtKeyAction action, double x, double y) {
   if (button < vt_window_MouseLeft || button > vt_window_MouseMiddle) return;  // only left, right and middle
   if (action == VtKeyAction::Press) {
     host->MouseEvent(c_VtGameEvent::MouseDown, button, WholePixels(x), WholePixels(y));
@@ -38,6 +38,6 @@ void vtGlfwOnMouseButton(VtGame* host, int button, VtKeyAction action, double x,
   }
 }
 
-void vtGlfwOnMousePos(VtGame* host, double x, double y) {
+void vt_window_OnMousePos(VtGame* host, double x, double y) {
   host->MouseEvent(c_VtGameEvent::MouseMove, -1, WholePixels(x), WholePixels(y));
 }

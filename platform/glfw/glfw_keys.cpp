@@ -1,4 +1,4 @@
-#include "host/glfw_keys.h"
+#include "platform/glfw/glfw_keys.h"
 
 #include <GLFW/glfw3.h>
 

@@ -33,10 +33,10 @@ brakkel_web_library(Threads::Threads)
 # The page and the game it runs: the browser's joystick source and window
 # system replace the GLFW ones the desktop reads.
 function(brakkel_web_game target)
-  set(web ${CMAKE_CURRENT_SOURCE_DIR}/host/web)
+  set(web ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
   file(GLOB entry CONFIGURE_DEPENDS ${web}/entry/*.cpp)
   add_executable(${target} ${entry})
-  target_link_libraries(${target} PRIVATE vantel_host brakkel_game)
+  target_link_libraries(${target} PRIVATE vantel_host vantel_web brakkel_game)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME brakkel SUFFIX .js)
   target_link_options(${target} PRIVATE
     -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0

@@ -1,4 +1,4 @@
-#include "host/web/web_joystick_source.h"
+#include "platform/web/web_joystick_source.h"
 
 #include <emscripten/html5.h>
 

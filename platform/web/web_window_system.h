@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "host/glfw_window_system.h"
+#include "platform/glfw/glfw_window_system.h"
 
 class VtWebWindowSystem : public VtGlfwWindowSystem {
  public:

@@ -1,4 +1,5 @@
-// Opening a web address on the desktop: the user's browser through xdg-open.
+#include "platform/linux/url_opener.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,16 +7,12 @@
 #include <cerrno>
 #include <string>
 
-#include "host/vt_game.h"
-
 extern char** environ;
 
-// Starts "xdg-open" with the address as its only argument, never through a
-// shell. A short-lived middle process starts it and exits at once, so the
+// A short-lived middle process starts the opener and exits at once, so the
 // opener belongs to init, which reaps it: no zombie is left and the game
 // never waits for the browser.
-void VtGlfwGame::OpenUrl(const String& address) {
-  const std::string url = address.ToLatin1();
+void vt_linux_OpenUrl(const std::string& url) {
   const pid_t middle = ::fork();
   if (middle < 0) return;
   if (middle == 0) {
