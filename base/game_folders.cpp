@@ -67,8 +67,8 @@ bool vt_folders_MakeStateFolder(const std::string& stateFile) {
   for (const std::filesystem::path& part : folder) {
     made /= part;
     // Something other than a folder in the way fails with EEXIST.
-    const std::string part = vt_system_PathText(made);
-    if (!vt_system_IsFolder(part) && !vt_system_MakeFolder(part) && firstError == 0) {
+    const std::string partPath = vt_system_PathText(made);
+    if (!vt_system_IsFolder(partPath) && !vt_system_MakeFolder(partPath) && firstError == 0) {
       firstError = errno == EEXIST ? ENOTDIR : errno;
     }
   }

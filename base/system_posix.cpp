@@ -1,5 +1,5 @@
 // The operating system's calls on Linux and other POSIX systems.
-#include <signal.h>
+#include <csignal>
 #include <sys/stat.h>
 
 #include <cstdlib>

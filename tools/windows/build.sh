@@ -161,5 +161,74 @@ build_libraries() {
   openal_library
 }
 
+# stb is headers only: Debian's own, read where the machine keeps them.
+write_stb_package() {
+  mkdir -p "$prefix/lib/pkgconfig"
+  printf 'Name: stb\nDescription: stb single-file libraries\nVersion: 0\nCflags: -I/usr/include/stb\n' \
+    >"$prefix/lib/pkgconfig/stb.pc"
+}
+
+# The game, its simulator and the Windows tests, with the toolchain file;
+# the same optimisation as the desktop's build, so that replays are played
+# by the same code.
+build_game() {
+  if [ ! -f "$out/build.ninja" ]; then
+    say "configuring the game for Windows in $out"
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    cmake -S "$root" -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DBRAKKEL_WINDOWS_DEPS="$prefix" \
+      -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAKKEL_TOOLS=OFF "${launcher[@]}" >/dev/null
+  fi
+  say "building the game"
+  cmake --build "$out" -j"$(nproc)"
+}
+
+# Text files for Windows' own editors: CR LF line ends.
+crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
+
+# The zip (a portable game: data\ beside brakkel.exe) and the installer
+# (an installed game: bin\brakkel.exe and share\brakkel\data).
+make_dist() {
+  local version dist="$out/dist" stage
+  version=$(sed -n 's/^project(Brakkel VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+  local name="brakkel-$version-win64"
+  rm -rf "$dist" && mkdir -p "$dist"
+  stage="$dist/$name"
+  mkdir -p "$stage"
+  x86_64-w64-mingw32-strip -o "$stage/brakkel.exe" "$out/brakkel.exe"
+  cp -r "$root/data" "$stage/data"
+  crlf "$root/LICENSE" "$stage/LICENSE.txt"
+  sed "s/@VERSION@/$version/" "$root/tools/windows/README.txt" >"$dist/README.txt"
+  crlf "$dist/README.txt" "$stage/README.txt"
+  (cd "$dist" && zip -q -r -X "$name.zip" "$name")
+  say "made $dist/$name.zip"
+
+  local installed="$dist/installer-stage"
+  mkdir -p "$installed/bin" "$installed/share/brakkel"
+  cp "$stage/brakkel.exe" "$installed/bin/"
+  cp -r "$stage/data" "$installed/share/brakkel/data"
+  cp "$stage/LICENSE.txt" "$stage/README.txt" "$installed/"
+  makensis -V2 -DVERSION="$version" -DSTAGE="$installed" -DOUTFILE="$dist/$name-setup.exe" \
+    -DICON="$out/brakkel.ico" "$root/tools/windows/installer.nsi"
+  rm -rf "$installed" "$stage" "$dist/README.txt"
+  say "made $dist/$name-setup.exe"
+}
+
+# A library built from an older source than Debian's newest (a security
+# update whose sources the mirror lacked) is worth a plain word at the end.
+warn_skipped() {
+  local skipped
+  skipped=$(skipped_sources)
+  [ -z "$skipped" ] && return 0
+  echo "windows build: WARNING: these Debian sources could not be fetched, so an older version was built:"
+  echo "$skipped" | sed 's/^/  /'
+}
+
+install_tools
+enable_sources
 build_libraries
-say "libraries done"
+write_stb_package
+build_game
+make_dist
+warn_skipped
+say "done: $out/brakkel.exe, $out/dist/"

@@ -1,6 +1,9 @@
-// The program's start-up: the command line, the replay to watch or check and
-// the game's folders, then GLFW, the host object, the globals, the
-// application object and the main loop.
+// The desktop program's start-up, shared by the platforms on GLFW: the
+// command line, the replay to watch or check and the game's folders, then
+// GLFW, the host object, the globals, the application object and the main
+// loop.
+#include "platform/glfw/desktop_main.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,7 +14,6 @@
 #include "base/game_folders.h"
 #include "platform/glfw/glfw_joystick_source.h"
 #include "platform/glfw/glfw_window_system.h"
-#include "platform/linux/url_opener.h"
 #include "base/state_file.h"
 
 namespace {
@@ -40,11 +42,10 @@ void ChooseFolders() {
 }
 
 // Without a window system the game cannot start: besides the line the
-// program has always printed, one line on standard error says why, in
-// GLFW's own words unless there is no display to name at all.
-[[noreturn]] void NoWindowSystem(const std::string& glfwReason) {
-  const char* display = std::getenv("DISPLAY");
-  const std::string reason = display && display[0] ? glfwReason : "no display (DISPLAY is not set)";
+// program has always printed, one line on standard error says why, in the
+// platform's words.
+[[noreturn]] void NoWindowSystem(const VtDesktopDesc& desc, const std::string& glfwReason) {
+  const std::string reason = desc.windowSystemFailure ? desc.windowSystemFailure(glfwReason) : glfwReason;
   vtPrint("glfwInit failed");
   std::fprintf(stderr, "brakkel: cannot start the window system: %s\n", reason.c_str());
   vtExitProcess(vt_cli_Failed);
@@ -60,7 +61,8 @@ void OpenReplay(const std::string& path, VtWatchedReplay& replay) {
 
 }  // namespace
 
-int VtVantelGame::Main(int argc, char** argv, VtWatchedReplay& replay, ReplayCheck check) {
+int vt_desktop_Main(int argc, char** argv, VtWatchedReplay& replay, VtVantelGame::ReplayCheck check,
+                    const VtDesktopDesc& desc) {
   const VtCommandLine options = vt_cli_Parse(argc, argv);
   AnswerCommandLine(options, vt_folders_DataCandidates(vt_folders_Executable())[0]);
   if (options.action == VtCommandLine::Action::Verify) vtExitProcess(check(options.verifyFile.c_str()));
@@ -69,11 +71,11 @@ int VtVantelGame::Main(int argc, char** argv, VtWatchedReplay& replay, ReplayChe
   // The audio device opens beside the window; the game's audio device takes it.
   vt_audio_BeginOpeningDevice();
   static VtGlfwWindowSystem windows;
-  if (!windows.Init()) NoWindowSystem(windows.InitError());
+  if (!windows.Init()) NoWindowSystem(desc, windows.InitError());
   VtVantelGame* game = new VtVantelGame(&windows);
   static VtGlfwJoystickSource joysticks;
   game->SetJoystickSource(&joysticks);
-  game->SetUrlOpener(vt_linux_OpenUrl);
+  game->SetUrlOpener(desc.openUrl);
   VtGame::_game = game;
   VtLoopGame::_loopGame = game;
   game->StartFullScreen(options.fullScreen);
