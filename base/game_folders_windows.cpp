@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/game_folders.h"
+#include "base/system.h"
 #include "base/system_windows.h"
 
 namespace {

@@ -23,6 +23,10 @@ FILE* vt_system_OpenFile(const std::string& path, const char* mode);
 
 bool vt_system_IsFolder(const std::string& path);
 
+// The size and the last change, in nanoseconds, of the file at path; false
+// when it has none (missing, unreadable).
+bool vt_system_FileStamp(const std::string& path, long long& size, long long& modifiedNanoseconds);
+
 // Makes one folder, private to the user; false with errno set on failure
 // (EEXIST when something is in the way).
 bool vt_system_MakeFolder(const std::string& path);

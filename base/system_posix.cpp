@@ -26,6 +26,14 @@ bool vt_system_IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool vt_system_FileStamp(const std::string& path, long long& size, long long& modifiedNanoseconds) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  size = info.st_size;
+  modifiedNanoseconds = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+  return true;
+}
+
 bool vt_system_MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), PrivateFolderMode) == 0; }
 
 std::string vt_system_Executable() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -76,6 +77,15 @@ FILE* vt_system_OpenFile(const std::string& path, const char* mode) {
 bool vt_system_IsFolder(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesW(vt_windows_Wide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool vt_system_FileStamp(const std::string& path, long long& size, long long& modifiedNanoseconds) {
+  WIN32_FILE_ATTRIBUTE_DATA info{};
+  if (!::GetFileAttributesExW(vt_windows_Wide(path).c_str(), GetFileExInfoStandard, &info)) return false;
+  size = static_cast<long long>(uint64_t{info.nFileSizeHigh} << 32 | info.nFileSizeLow);
+  const uint64_t ticks = uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32 | info.ftLastWriteTime.dwLowDateTime;
+  modifiedNanoseconds = static_cast<long long>(ticks) * 100;  // counted in 100 ns
+  return true;
 }
 
 // A folder under the user's own profile is theirs alone already.

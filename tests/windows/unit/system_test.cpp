@@ -94,7 +94,9 @@ TEST(WindowsFiles, WhatCannotBeReplacedSaysWhyAndStaysAsItWas) {
   for (const auto& c : cases) {
     std::string why;
     EXPECT_EQ(vt_files_ReplaceFile(c.path, "new", &why), -1) << c.path;
-    if (c.why) EXPECT_EQ(why, c.why) << c.path;
+    if (c.why) {
+      EXPECT_EQ(why, c.why) << c.path;
+    }
     EXPECT_FALSE(why.empty()) << c.path;
   }
   EXPECT_EQ(vt_files_ReadSmallFile(readOnly, 100), "kept");
