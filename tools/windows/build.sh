@@ -220,7 +220,7 @@ warn_skipped() {
   local skipped
   skipped=$(skipped_sources)
   [ -z "$skipped" ] && return 0
-  echo "windows build: WARNING: these Debian sources could not be fetched, so an older version was built:"
+  echo "windows build: WARNING: these Debian sources could not be fetched; another version of each was built:"
   echo "$skipped" | sed 's/^/  /'
 }
 
