@@ -35,10 +35,14 @@ class Wine:
     """The test prefix and the environment every Wine program runs with."""
 
     def __init__(self, windows_build):
-        self.prefix = os.path.join(windows_build, "wineprefix")
+        self.prefix = os.path.join(os.path.abspath(windows_build), "wineprefix")
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         self.ensure_prefix()
-        subprocess.run(["wineserver", "-p%d" % SERVER_LINGER], env=self.env)
+        # The server, and the services the first program starts, live on
+        # after the program: they must not hold the test's output pipes open.
+        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-p%d" % SERVER_LINGER], env=self.env, **quiet)
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=self.env, timeout=WINE_WAIT, **quiet)
 
     def ensure_prefix(self):
         ready = os.path.join(self.prefix, ".brakkel-ready")
@@ -59,7 +63,7 @@ class Wine:
         """Runs a Windows program to its end; its status and output (bytes
         decoded, CR LF kept)."""
         return subprocess.run(["wine", program, *args], cwd=cwd, env=dict(self.env, **(env or {})),
-                              capture_output=True, timeout=WINE_WAIT)
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=WINE_WAIT)
 
     def user_folder(self, known):
         """The Unix path of one of the user's folders in the prefix
@@ -110,6 +114,7 @@ def console(args):
     wine = Wine(args.windows_build)
     program = os.path.join(args.windows_build, "brakkel.exe")
     with tempfile.TemporaryDirectory(prefix="brakkel-win-cli-") as folder:
+        data_folder(args.source, folder)  # a replay is checked with the game's data
         cases = [
             (["--help"], 0, ("Usage: brakkel", "%APPDATA%\\Brakkel\\.vantelstate", "%APPDATA%\\Brakkel\\replays",
                              "--verify FILE"), ""),
@@ -132,7 +137,7 @@ def console(args):
             else:
                 check(got_out == out, "%s: output %r, not %r" % (shown, got_out, out))
             check(got_err == err, "%s: error output %r, not %r" % (shown, got_err, err))
-        check(os.listdir(folder) == [], "the options wrote into the working folder")
+        check(os.listdir(folder) == ["data"], "the options wrote into the working folder")
 
 
 def replays_across(args):
