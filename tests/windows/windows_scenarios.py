@@ -17,10 +17,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import WINDOW_H, WINDOW_W, Game, StateFile, check, scenario_main, wait_until  # noqa: E402
+from harness import WINDOW_H, WINDOW_W, Failure, Game, StateFile, check, scenario_main, wait_until  # noqa: E402
 from scenarios import menu_screen, quit_from_pause_menu, ready_message, wait_view  # noqa: E402
 
 # How long a Wine program may take: Wine starts slowly on a busy machine.
@@ -84,6 +85,14 @@ def sim_play(program, folder, record, runner=None):
     if runner:
         return runner.run(program, *args, cwd=folder)
     return subprocess.run([program, *args], cwd=folder, capture_output=True, timeout=WINE_WAIT)
+
+
+def file_identity(path):
+    """The file's inode, or None when there is none."""
+    try:
+        return os.stat(path).st_ino
+    except FileNotFoundError:
+        return None
 
 
 def data_folder(source, folder):
@@ -188,18 +197,31 @@ class WineGame(Game):
         return self
 
 
-# The share of a window's pixels that must be as Linux draws them: the menu
-# moves, and the two screenshots are not taken at the same moment of it.
+# The menu moves (the background scrolls, the ball bounces), and the two
+# screenshots are not taken at the same moment of it: the two windows are
+# compared by their colours, each channel in 8 steps, which a wrong texture,
+# colour order or blend changes. The share that must be alike:
 SAME_MENU = 0.95
+# How long the menu is watched for that moment.
+MENU_WAIT = 30
+# The Linux menu's moments the Windows one is compared with, half a second
+# apart.
+NATIVE_SHOTS = 12
 
 
-def window_pixels(screen, box):
+def window_colours(screen, box):
     x, y, w, h = box
-    return [screen.at(x + i, y + j) for j in range(0, h, 2) for i in range(0, w, 2)]
+    counts = {}
+    for j in range(0, h, 2):
+        for i in range(0, w, 2):
+            r, g, b = screen.at(x + i, y + j)
+            key = (r >> 5, g >> 5, b >> 5)
+            counts[key] = counts.get(key, 0) + 1
+    return counts
 
 
 def same_share(a, b):
-    return sum(1 for p, q in zip(a, b) if p == q) / max(len(a), 1)
+    return sum(min(n, b.get(key, 0)) for key, n in a.items()) / max(sum(a.values()), 1)
 
 
 def play_and_save(args):
@@ -211,29 +233,43 @@ def play_and_save(args):
     native = Game(os.path.join(args.build, "brakkel"), args.source)
     try:
         native.start()
-        native_menu = window_pixels(wait_view(native, "the Linux menu", menu_screen).shot, native.geometry())
+        wait_view(native, "the Linux menu", menu_screen)
+        native_box = native.geometry()
+        native_menus = []
+        for _ in range(NATIVE_SHOTS):
+            native_menus.append(window_colours(native.screen(), native_box))
+            time.sleep(0.5)
         native.quit_with_f4()
     finally:
         native.stop()
     game = WineGame(wine, os.path.join(args.windows_build, "brakkel.exe"), args.source)
     try:
         game.start()
-        shot = wait_view(game, "the Windows menu", menu_screen, timeout=WINE_WAIT).shot
+        wait_view(game, "the Windows menu", menu_screen, timeout=WINE_WAIT)
         box = game.geometry()
         check(box[2:] == (WINDOW_W, WINDOW_H), "the window is %dx%d" % box[2:])
-        share = same_share(window_pixels(shot, box), native_menu)
-        if share < SAME_MENU:
+        shares = []
+
+        def alike():
+            colours = window_colours(game.screen(), box)
+            shares.append(max(same_share(colours, native) for native in native_menus))
+            return shares[-1] >= SAME_MENU
+        try:
+            wait_until("the menu as Linux draws it", alike, MENU_WAIT, interval=0.5)
+        except Failure:
             game.keep = True
             game.save_screen("menu.png")
-        check(share >= SAME_MENU, "only %.3f of the menu's pixels are as on Linux (%s)" % (share, game.folder))
+            raise Failure("at best %.3f of the menu's colours are as on Linux's (%s)" % (max(shares), game.folder))
         saved = []
         for _ in range(2):
             game.key("Return")
             wait_view(game, "READY!", ready_message)
             quit_from_pause_menu(game)
-            wait_until("the saved progress", lambda: game.state_text() and game.state_text() not in saved)
-            saved.append(game.state_text())
-            check(StateFile(saved[-1]).checksums_valid(), "a checksum of the saved state does not match")
+            # Each save puts a new file in the old one's place.
+            wait_until("the saved progress", lambda: file_identity(game.path(".vantelstate")) not in saved + [None])
+            saved.append(file_identity(game.path(".vantelstate")))
+            check(game.state().checksums_valid(), "a checksum of the saved state does not match")
+        check(len(saved) == 2, "saves: %s" % saved)
         leftovers = [n for n in os.listdir(game.folder) if n.startswith(".vantelstate.")]
         check(not leftovers, "temporary files were left: %s" % leftovers)
         game.quit_with_f4()
