@@ -293,8 +293,8 @@ def installer(args):
     dist = os.path.join(args.windows_build, "dist")
     setups = [n for n in os.listdir(dist) if n.endswith("-setup.exe")]
     check(len(setups) == 1, "installers in %s: %s" % (dist, setups))
-    target_windows = "C:\\Spiele M\u00fcller\\Brakkel"
-    target = os.path.join(wine.prefix, "drive_c", "Spiele M\u00fcller", "Brakkel")
+    target_windows = "C:\\M\u00fcller\\Brakkel"  # NSIS takes /D= unquoted: no spaces
+    target = os.path.join(wine.prefix, "drive_c", "M\u00fcller", "Brakkel")
     roaming = wine.user_folder(os.path.join("AppData", "Roaming"))
     progress = os.path.join(roaming, "Brakkel")
     shutil.rmtree(os.path.dirname(target), ignore_errors=True)
