@@ -317,7 +317,6 @@ int gxtkAudio::StopMusic() { return StopChannel(MusicChannel); }
 int gxtkAudio::PauseMusic() { return PauseChannel(MusicChannel); }
 int gxtkAudio::ResumeMusic() { return ResumeChannel(MusicChannel); }
 int gxtkAudio::MusicState() { return ChannelState(MusicChannel); }
-int gxtkAudio::SetMusicVolume(float volume) { return SetVolume(MusicChannel, volume); }
 
 int gxtkAudio::FlushDiscarded() {
   if (discarded.empty()) return 0;

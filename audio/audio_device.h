@@ -110,7 +110,6 @@ class gxtkAudio : public Object {
   virtual int PauseMusic();
   virtual int ResumeMusic();
   virtual int MusicState();
-  virtual int SetMusicVolume(float volume);
 
   // Decodes and uploads a music file ahead of time, so that the PlayMusic
   // of it that follows starts without decoding. The device keeps the last

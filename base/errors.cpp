@@ -35,7 +35,6 @@ int vtPrint(const String& text) {
   return 0;
 }
 
-int vtDebugLog(const String& text) { return vtPrint(text); }
 
 int vtDebugStop() {
   std::fputs("{{~~~~}}\n\n", stderr);

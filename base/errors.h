@@ -5,7 +5,6 @@
 
 // Writes text as UTF-8 plus a line feed to standard output and flushes.
 int vtPrint(const String& text);
-int vtDebugLog(const String& text);
 
 // An empty message ends the process with status 0. Any other message is a
 // runtime error: it is printed and the stop protocol decides the exit.

@@ -38,10 +38,8 @@ std::string vt_folders_UserStateFileHere();
 // database. Empty when no home folder is known.
 std::string vt_folders_UserStateFile(const char* xdgDataHome, const char* home);
 
-// The user's data folders as the help text names them: the state file of
-// an installed game, and its replays folder.
+// The state file of an installed game as the help text names it.
 extern const char vt_folders_UserStateHelp[];
-extern const char vt_folders_UserReplaysHelp[];
 
 // The folders for a game started from the executable at this path, or none
 // when no data folder exists; an installed game keeps its progress in

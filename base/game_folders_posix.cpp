@@ -23,7 +23,6 @@ std::string HomeFromPasswordDatabase() {
 const char vt_folders_UserStateHelp[] =
     "$XDG_DATA_HOME/brakkel/.vantelstate\n"
     "  (by default ~/.local/share/brakkel/.vantelstate)";
-const char vt_folders_UserReplaysHelp[] = "$XDG_DATA_HOME/brakkel/replays";
 
 std::string vt_folders_UserStateFile(const char* xdgDataHome, const char* home) {
   std::string dataHome;

@@ -15,7 +15,6 @@ constexpr const char* StateFileName = ".vantelstate";
 }  // namespace
 
 const char vt_folders_UserStateHelp[] = "%APPDATA%\\Brakkel\\.vantelstate";
-const char vt_folders_UserReplaysHelp[] = "%APPDATA%\\Brakkel\\replays";
 
 std::string vt_folders_UserStateFileHere() {
   wchar_t appData[MAX_PATH * 4];

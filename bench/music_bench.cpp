@@ -41,7 +41,7 @@ struct World {
     GLFWwindow* window = glfwCreateWindow(vt_window_Width, vt_window_Height, "music bench", nullptr, nullptr);
     if (!window) std::abort();
     glfwMakeContextCurrent(window);
-    ++glfwGraphicsSeq;
+    ++vt_graphics_ContextSeq;
     VtGame::_game = &host;
     VtLoopGame::_loopGame = &host;
     vt_app__game = &host;

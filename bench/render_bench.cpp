@@ -48,7 +48,7 @@ void OpenWindowOnce() {
   GLFWwindow* window = glfwCreateWindow(ScreenWidth, ScreenHeight, "render bench", nullptr, nullptr);
   if (!window) std::abort();
   glfwMakeContextCurrent(window);
-  ++glfwGraphicsSeq;
+  ++vt_graphics_ContextSeq;
   open = true;
 }
 

@@ -72,8 +72,6 @@ int vt_graphics_SetMatrix(float ix, float iy, float jx, float jy, float tx, floa
   return 0;
 }
 
-int vt_graphics_SetMatrix2(const Array<float>& m) { return vt_graphics_SetMatrix(m[0], m[1], m[2], m[3], m[4], m[5]); }
-
 int vt_graphics_Transform(float ix, float iy, float jx, float jy, float tx, float ty) {
   c_GraphicsContext& g = *vt_graphics_context;
   StoreTransform(g, ix * g.xAxisX + iy * g.yAxisX, ix * g.xAxisY + iy * g.yAxisY,  //
@@ -81,8 +79,6 @@ int vt_graphics_Transform(float ix, float iy, float jx, float jy, float tx, floa
                  tx * g.xAxisX + ty * g.yAxisX + g.originX, tx * g.xAxisY + ty * g.yAxisY + g.originY);
   return 0;
 }
-
-int vt_graphics_Transform2(const Array<float>& m) { return vt_graphics_Transform(m[0], m[1], m[2], m[3], m[4], m[5]); }
 
 int vt_graphics_Translate(float x, float y) { return vt_graphics_Transform(1, 0, 0, 1, x, y); }
 
@@ -163,12 +159,6 @@ int vt_graphics_Cls(float r, float g, float b) {
 int vt_graphics_DrawRect(float x, float y, float width, float height) {
   vt_graphics_context->p_Validate();
   vt_graphics_renderDevice->DrawRect(x, y, width, height);
-  return 0;
-}
-
-int vt_graphics_DrawLine(float x1, float y1, float x2, float y2) {
-  vt_graphics_context->p_Validate();
-  vt_graphics_renderDevice->DrawLine(x1, y1, x2, y2);
   return 0;
 }
 

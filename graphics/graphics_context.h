@@ -54,11 +54,9 @@ int vt_graphics_EndRender();
 
 // Transform; the arguments are xAxisX, xAxisY, yAxisX, yAxisY, originX, originY.
 int vt_graphics_SetMatrix(float ix, float iy, float jx, float jy, float tx, float ty);
-int vt_graphics_SetMatrix2(const Array<float>& matrix);
 // Applies a local transform before the current one: later calls act in the
 // local space of earlier ones.
 int vt_graphics_Transform(float ix, float iy, float jx, float jy, float tx, float ty);
-int vt_graphics_Transform2(const Array<float>& matrix);
 int vt_graphics_Translate(float x, float y);
 // Degrees; positive angles turn counter-clockwise as seen on screen.
 int vt_graphics_Rotate(float angle);
@@ -75,7 +73,6 @@ int vt_graphics_SetBlend(int blend);
 int vt_graphics_SetScissor(float x, float y, float width, float height);
 int vt_graphics_Cls(float r, float g, float b);
 int vt_graphics_DrawRect(float x, float y, float width, float height);
-int vt_graphics_DrawLine(float x1, float y1, float x2, float y2);
 // An ellipse centred on (x, y).
 int vt_graphics_DrawEllipse(float x, float y, float radiusX, float radiusY);
 // Pixels as 0xAARRGGBB, top row first; a pitch of 0 means the width.

@@ -121,10 +121,6 @@ gxtkSurface* gxtkGraphics::LoadSurface(const String& path, bool textureOnFirstDr
   return surface;
 }
 
-gxtkSurface* gxtkGraphics::LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path) {
-  return surface->Load(path, gxtkSurface::LoadInto::Pixels, files) ? surface : nullptr;
-}
-
 gxtkSurface* gxtkGraphics::CreateSurface(int width, int height) {
   auto* surface = new gxtkSurface();
   surface->SetEmpty(width, height);

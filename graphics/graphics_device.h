@@ -75,7 +75,6 @@ class gxtkGraphics : public Object {
   // surface is first drawn, so an image that may never be drawn costs no
   // memory.
   virtual gxtkSurface* LoadSurface(const String& path, bool textureOnFirstDraw = false);
-  virtual gxtkSurface* LoadSurface__UNSAFE__(gxtkSurface* surface, const String& path);
   virtual gxtkSurface* CreateSurface(int width, int height);
 
   // Drawing state and drawing; colours 0 to 255, alpha 0 to 1.

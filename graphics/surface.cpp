@@ -56,7 +56,7 @@ struct ImageFile {
 
 }  // namespace
 
-int glfwGraphicsSeq = 0;
+int vt_graphics_ContextSeq = 0;
 
 void vt_graphics_Premultiply(unsigned char* pixels, int pixelCount, int bytesPerPixel) {
   if (bytesPerPixel != 2 && bytesPerPixel != 4) return;
@@ -79,7 +79,7 @@ int gxtkSurface::Discard() {
 // A texture of the current context is deleted; one of an earlier context
 // went away with that context.
 void gxtkSurface::ReleaseTexture() {
-  if (contextSeq == glfwGraphicsSeq) glDeleteTextures(1, &textureId);
+  if (contextSeq == vt_graphics_ContextSeq) glDeleteTextures(1, &textureId);
   textureId = 0;
   contextSeq = -1;
 }
@@ -109,7 +109,7 @@ bool gxtkSurface::Load(const String& path, LoadInto into, VtDataFiles* files) {
   bool loaded;
   if (into == LoadInto::Nothing) {
     loaded = UploadRowsFrom(decoder, false);
-  } else if (into == LoadInto::Texture && glfwGraphicsSeq != 0) {
+  } else if (into == LoadInto::Texture && vt_graphics_ContextSeq != 0) {
     NewTexture();
     loaded = UploadRowsFrom(decoder);
   } else {
@@ -165,8 +165,8 @@ void gxtkSurface::SetEmpty(int width, int height) {
 }
 
 void gxtkSurface::Bind() {
-  if (glfwGraphicsSeq == 0) return;
-  if (contextSeq == glfwGraphicsSeq) {
+  if (vt_graphics_ContextSeq == 0) return;
+  if (contextSeq == vt_graphics_ContextSeq) {
     glBindTexture(GL_TEXTURE_2D, textureId);
     return;
   }
@@ -174,7 +174,7 @@ void gxtkSurface::Bind() {
 }
 
 void gxtkSurface::PrepareTexture() {
-  if (glfwGraphicsSeq != 0 && contextSeq != glfwGraphicsSeq) CreateTexture();
+  if (vt_graphics_ContextSeq != 0 && contextSeq != vt_graphics_ContextSeq) CreateTexture();
 }
 
 void gxtkSurface::CreateTexture() {
@@ -189,7 +189,7 @@ void gxtkSurface::CreateTexture() {
 }
 
 void gxtkSurface::NewTexture() {
-  contextSeq = glfwGraphicsSeq;
+  contextSeq = vt_graphics_ContextSeq;
   glGenTextures(1, &textureId);
   glBindTexture(GL_TEXTURE_2D, textureId);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -281,7 +281,7 @@ void gxtkSurface::SetSubData(int x, int y, int w, int h, const int* source, int 
       out[3] = static_cast<unsigned char>(a);
     }
   }
-  if (contextSeq == glfwGraphicsSeq) {
+  if (contextSeq == vt_graphics_ContextSeq) {
     glBindTexture(GL_TEXTURE_2D, textureId);
     UploadRows(x, y, w, h);
   }

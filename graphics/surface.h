@@ -2,8 +2,9 @@
 // pixel bytes in memory while they are needed.
 //
 // The texture belongs to the OpenGL context that was current when it was made,
-// identified by the host's context counter glfwGraphicsSeq. When the host opens
-// a new window the counter moves on, and the next Bind builds a new texture.
+// identified by the counter vt_graphics_ContextSeq. When the window gets a new
+// context (the host is told so by its window system) the counter moves on, and
+// the next Bind builds a new texture.
 //
 // A surface loaded from a file keeps no pixel bytes once its texture holds
 // them: a texture for a new context is decoded from the file again, and so
@@ -22,9 +23,11 @@
 
 class gxtkPngDecoder;
 
-// Incremented by the host each time it opens a window, and so an OpenGL
+// Moved on by vt_graphics_NewContext each time the window gets a new OpenGL
 // context; 0 before the first.
-extern int glfwGraphicsSeq;
+extern int vt_graphics_ContextSeq;
+// The window has a new OpenGL context: every texture made before is gone.
+inline void vt_graphics_NewContext() { ++vt_graphics_ContextSeq; }
 
 class gxtkSurface : public Object {
  public:

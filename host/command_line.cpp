@@ -60,12 +60,38 @@ const OptionSpec* Find(const std::string& name) {
   return nullptr;
 }
 
+
+// What was wrong, in one line, naming the argument as the player typed it
+// less control characters.
+std::string Reason(Problem problem, const std::string& argument) {
+  const OptionSpec* option = Find(argument);
+  const std::string valueIs = option ? option->valueIs : "a value";
+  const std::string wrong = vt_files_Printable(argument);
+  switch (problem) {
+    case Problem::MissingValue:
+      return wrong + " needs " + valueIs;
+    case Problem::EmptyValue:
+      return wrong + " needs " + valueIs + ", not an empty name";
+    case Problem::UnwantedValue:
+      return wrong + " takes no value";
+    case Problem::Operand:
+      return "unexpected argument " + wrong;
+    case Problem::Conflict:
+      return "--replay and --verify cannot be used together";
+    case Problem::UnknownOption:
+    case Problem::None:
+      break;
+  }
+  return "unknown option " + wrong;
+}
+
 // Only the first wrong argument is told.
 void Refuse(VtCommandLine& line, Problem problem, const std::string& argument) {
   if (line.action == Action::Usage) return;
   line.action = Action::Usage;
   line.problem = problem;
   line.wrong = argument;
+  line.reason = Reason(problem, argument);
 }
 
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
@@ -115,36 +141,17 @@ VtCommandLine vt_cli_Parse(int argc, char** argv) {
 }
 
 std::string vt_cli_UsageError(const VtCommandLine& line) {
-  const OptionSpec* option = Find(line.wrong);
-  const std::string valueIs = option ? option->valueIs : "a value";
-  // The argument is echoed as the player typed it, less control characters.
-  const std::string wrong = vt_files_Printable(line.wrong);
-  switch (line.problem) {
-    case Problem::MissingValue:
-      return "brakkel: " + wrong + " needs " + valueIs + "\n";
-    case Problem::EmptyValue:
-      return "brakkel: " + wrong + " needs " + valueIs + ", not an empty name\n";
-    case Problem::UnwantedValue:
-      return "brakkel: " + wrong + " takes no value\n";
-    case Problem::Operand:
-      return "brakkel: unexpected argument " + wrong + "\n";
-    case Problem::Conflict:
-      return "brakkel: --replay and --verify cannot be used together\n";
-    case Problem::UnknownOption:
-    case Problem::None:
-      break;
-  }
-  return "brakkel: unknown option " + wrong + "\n";
+  return line.reason ? "brakkel: " + *line.reason + "\n" : std::string();
 }
 
 std::string vt_cli_TryHelp() { return "Try 'brakkel --help' for more information.\n"; }
 
-std::string vt_cli_Help(const std::string& installedData) {
-  return "Usage: brakkel [--fullscreen | --windowed] [--replay FILE]\n"
-         "       brakkel --verify FILE\n"
-         "       brakkel -h | --help | --version\n"
-         "\n"
-         "Brakkel: steer a bouncing ball up endless towers.\n"
+std::string vt_cli_Help(const VtProgramTexts& texts, const std::string& installedData) {
+  return std::string("Usage: brakkel [--fullscreen | --windowed] [--replay FILE]\n"
+                     "       brakkel --verify FILE\n"
+                     "       brakkel -h | --help | --version\n"
+                     "\n") +
+         texts.summary +
          "\n"
          "Options:\n"
          "  --fullscreen   start in full screen at the desktop's size\n"
@@ -158,15 +165,8 @@ std::string vt_cli_Help(const std::string& installedData) {
          "  A value may also follow its option after '=' (--replay=FILE);\n"
          "  '--' ends the options.\n"
          "\n"
-         "Controls:\n"
-         "  Left/Right or A/D   steer; Up/Down or W/S move in menus\n"
-         "  Enter or Space      confirm\n"
-         "  Escape              pause, back\n"
-         "  mouse               drag to steer, click buttons\n"
-         "  game pad            stick or d-pad steers, A confirms,\n"
-         "                      Back, Start or Guide pauses\n"
-         "  F11                 full screen or window\n"
-         "  F4                  quit\n"
+         "Controls:\n" +
+         texts.controls +
          "\n"
          "Files:\n"
          "  Installed, the game reads its data in\n"
@@ -174,11 +174,8 @@ std::string vt_cli_Help(const std::string& installedData) {
          "  and keeps its progress in " + vt_folders_UserStateHelp + ", whatever the\n"
          "  working folder holds. A game with no installed data (a build or an\n"
          "  unpacked copy) reads ./data and keeps its progress in\n"
-         "  ./.vantelstate (a portable game).\n"
-         "  Every finished game is recorded beside the progress, in\n"
-         "  replays/last-mode<M>.brkr, and a new best of mode M also in\n"
-         "  replays/best-mode<M>.brkr (./replays for a portable game,\n"
-         "  " + vt_folders_UserReplaysHelp + " when installed).\n"
+         "  ./.vantelstate (a portable game).\n" +
+         texts.keptFiles +
          "\n"
          "Exit status:\n"
          "  0    the game ended, a watched replay has run, or a checked one matched\n"

@@ -2,7 +2,10 @@
 // --replay FILE and --verify FILE, read as GNU programs read theirs.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "host/platform_desc.h"
 
 struct VtCommandLine {
   enum class Action { Play, Help, Version, Verify, Usage };
@@ -17,6 +20,8 @@ struct VtCommandLine {
   // For Usage: the first argument that was wrong, and how.
   std::string wrong;
   Problem problem = Problem::None;
+  // For Usage: what was wrong, in one line, as the player reads it.
+  std::optional<std::string> reason;
 };
 
 // Reads the arguments after the program name. A value follows its option as
@@ -28,15 +33,17 @@ struct VtCommandLine {
 // the usage.
 VtCommandLine vt_cli_Parse(int argc, char** argv);
 
-// The line that tells what was wrong with a command line asking for the usage.
+// The line that tells what was wrong with a command line asking for the
+// usage: its reason, as the program's message.
 std::string vt_cli_UsageError(const VtCommandLine& line);
 
 // The line after it that points to --help.
 std::string vt_cli_TryHelp();
 
-// The --help text: options, the controls in brief, where data and progress
-// are kept, naming the installed data folder given, and the exit statuses.
-std::string vt_cli_Help(const std::string& installedData);
+// The --help text: the program's summary, the options, its controls, where
+// data and progress are kept (naming the installed data folder given) and
+// what else it keeps there, and the exit statuses.
+std::string vt_cli_Help(const VtProgramTexts& texts, const std::string& installedData);
 
 // "brakkel <version>".
 std::string vt_cli_Version();

@@ -1,5 +1,5 @@
 // The host's file services: opening files by data path, whole-file reads,
-// decoded images and sounds, text files, the saved-state file and the date.
+// decoded images, text files, the saved-state file and the date.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -10,7 +10,6 @@
 #include <new>
 #include <string>
 
-#include "audio/sample_readers.h"
 #include "graphics/png_decoder.h"
 #include "base/data_path.h"
 #include "base/game_folders.h"
@@ -114,10 +113,6 @@ unsigned char* VtLoopGame::LoadImageData(const String& path, int& width, int& he
   unsigned char* pixels = vt_graphics_DecodeImage(file, width, height, bytesPerPixel);
   std::fclose(file);
   return pixels;
-}
-
-unsigned char* VtLoopGame::LoadAudioData(const String& path, int& length, int& channels, int& format, int& hertz) {
-  return vt_audio_ReadSoundFile(this, path, length, channels, format, hertz);
 }
 
 String VtLoopGame::PathToFilePath(const String& path) {

@@ -1,5 +1,6 @@
-// The GLFW host: the fixed-rate main loop with bounded catch-up, suspension
-// by window state, the update rate and clock, and (re-)opening the window.
+// The loop of every platform: the fixed-rate main loop with bounded
+// catch-up, suspension by window state, the update rate and clock, and
+// (re-)opening the window through the platform's window system.
 #include <cstdint>
 #include <cstdlib>
 
@@ -13,8 +14,6 @@ namespace {
 
 // The most updates run before one render when the loop has fallen behind.
 constexpr int MaxCatchUpUpdates = 4;
-// Video modes asked of the windowing layer at most.
-constexpr int MaxVideoModes = 1024;
 // The title of a normal window.
 constexpr const char* WindowTitle = "Brakkel";
 
@@ -38,8 +37,6 @@ int VtLoopGame::Millisecs() {
 void VtLoopGame::OpenUrl(const String& address) {
   if (urlOpener) urlOpener(address.ToLatin1());
 }
-
-void VtLoopGame::SetMouseVisible(bool visible) { windows->SetCursorVisible(visible); }
 
 void VtLoopGame::Run() {
   StartRun();
@@ -66,6 +63,12 @@ void VtLoopGame::StartRun() {
   viewer.Start();
   RenderGame();
   LoadWindowIcon();  // after the first frame, which it must not delay
+}
+
+VtLoopNext VtLoopGame::RunFrame() {
+  const VtLoopNext next = RunPass();
+  if (next.kind != VtLoopNext::Kind::Pass) return next;
+  return {VtLoopNext::Kind::Sleep, 0};  // the next frame goes on
 }
 
 VtLoopNext VtLoopGame::RunPass() {
@@ -127,7 +130,7 @@ bool VtLoopGame::RunUpdateBatch() {
 }
 
 void VtLoopGame::SetWindow(int width, int height, int red, int green, int blue, int alpha, int depth,
-                               int stencil, bool fullscreen) {
+                           int stencil, bool fullscreen) {
   if (!viewer.GameOpensWindow(width, height)) return;
   ReplaceWindow({.width = width,
                  .height = height,
@@ -147,8 +150,7 @@ void VtLoopGame::ReplaceWindow(const VtWindowDesc& desc) {
   // context current. Failure is noticed by the loop: the window is not open.
   VtWindowDesc titled = desc;
   titled.title = WindowTitle;
-  windows->OpenWindow(titled, &windowEvents);
-  ++glfwGraphicsSeq;
+  if (!windows->OpenWindow(titled, &windowEvents) || windows->OpenedNewContext()) vt_graphics_NewContext();
 }
 
 void VtLoopGame::OpenFullScreenWindow() {
@@ -181,16 +183,6 @@ void VtLoopGame::ReleaseHeldKeys() {
 VtVideoMode* VtLoopGame::GetDesktopMode() {
   const VtDisplayMode mode = windows->DesktopMode();
   return new VtVideoMode(mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits);
-}
-
-Array<VtVideoMode*> VtLoopGame::GetGlfwVideoModes() {
-  const std::vector<VtDisplayMode> modes = windows->VideoModes(MaxVideoModes);
-  Array<VtVideoMode*> result(static_cast<int>(modes.size()));
-  for (int i = 0; i < result.Length(); ++i) {
-    const VtDisplayMode& mode = modes[static_cast<size_t>(i)];
-    result[i] = new VtVideoMode(mode.width, mode.height, mode.redBits, mode.greenBits, mode.blueBits);
-  }
-  return result;
 }
 
 void VtLoopGame::KeyEvent(int event, int data) {

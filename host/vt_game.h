@@ -1,5 +1,5 @@
-// The host: the platform-independent VtGame, the GLFW host VtLoopGame and
-// the program's own VtVantelGame, plus the delegate interface through which
+// The host: the platform-independent VtGame, the loop of every platform
+// VtLoopGame and the program's own VtVantelGame, plus the delegate interface through which
 // host events reach the framework.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "base/data_files.h"
 #include "base/vantel_types.h"
 #include "base/game_events.h"
+#include "host/platform_desc.h"
 #include "host/replay_viewer.h"
 #include "host/watched_replay.h"
 #include "host/window_system.h"
@@ -30,10 +31,6 @@ class VtGameDelegate : public Object {
   virtual void MotionEvent(int event, int data, float x, float y, float z) {}
   virtual void DiscardGraphics() {}
 };
-
-// Opens a web address in the player's browser without waiting for it; each
-// platform has its own.
-using VtUrlOpener = void (*)(const std::string& address);
 
 // What the platform's loop does after one pass of the main loop.
 struct VtLoopNext {
@@ -74,7 +71,6 @@ class VtGame : public Object, public VtDataFiles, public VtInputHost {
     return false;
   }
   virtual void OpenUrl(const String& address) {}
-  virtual void SetMouseVisible(bool visible) {}
   String PathToFilePath(const String& path) override { return path; }
   FILE* OpenFile(const String& path, const String& mode) override;
   // The whole file as a new buffer owned by the caller (delete[]), or null.
@@ -116,18 +112,14 @@ class VtLoopGame : public VtGame {
   bool PollJoystick(int port, Array<float>& joyX, Array<float>& joyY, Array<float>& joyZ,
                     Array<bool>& buttons) override;
   void OpenUrl(const String& address) override;
-  void SetMouseVisible(bool visible) override;
   String PathToFilePath(const String& path) override;
 
   // Decoded image pixels (rows top to bottom, the file's own channel count),
   // owned by the caller and released with free(); null when the file cannot
   // be opened or decoded.
   virtual unsigned char* LoadImageData(const String& path, int& width, int& height, int& bytesPerPixel);
-  // Raw interleaved PCM, owned by the caller and released with free(); null
-  // when the file cannot be opened or decoded.
-  virtual unsigned char* LoadAudioData(const String& path, int& length, int& channels, int& format, int& hertz);
   virtual void SetWindow(int width, int height, int red, int green, int blue, int alpha, int depth, int stencil,
-                             bool fullscreen);
+                         bool fullscreen);
   // The full-screen window at the desktop's size and colour depth.
   void OpenFullScreenWindow();
   // Opens the first window, starts the game (and the watched replay), renders once and sets the icon.
@@ -136,6 +128,10 @@ class VtLoopGame : public VtGame {
   // says what the platform's loop does next. The desktop loop sleeps or waits as told;
   // a per-frame platform callback returns to the browser on Sleep/WaitEvents and stops on Quit.
   VtLoopNext RunPass();
+  // One frame of a platform that calls the program once a frame (a browser):
+  // one pass, so at most one batch of updates and one render, then back to
+  // the platform; never Pass, which would have the frame run a batch again.
+  VtLoopNext RunFrame();
   virtual void Run();  // StartRun(), then for (;;) RunPass() with the desktop's sleeping and waiting
 
   // Whether Run opens the first window full screen instead of the 640 by
@@ -144,7 +140,6 @@ class VtLoopGame : public VtGame {
   bool StartsFullScreen() const { return fullScreenAtStart; }
 
   VtVideoMode* GetDesktopMode();
-  Array<VtVideoMode*> GetGlfwVideoModes();
 
   // The window's close request: the close key's press and release reach the
   // game; the window itself stays open (the windowing layer refuses the close).
@@ -205,7 +200,8 @@ class VtLoopGame : public VtGame {
   // asked, else 640 by 480.
   void OpenFirstWindow();
   // Closes the window and opens one as described, titled "Brakkel" when it
-  // is a normal window (SetWindow's work without its watching rule).
+  // is a normal window (SetWindow's work without its watching rule). A new
+  // OpenGL context is counted only when the window system made one.
   void ReplaceWindow(const VtWindowDesc& desc);
 
   // The window as the graphics device sees it.
@@ -232,13 +228,25 @@ class VtLoopGame : public VtGame {
   VtReplayViewer viewer{windows, [this](const VtWindowDesc& desc) { ReplaceWindow(desc); }};
 };
 
+// The program's host: the loop on the platform's window system, made by the
+// start-up every platform shares.
 class VtVantelGame : public VtLoopGame {
  public:
   using VtLoopGame::VtLoopGame;
+  // Makes the process's host on the platform (its window system started),
+  // sets the host globals, watches the platform's replay if it names one and
+  // starts the game program (vtInitGame, vtMain); an error the game throws
+  // on the way ends the program through Die. Null when the program made no
+  // application to run. The platform then runs the loop: Run, or StartRun
+  // and RunFrame once per frame.
+  static VtVantelGame* Start(const VtPlatformDesc& platform, int argc, char** argv);
   // Checks a replay file without a window (--verify FILE): prints its one
   // line and returns the exit status.
   using ReplayCheck = int (*)(const char* path);
-  // The program: plays, watches the replay the command line names through
-  // the given game-side replay, or checks one with the game-side check.
-  static int Main(int argc, char** argv, VtWatchedReplay& replay, ReplayCheck check);
+  // A program with a command line: answers --help, --version and wrong
+  // usage, checks a replay with the game-side check, or opens the replay to
+  // watch through the game-side replay; finds the game's folders, starts the
+  // platform's window system, then Start and Run. Never returns.
+  [[noreturn]] static int Main(int argc, char** argv, VtPlatformDesc platform, VtWatchedReplay& replay,
+                               ReplayCheck check);
 };

@@ -5,15 +5,16 @@
 // ends the program when the run has ended.
 #pragma once
 
+#include <optional>
 #include <string>
 
 class VtWatchedReplay {
  public:
   virtual ~VtWatchedReplay() = default;
 
-  // Reads and checks the file, before any window opens. Empty when the
+  // Reads and checks the file, before any window opens: nothing when the
   // replay can be watched, else the one-line reason why not.
-  virtual std::string Open(const std::string& path) = 0;
+  virtual std::optional<std::string> Open(const std::string& path) = 0;
   // The recorded virtual screen size: the size of the watching window.
   virtual int Width() const = 0;
   virtual int Height() const = 0;

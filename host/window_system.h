@@ -1,10 +1,14 @@
-// The seam between the host and the windowing layer. The real implementation
-// sits on GLFW 3 and gives the host the window-level behaviour it relies on
-// (one call opens or re-opens the window, close requests are refused, events
-// are waited for, the sleep has millisecond granularity); tests substitute a
-// scripted one with a controllable clock and no display.
+// The seam between the host and the platform's windowing layer. Each
+// platform implements it (platform/glfw on GLFW 3 for the desktops,
+// platform/web for the browser's canvas) and gives the host the
+// window-level behaviour it relies on (one call opens or re-opens the
+// window, close requests are refused, events are waited for, the sleep has
+// millisecond granularity); tests substitute a scripted one with a
+// controllable clock and no display.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 struct VtDisplayMode {
@@ -78,6 +82,12 @@ class VtWindowSystem {
  public:
   virtual ~VtWindowSystem() = default;
 
+  // Starts the windowing layer; the reason when it cannot start (no
+  // display, for instance). Scripted window systems need no start.
+  virtual std::optional<std::string> Start() { return std::nullopt; }
+  // Closes the window and shuts the windowing layer down.
+  virtual void Stop() {}
+
   // Seconds since the windowing layer was initialised.
   virtual double Time() = 0;
   // Sleeps for the given seconds, rounded to the nearest millisecond, at least one.
@@ -90,13 +100,16 @@ class VtWindowSystem {
   // the desktop and showing the title. Events go to the receiver. Returns
   // false on failure.
   virtual bool OpenWindow(const VtWindowDesc& desc, VtWindowEvents* events) = 0;
+  // Whether the last OpenWindow made a new OpenGL context, so that textures
+  // made before it are gone, rather than keeping the window's own (a
+  // browser's canvas keeps its context when it only changes full screen).
+  virtual bool OpenedNewContext() { return true; }
   virtual bool WindowOpen() = 0;
   virtual bool Iconified() = 0;
   virtual bool Focused() = 0;
   virtual void WindowSize(int& width, int& height) = 0;
   virtual void WindowPos(int& x, int& y) = 0;
   virtual void SwapBuffers() = 0;
-  virtual void SetCursorVisible(bool visible) = 0;
   // Whether a key with this key code is held in the current window.
   virtual bool KeyPressed(int key) = 0;
   virtual void CursorPos(double& x, double& y) = 0;
@@ -105,5 +118,4 @@ class VtWindowSystem {
   virtual void SetIcon(const std::vector<VtWindowIcon>& sizes) {}
 
   virtual VtDisplayMode DesktopMode() = 0;
-  virtual std::vector<VtDisplayMode> VideoModes(int maxCount) = 0;
 };

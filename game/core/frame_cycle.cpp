@@ -412,8 +412,8 @@ int c_MyApp::p_FullscreenFlip() {
     host->OpenFullScreenWindow();
   } else {
     const VtDisplayMode desktop = host->Windows()->DesktopMode();
-    host->SetWindow(vt_window_Width, vt_window_Height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0,
-                        0, false);
+    host->SetWindow(vt_window_Width, vt_window_Height, desktop.redBits, desktop.greenBits, desktop.blueBits, 0, 0, 0,
+                    false);
   }
   p_ReplayEvent(VtReplayEventKind::FullScreen, fullScreen);
   return 0;

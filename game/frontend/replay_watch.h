@@ -11,7 +11,7 @@
 
 class c_ReplayWatch : public VtWatchedReplay {
  public:
-  std::string Open(const std::string& path) override;
+  std::optional<std::string> Open(const std::string& path) override;
   int Width() const override { return replay.header.deviceWidth; }
   int Height() const override { return replay.header.deviceHeight; }
   void Start() override;

@@ -43,11 +43,9 @@ class c_ScriptedWindows : public VtWindowSystem {
   }
   void WindowPos(int& x, int& y) override { x = y = 0; }
   void SwapBuffers() override {}
-  void SetCursorVisible(bool visible) override {}
   bool KeyPressed(int key) override { return false; }
   void CursorPos(double& x, double& y) override { x = y = 0; }
   VtDisplayMode DesktopMode() override { return desktop; }
-  std::vector<VtDisplayMode> VideoModes(int maxCount) override { return {desktop}; }
 };
 
 // A graphics device whose size follows the scripted window. It loads

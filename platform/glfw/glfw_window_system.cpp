@@ -55,6 +55,11 @@ bool VtGlfwWindowSystem::Init() {
   return false;
 }
 
+std::optional<std::string> VtGlfwWindowSystem::Start() {
+  if (Init()) return std::nullopt;
+  return initError;
+}
+
 void VtGlfwWindowSystem::Terminate() {
   CloseWindow();
   glfwTerminate();
@@ -108,7 +113,6 @@ bool VtGlfwWindowSystem::OpenWindow(const VtWindowDesc& desc, VtWindowEvents* re
   // Without a window manager a full-screen window gets no keyboard focus on
   // its own, and the game suspends while unfocused: always ask for it.
   glfwFocusWindow(window);
-  glfwSetInputMode(window, GLFW_CURSOR, cursorVisible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
   // The size and state once as they are now; window events keep them up to
   // date from here on.
   glfwGetWindowSize(window, &this->width, &this->height);
@@ -175,11 +179,6 @@ void VtGlfwWindowSystem::SwapBuffers() {
   if (window) glfwSwapBuffers(window);
 }
 
-void VtGlfwWindowSystem::SetCursorVisible(bool visible) {
-  cursorVisible = visible;  // applied again to every window opened later
-  if (window) glfwSetInputMode(window, GLFW_CURSOR, visible ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_HIDDEN);
-}
-
 // Either key of a pair that shares a code (the Shift keys, the Control keys)
 // holds it.
 bool VtGlfwWindowSystem::KeyPressed(int key) {
@@ -199,13 +198,4 @@ VtDisplayMode VtGlfwWindowSystem::DesktopMode() {
   GLFWmonitor* monitor = glfwGetPrimaryMonitor();
   const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
   return mode ? ToDisplayMode(*mode) : VtDisplayMode{};
-}
-
-std::vector<VtDisplayMode> VtGlfwWindowSystem::VideoModes(int maxCount) {
-  std::vector<VtDisplayMode> result;
-  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-  int count = 0;
-  const GLFWvidmode* modes = monitor ? glfwGetVideoModes(monitor, &count) : nullptr;
-  for (int i = 0; modes && i < count && i < maxCount; ++i) result.push_back(ToDisplayMode(modes[i]));
-  return result;
 }

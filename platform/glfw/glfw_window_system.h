@@ -1,6 +1,7 @@
 // The windowing layer of the real program, on GLFW 3.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/window_system.h"
@@ -15,6 +16,9 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   const std::string& InitError() const { return initError; }
   // Closes the window and shuts GLFW down.
   void Terminate();
+  // Init, with GLFW's reason when it fails; Terminate.
+  std::optional<std::string> Start() override;
+  void Stop() override { Terminate(); }
 
   double Time() override;
   void Sleep(double seconds) override;
@@ -28,7 +32,6 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   void WindowSize(int& width, int& height) override;
   void WindowPos(int& x, int& y) override;
   void SwapBuffers() override;
-  void SetCursorVisible(bool visible) override;
   bool KeyPressed(int key) override;
   void CursorPos(double& x, double& y) override;
 
@@ -38,7 +41,6 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   void SetIcon(const std::vector<VtWindowIcon>& sizes) override;
 
   VtDisplayMode DesktopMode() override;
-  std::vector<VtDisplayMode> VideoModes(int maxCount) override;
 
  private:
   void CloseWindow();
@@ -55,7 +57,6 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   int width = 0, height = 0;
   bool focused = false, iconified = false;
   VtWindowEvents* events = nullptr;
-  bool cursorVisible = true;
   std::vector<VtWindowIcon> icon;
   std::string initError;
 };

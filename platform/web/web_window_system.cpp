@@ -20,6 +20,7 @@ bool VtWebWindowSystem::OpenWindow(const VtWindowDesc& desc, VtWindowEvents* eve
     WindowSize(width, height);
     if (width == desc.width && height == desc.height) {
       ShowFullScreen(desc.fullscreen);
+      newContext = false;
       return true;
     }
     // Emscripten's GLFW reports a destroyed window as a close request,
@@ -28,6 +29,7 @@ bool VtWebWindowSystem::OpenWindow(const VtWindowDesc& desc, VtWindowEvents* eve
   }
   VtWindowDesc inPage = desc;
   inPage.fullscreen = false;
+  newContext = true;
   if (!VtGlfwWindowSystem::OpenWindow(inPage, events)) return false;
   ShowFullScreen(desc.fullscreen);
   return true;
@@ -42,9 +44,4 @@ bool VtWebWindowSystem::Focused() {
 VtDisplayMode VtWebWindowSystem::DesktopMode() {
   constexpr int Bits = vt_window_ColourBits;
   return VtDisplayMode{vt_window_Width, vt_window_Height, Bits, Bits, Bits};
-}
-
-std::vector<VtDisplayMode> VtWebWindowSystem::VideoModes(int maxCount) {
-  if (maxCount < 1) return {};
-  return {DesktopMode()};
 }

@@ -1,6 +1,7 @@
 // The windowing layer of the browser page: GLFW as Emscripten provides it,
 // with what a page does differently. The window is the page's canvas, made
-// once: a later window of the same size keeps it and its OpenGL context.
+// once: a later window of the same size keeps it and its OpenGL context, and
+// says so, so that the game's textures stay.
 // Full screen is the browser's (the Fullscreen API, asked by the page),
 // showing the game's 640 by 480 canvas scaled to the screen, so the desktop
 // mode is that size. The window's focus is the page's (it has the keyboard
@@ -20,5 +21,8 @@ class VtWebWindowSystem : public VtGlfwWindowSystem {
   bool Iconified() override;
   bool Focused() override;
   VtDisplayMode DesktopMode() override;
-  std::vector<VtDisplayMode> VideoModes(int maxCount) override;
+  bool OpenedNewContext() override { return newContext; }
+
+ private:
+  bool newContext = true;
 };

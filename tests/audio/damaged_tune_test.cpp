@@ -109,7 +109,7 @@ std::vector<DamagedTune> DamagedTunes(const std::string& tune) {
 
 int Frames(VtLoopGame& host, const std::string& path, int& channels) {
   int length = 0, format = 0, hertz = 0;
-  unsigned char* block = host.LoadAudioData(String(path), length, channels, format, hertz);
+  unsigned char* block = vt_audio_ReadSoundFile(&host, String(path), length, channels, format, hertz);
   if (!block) return -1;
   std::free(block);
   return format == 2 && hertz > 0 ? length : -2;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "tests/files/temp_folder.h"
+#include "audio/sample_readers.h"
 #include "host/vt_game.h"
 #include "tests/audio/sound_files.h"
 
@@ -20,7 +21,7 @@ class SampleDecoding : public ::testing::Test {
   std::optional<Decoded> Decode(const std::string& name, const std::string& bytes) {
     WriteBytes(folder / name, bytes);
     Decoded d{-1, -1, -1, -1, ""};
-    unsigned char* block = host.LoadAudioData(String(folder / name), d.length, d.channels, d.format, d.hertz);
+    unsigned char* block = vt_audio_ReadSoundFile(&host, String(folder / name), d.length, d.channels, d.format, d.hertz);
     if (!block) return std::nullopt;
     d.data.assign(reinterpret_cast<char*>(block), static_cast<size_t>(d.length) * d.channels * d.format);
     std::free(block);
@@ -94,7 +95,7 @@ TEST_F(SampleDecoding, RefusesWhatIsNotPlayablePcm) {
   };
   for (const auto& c : cases) EXPECT_FALSE(Decode(c.name, c.file)) << c.name;
   int length = 0, channels = 0, format = 0, hertz = 0;
-  EXPECT_EQ(host.LoadAudioData(String(folder / "missing.wav"), length, channels, format, hertz), nullptr);
+  EXPECT_EQ(vt_audio_ReadSoundFile(&host, String(folder / "missing.wav"), length, channels, format, hertz), nullptr);
 }
 
 TEST_F(SampleDecoding, DecodesOggVorbisWholeInAnyLetterCase) {
@@ -151,7 +152,7 @@ TEST(GameSoundFiles, AllDecodeToPlayablePcm) {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(BRAKKEL_SOURCE_DIR) + folder)) {
       const std::string path = entry.path().string();
       int length = 0, channels = 0, format = 0, hertz = 0;
-      unsigned char* block = host.LoadAudioData(String(path), length, channels, format, hertz);
+      unsigned char* block = vt_audio_ReadSoundFile(&host, String(path), length, channels, format, hertz);
       ASSERT_NE(block, nullptr) << path;
       std::free(block);
       EXPECT_GT(length, 0) << path;

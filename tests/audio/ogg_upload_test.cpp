@@ -31,7 +31,7 @@ class OggUpload : public AudioTest {
   Buffer Decoded(const String& path) {
     Buffer buffer;
     int length = 0, format = 0;
-    unsigned char* block = host.LoadAudioData(path, length, buffer.channels, format, buffer.hertz);
+    unsigned char* block = vt_audio_ReadSoundFile(&host, path, length, buffer.channels, format, buffer.hertz);
     if (block) buffer.size = length * buffer.channels * format;
     std::free(block);
     return buffer;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/sample_readers.h"
 #include "host/vt_game.h"
 
 std::string DataPath(const std::string& file) { return std::string(BRAKKEL_SOURCE_DIR) + "/data/" + file; }
@@ -22,7 +23,7 @@ DecodedSound ReadSound(const std::string& file) {
   VtLoopGame host(nullptr);
   DecodedSound sound;
   unsigned char* data =
-      host.LoadAudioData(String(DataPath(file)), sound.frames, sound.channels, sound.format, sound.hertz);
+      vt_audio_ReadSoundFile(&host, String(DataPath(file)), sound.frames, sound.channels, sound.format, sound.hertz);
   if (!data) return sound;
   if (sound.format == 2) {
     sound.samples.resize(static_cast<size_t>(sound.frames) * sound.channels);

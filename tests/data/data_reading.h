@@ -1,5 +1,5 @@
 // Reading the committed data files through the game's own decoders
-// (VtLoopGame::LoadImageData and LoadAudioData), for the data tests.
+// (VtLoopGame::LoadImageData and vt_audio_ReadSoundFile), for the data tests.
 #pragma once
 
 #include <cstdint>

@@ -34,7 +34,7 @@ class GlWindow {
     window_ = glfwCreateWindow(ScreenWidth, ScreenHeight, "gfx test", nullptr, nullptr);
     if (!window_) return;
     glfwMakeContextCurrent(window_);
-    ++glfwGraphicsSeq;
+    ++vt_graphics_ContextSeq;
   }
   ~GlWindow() {
     if (window_) glfwDestroyWindow(window_);

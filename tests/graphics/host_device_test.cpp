@@ -70,7 +70,7 @@ TEST_F(HostDeviceTest, DeviceFollowsTheWindowSizeAndSwapsAtTheEndOfEachFrame) {
 TEST_F(HostDeviceTest, AWatchedRunShownFullScreenIsDrawnInTheMiddleOnBlack) {
   class Recorded : public VtWatchedReplay {
    public:
-    std::string Open(const std::string&) override { return ""; }
+    std::optional<std::string> Open(const std::string&) override { return std::nullopt; }
     int Width() const override { return 320; }
     int Height() const override { return 200; }
     void Start() override {}
@@ -128,7 +128,7 @@ TEST_F(HostDeviceTest, DefaultFontComesFromTheDataFolderAndUploadsAtOnce) {
   EXPECT_EQ(vt_graphics_context->fontImage, font);
   EXPECT_EQ(font->frames.Length(), 96);
   EXPECT_EQ((std::pair{font->width, font->height}), (std::pair{6, 12}));
-  EXPECT_EQ(font->surface->ContextSeq(), glfwGraphicsSeq) << "the window's device uploads a surface when loading it";
+  EXPECT_EQ(font->surface->ContextSeq(), vt_graphics_ContextSeq) << "the window's device uploads a surface when loading it";
 }
 
 }  // namespace

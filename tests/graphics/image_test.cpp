@@ -178,7 +178,7 @@ TEST_F(ImageDrawTest, TextureOnDrawIsMadeFromTheFileAtTheFirstDraw) {
   BeginFrame();
   vt_graphics_DrawImage(image.get(), 100, 50, 3);
   EndFrame();
-  EXPECT_EQ(image->surface->ContextSeq(), glfwGraphicsSeq);
+  EXPECT_EQ(image->surface->ContextSeq(), vt_graphics_ContextSeq);
   EXPECT_FALSE(image->surface->HoldsPixels());
   EXPECT_EQ(WrongPixelsOfGridFrame3(), 0);
 }

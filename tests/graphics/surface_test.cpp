@@ -135,9 +135,9 @@ TEST_F(SurfaceTest, TextureIsRebuiltFromItsFileForANewContext) {
     window.reset();
     window.emplace();
     ASSERT_TRUE(window->Open());
-    EXPECT_NE(surface->ContextSeq(), glfwGraphicsSeq);
+    EXPECT_NE(surface->ContextSeq(), vt_graphics_ContextSeq);
     const std::vector<unsigned char> screen = DrawOverBlack(surface.get());
-    EXPECT_EQ(surface->ContextSeq(), glfwGraphicsSeq);
+    EXPECT_EQ(surface->ContextSeq(), vt_graphics_ContextSeq);
     EXPECT_FALSE(surface->HoldsPixels());
     int wrong = 0;
     for (int y = 0; y < 30; ++y)
@@ -156,7 +156,7 @@ TEST_F(SurfaceTest, PixelsLetGoAreReadBackFromTheFileAndKeptOnceWritten) {
   std::unique_ptr<gxtkSurface> surface(new gxtkSurface);
   ASSERT_TRUE(surface->Load(path.c_str(), gxtkSurface::LoadInto::Texture));
   EXPECT_FALSE(surface->HoldsPixels()) << "decoded straight into the texture";
-  EXPECT_EQ(surface->ContextSeq(), glfwGraphicsSeq);
+  EXPECT_EQ(surface->ContextSeq(), vt_graphics_ContextSeq);
   const unsigned char* pixels = surface->PixelData();
   ASSERT_TRUE(pixels);
   EXPECT_EQ(std::vector<unsigned char>(pixels, pixels + 8 * 8 * 4), MakeRgba(8, 8, Pattern));

@@ -90,15 +90,15 @@ TEST_F(HostEvents, WindowEventsReachTheGameTranslated) {
 }
 
 TEST_F(HostEvents, ReopeningReleasesHeldKeysBeforeTheNewWindowOpens) {
-  const int seq = glfwGraphicsSeq;
+  const int seq = vt_graphics_ContextSeq;
   windows.heldKeys = {vt_keys::Left, vt_keys::Shift};
   host.SetWindow(640, 480, 8, 8, 8, 0, 0, 0, false);  // not started: the releases are ignored
-  EXPECT_EQ(glfwGraphicsSeq, seq + 1);
+  EXPECT_EQ(vt_graphics_ContextSeq, seq + 1);
 
   host.StartGame();
   windows.heldKeys = {vt_keys::Left, vt_keys::Shift};
   host.SetWindow(1920, 1080, 8, 8, 8, 0, 0, 0, true);
-  EXPECT_EQ(glfwGraphicsSeq, seq + 2);
+  EXPECT_EQ(vt_graphics_ContextSeq, seq + 2);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"O 640x480", "S", "K 2 37", "K 2 16", "O 1920x1080 full"}));
 }
 

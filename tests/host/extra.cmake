@@ -4,7 +4,7 @@
 set(host_test_dir ${CMAKE_CURRENT_SOURCE_DIR}/host)
 
 add_executable(host_probe ${host_test_dir}/helpers/host_probe.cpp)
-target_link_libraries(host_probe PRIVATE vantel_host vantel_input vantel_graphics vantel_audio)
+target_link_libraries(host_probe PRIVATE vantel_host ${VANTEL_PLATFORM} vantel_glfw vantel_input vantel_graphics vantel_audio)
 
 target_compile_definitions(test_host PRIVATE HOST_PROBE_PATH="$<TARGET_FILE:host_probe>")
 add_dependencies(test_host host_probe)

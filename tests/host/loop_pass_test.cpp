@@ -158,4 +158,36 @@ TEST(LoopPass, WhileIconifiedFramesNeitherUpdateNorRenderAndFocusResumesWithAnUp
   EXPECT_EQ(e[suspend + 2].at, e[suspend + 1].at) << "the update after resuming waited";
 }
 
+// A machine too slow for the game's rate: every update costs more than its
+// period, so the schedule is always behind. Each frame the platform asks
+// for runs one batch of updates, renders once and hands control back; the
+// game plays slower instead of holding the page.
+TEST(LoopPass, OnAMachineTooSlowForTheRateEachFrameRunsOneBatchRendersOnceAndReturns) {
+  const double costs[] = {1.5, 3.0};  // an update's cost in update periods
+  for (const double cost : costs) {
+    SCOPED_TRACE(cost);
+    Rig rig;
+    rig.game.onUpdate = [&rig, cost] { rig.windows.now += cost * Period; };
+    rig.windows.CloseAt(1.0);
+    rig.host.StartRun();
+    const int startRenders = rig.game.renders;
+    int frames = 0;
+    for (; frames < MaxFrames; ++frames) {
+      const int updates = rig.game.updates, renders = rig.game.renders;
+      rig.windows.now += Period;  // the browser's next frame
+      const VtLoopNext next = rig.host.RunFrame();
+      if (next.kind == VtLoopNext::Kind::Quit) break;
+      EXPECT_NE(next.kind, VtLoopNext::Kind::Pass) << "frame " << frames;
+      EXPECT_EQ(rig.game.renders - renders, 1) << "frame " << frames;
+      EXPECT_EQ(rig.game.updates - updates, 4) << "frame " << frames;
+    }
+    EXPECT_LT(frames, MaxFrames) << "the run never ended";
+    // Slower, not frozen: every frame played, and fewer updates than the
+    // clock's 60 a second.
+    EXPECT_EQ(rig.game.renders - startRenders, frames);
+    EXPECT_GT(rig.game.updates, 0);
+    EXPECT_LT(rig.game.updates, 60);
+  }
+}
+
 }  // namespace

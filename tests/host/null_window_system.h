@@ -20,9 +20,7 @@ class NullWindowSystem : public VtWindowSystem {
   void WindowSize(int& width, int& height) override { width = height = 0; }
   void WindowPos(int& x, int& y) override { x = y = 0; }
   void SwapBuffers() override {}
-  void SetCursorVisible(bool) override {}
   bool KeyPressed(int) override { return false; }
   void CursorPos(double& x, double& y) override { x = y = 0; }
   VtDisplayMode DesktopMode() override { return {}; }
-  std::vector<VtDisplayMode> VideoModes(int) override { return {}; }
 };

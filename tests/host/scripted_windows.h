@@ -88,7 +88,6 @@ class ScriptedWindows : public NullWindowSystem {
   bool KeyPressed(int key) override { return heldKeys.count(key) > 0; }
   void CursorPos(double& x, double& y) override { x = 12, y = 34; }
   VtDisplayMode DesktopMode() override { return {1920, 1080, 8, 8, 8}; }
-  std::vector<VtDisplayMode> VideoModes(int maxCount) override { return {{640, 480, 5, 6, 5}, {1920, 1080, 8, 8, 8}}; }
 
  private:
   struct Step {

@@ -22,7 +22,7 @@ class FakeReplay : public VtWatchedReplay {
  public:
   FakeReplay(EventLog& log, RecordingDelegate& game, ScriptedWindows& windows)
       : log(log), game(game), windows(windows) {}
-  std::string Open(const std::string& path) override { return ""; }
+  std::optional<std::string> Open(const std::string& path) override { return std::nullopt; }
   int Width() const override { return 512; }
   int Height() const override { return 384; }
   void Start() override { log.Add("W", windows.now); }

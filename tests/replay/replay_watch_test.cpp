@@ -57,7 +57,7 @@ TEST_F(ReplayWatch, TheViewersFullScreenSwitchesLeaveTheRunAsRecorded) {
   const std::string path = folder.path + "/bot.brkr";
   ASSERT_EQ(vt_files_ReplaceFile(path, BotReplay(2, 1200)), 0);
   c_ReplayWatch watch;
-  ASSERT_EQ(watch.Open(path), "");
+  ASSERT_EQ(watch.Open(path), std::nullopt);
   const VtReplayHeader expected = vt_replay_Decode(BotReplay(2, 1200)).replay->header;
   ASSERT_GT(expected.finalScore, 0);
   EXPECT_EQ(watch.Width(), 640);
@@ -81,7 +81,7 @@ TEST_F(ReplayWatch, ThePlayersInputWhileWatchingLeavesTheRunAsRecorded) {
   const std::string path = folder.path + "/bot.brkr";
   ASSERT_EQ(vt_files_ReplaceFile(path, BotReplay(2, 1200)), 0);
   c_ReplayWatch watch;
-  ASSERT_EQ(watch.Open(path), "");
+  ASSERT_EQ(watch.Open(path), std::nullopt);
   const VtReplayHeader expected = vt_replay_Decode(BotReplay(2, 1200)).replay->header;
 
   c_HeadlessGame game(watch.Width(), watch.Height());
@@ -152,7 +152,7 @@ TEST_F(ReplayWatch, AFloodOfWindowSizesIsWatchedAsPlayedWithAWindowASecondAtMost
   const std::string path = folder.path + "/flood.brkr";
   ASSERT_EQ(vt_files_ReplaceFile(path, bytes), 0);
   c_ReplayWatch watch;
-  ASSERT_EQ(watch.Open(path), "");
+  ASSERT_EQ(watch.Open(path), std::nullopt);
   const VtReplay replay = *vt_replay_Decode(bytes).replay;
   EXPECT_GT(replay.events.size(), 250u);
   EXPECT_TRUE(vt_sim_Replay(replay).match);

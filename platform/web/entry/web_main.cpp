@@ -1,11 +1,12 @@
 // The game in a browser page. The page's files: the game's data/ preloaded
 // at /data, the saved state and the replays in the browser's own storage
 // (IDBFS) mounted at /brakkel, read in before the game starts and written
-// back after every save. The main loop runs one pass per browser frame.
+// back after every save. The main loop runs one frame per browser frame.
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "game/core/globals.h"
@@ -59,31 +60,28 @@ void TellEnd() {
   EM_ASM({ if (Module.brakkelQuit) Module.brakkelQuit($0, $1); }, app.score, app.level);
 }
 
+// One browser frame: at most one batch of updates and one render, so that
+// a machine too slow for the game's rate plays slower instead of holding
+// the page.
 void Frame() {
-  for (;;) {
-    const VtLoopNext next = game->RunPass();
-    if (next.kind == VtLoopNext::Kind::Pass) continue;
-    WriteBackStore();
-    if (next.kind == VtLoopNext::Kind::Quit) {
-      emscripten_cancel_main_loop();
-      TellEnd();
-    }
-    return;
+  const VtLoopNext next = game->RunFrame();
+  WriteBackStore();
+  if (next.kind == VtLoopNext::Kind::Quit) {
+    emscripten_cancel_main_loop();
+    TellEnd();
   }
 }
 
 // A replay named by the page (a file dropped on it) is watched instead of
 // playing; one that cannot be watched is told to the page, which plays.
-void OpenReplay() {
-  if (options.replayFile.empty()) return;
+VtWatchedReplay* OpenReplay() {
+  if (options.replayFile.empty()) return nullptr;
   static c_ReplayWatch replay;
-  const std::string reason = replay.Open(options.replayFile);
-  if (reason.empty()) {
-    game->Watch(&replay);
-    return;
-  }
-  std::fprintf(stderr, "brakkel: %s\n", reason.c_str());
-  EM_ASM({ if (Module.brakkelUnwatchable) Module.brakkelUnwatchable(UTF8ToString($0)); }, reason.c_str());
+  const std::optional<std::string> reason = replay.Open(options.replayFile);
+  if (!reason) return &replay;
+  std::fprintf(stderr, "brakkel: %s\n", reason->c_str());
+  EM_ASM({ if (Module.brakkelUnwatchable) Module.brakkelUnwatchable(UTF8ToString($0)); }, reason->c_str());
+  return nullptr;
 }
 
 // A page on a touch screen shows the game's on-screen controls.
@@ -104,25 +102,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Touch(int kind, int finger, flo
 // Called by the page's storage once the saved files are read in.
 extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Start() {
   static VtWebWindowSystem windows;
-  if (!windows.Init()) {
-    std::fprintf(stderr, "brakkel: cannot start the window system: %s\n", windows.InitError().c_str());
+  if (const std::optional<std::string> reason = windows.Start()) {
+    std::fprintf(stderr, "brakkel: cannot start the window system: %s\n", reason->c_str());
     return;
   }
-  game = new VtVantelGame(&windows);
   static VtWebJoystickSource joysticks;
-  game->SetJoystickSource(&joysticks);
-  game->SetUrlOpener(vt_web_OpenUrl);
-  VtGame::_game = game;
-  VtLoopGame::_loopGame = game;
-  OpenReplay();
   static char program[] = "brakkel";
   static char* arguments[] = {program, nullptr};
-  try {
-    vt_std_main(1, arguments);
-  } catch (ThrowableObject* error) {
-    game->Die(error);
-  }
-  if (!game->Delegate()) return;
+  game = VtVantelGame::Start(
+      {.windows = &windows, .joysticks = &joysticks, .openUrl = vt_web_OpenUrl, .watch = OpenReplay()}, 1,
+      arguments);
+  if (!game) return;
   UseTouchScreen();
   game->StartRun();
   emscripten_set_main_loop(Frame, 0, 0);

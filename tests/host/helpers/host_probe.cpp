@@ -11,6 +11,8 @@
 #include "base/errors.h"
 #include "host/vt_game.h"
 #include "input/key_codes.h"
+#include "platform/glfw/glfw_window_system.h"
+#include "platform/linux/display_reason.h"
 #include "tests/host/recording_delegate.h"
 #include "tests/host/scripted_windows.h"
 
@@ -84,7 +86,7 @@ int PrintIntoClosedPipe() {
 // The probe has no game to watch a replay with.
 class NoReplays : public VtWatchedReplay {
  public:
-  std::string Open(const std::string& path) override { return "this program watches no replays"; }
+  std::optional<std::string> Open(const std::string& path) override { return "this program watches no replays"; }
   int Width() const override { return 0; }
   int Height() const override { return 0; }
   void Start() override {}
@@ -115,7 +117,9 @@ int main(int argc, char** argv) {
   };
   NoReplays noReplays;
   if (which == "main") {  // the case name is no option of the game
-    return VtVantelGame::Main(1, argv, noReplays, [](const char*) { return 0; });
+    static VtGlfwWindowSystem windows;
+    const VtPlatformDesc desktop{.windows = &windows, .explainNoWindows = vt_linux_NoWindowsReason};
+    return VtVantelGame::Main(1, argv, desktop, noReplays, [](const char*) { return 0; });
   }
   const auto found = cases.find(which);
   if (found == cases.end()) {

@@ -44,8 +44,8 @@ class ProbeDelegate : public VtGameDelegate {
     glClearColor(0.0f, 0.0f, 80.0f / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     host.Windows()->SwapBuffers();
-    if (shownSeq != glfwGraphicsSeq) {
-      shownSeq = glfwGraphicsSeq;
+    if (shownSeq != vt_graphics_ContextSeq) {
+      shownSeq = vt_graphics_ContextSeq;
       std::printf("shown %d %dx%d\n", shownSeq, width, height);
       std::fflush(stdout);
     }
