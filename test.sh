@@ -10,6 +10,8 @@ brakkel_install_packages "${BRAKKEL_PACKAGES[@]}"
 brakkel_build "$root"
 # The browser build, and the driver of Chromium its tests use (tests/web).
 "$root/tools/web/build.sh"
+# The Windows build, whose programs the windows tests run under Wine.
+"$root/tools/windows/build.sh"
 brakkel_install_npm
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
 cd "$root"

@@ -1,7 +1,5 @@
 #include "audio/audio_device.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include "audio/device_opening.h"
 #include "audio/sample_readers.h"
 #include "base/errors.h"
+#include "base/system.h"
 
 gxtkAudio* vt_audio_device = nullptr;
 
@@ -286,10 +285,10 @@ int gxtkAudio::SetRate(int channel, float rate) {
 
 bool gxtkAudio::IdentifyMusicFile(const String& path, MusicFileId& id) {
   id.filePath = vt_files_FilePath(files, path).ToUtf8();
-  struct stat info {};
-  if (id.filePath.empty() || ::stat(id.filePath.c_str(), &info) != 0) return false;
-  id.size = info.st_size;
-  id.modifiedNanoseconds = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+  long long size = 0, modified = 0;
+  if (id.filePath.empty() || !vt_system_FileStamp(id.filePath, size, modified)) return false;
+  id.size = size;
+  id.modifiedNanoseconds = modified;
   return true;
 }
 

@@ -97,4 +97,3 @@ void vtInstallFaultHandlers() {
   std::signal(SIGFPE, FaultHandler);
 }
 
-void vtIgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }

@@ -25,28 +25,38 @@ void vt_folders_Use(const VtGameFolders& folders);
 // to the executable's folder, then ./data.
 std::vector<std::string> vt_folders_DataCandidates(const std::string& executable);
 
-// The state file of an installed game: brakkel/.vantelstate under
+// The state file of an installed game on this system, from its
+// environment (game_folders_<platform>.cpp): on Linux
+// vt_folders_UserStateFile of XDG_DATA_HOME and HOME, on Windows
+// Brakkel\.vantelstate in the user's roaming application data (APPDATA).
+// Empty when no such folder is known.
+std::string vt_folders_UserStateFileHere();
+
+// On Linux, the state file of an installed game: brakkel/.vantelstate under
 // XDG_DATA_HOME when that is an absolute path, else under
 // $HOME/.local/share; HOME falls back to the user's entry in the password
 // database. Empty when no home folder is known.
 std::string vt_folders_UserStateFile(const char* xdgDataHome, const char* home);
 
+// The state file of an installed game as the help text names it.
+extern const char vt_folders_UserStateHelp[];
+
 // The folders for a game started from the executable at this path, or none
-// when no data folder exists.
-std::optional<VtGameFolders> vt_folders_Find(const std::string& executable, const char* xdgDataHome,
-                                             const char* home);
+// when no data folder exists; an installed game keeps its progress in
+// userStateFile.
+std::optional<VtGameFolders> vt_folders_Find(const std::string& executable, const std::string& userStateFile);
 
 // The real path of the running executable.
 std::string vt_folders_Executable();
 
-// Finds the folders of the running program, with XDG_DATA_HOME and HOME from
-// the environment, and uses them; the program's later messages about its
+// Finds the folders of the running program, with the user's data folder
+// from the environment, and uses them; the program's later messages about its
 // files start with `program`. Without data, prints one line naming the
 // folders looked in on standard error and returns false.
 bool vt_folders_UseFound(const char* program);
 
-// Creates the state file's folder and any missing parents, each with mode
-// 0700; false when the folder does not exist afterwards (errno says why) or
+// Creates the state file's folder and any missing parents, each private to
+// the user; false when the folder does not exist afterwards (errno says why) or
 // there is no state file.
 bool vt_folders_MakeStateFolder(const std::string& stateFile);
 

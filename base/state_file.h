@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -68,7 +69,8 @@ void vt_files_RemoveLeftovers(const std::vector<std::string>& files);
 // How long a save waits for another copy of the game to finish its own.
 inline constexpr std::chrono::milliseconds vt_files_SaveLockWait{1000};
 
-// An advisory lock (flock) on a folder, held while the object lives. Every
+// An advisory lock on a folder (flock; on Windows LockFileEx on a lock file
+// in it), held while the object lives. Every
 // save takes it on the state file's folder, so that copies of the game
 // sharing the folder read, merge and write one after another. The wait is
 // bounded: a lock not had by then (or not to be had at all, as on a folder
@@ -85,10 +87,11 @@ class VtFolderLock {
   bool Held() const { return fd >= 0; }
 
  private:
-  int fd = -1;  // the open folder, while locked
+  intptr_t fd = -1;  // the open folder (on Windows the lock file's handle), while locked
 };
 
 // A file name as it may be printed: control characters, backslashes and
-// bytes that are not UTF-8 become \xNN (a backslash as \\), so that a name
-// can neither move the terminal's cursor nor pass for another name.
+// bytes that are not UTF-8 become \xNN (a backslash as \\, except on Windows,
+// where it separates folders), so that a name can neither move the
+// terminal's cursor nor pass for another name.
 std::string vt_files_Printable(std::string_view name);

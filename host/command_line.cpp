@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/game_folders.h"
 #include "base/state_file.h"
 
 namespace {
@@ -170,8 +171,7 @@ std::string vt_cli_Help(const VtProgramTexts& texts, const std::string& installe
          "Files:\n"
          "  Installed, the game reads its data in\n"
          "  " + installedData + "\n"
-         "  and keeps its progress in $XDG_DATA_HOME/brakkel/.vantelstate\n"
-         "  (by default ~/.local/share/brakkel/.vantelstate), whatever the\n"
+         "  and keeps its progress in " + vt_folders_UserStateHelp + ", whatever the\n"
          "  working folder holds. A game with no installed data (a build or an\n"
          "  unpacked copy) reads ./data and keeps its progress in\n"
          "  ./.vantelstate (a portable game).\n" +

@@ -1,8 +1,6 @@
 // The host's file services: opening files by data path, whole-file reads,
 // decoded images, text files, the saved-state file and the date.
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "base/data_path.h"
 #include "base/game_folders.h"
 #include "base/state_file.h"
+#include "base/system.h"
 #include "host/vt_game.h"
 
 namespace {
@@ -51,7 +50,7 @@ FILE* VtGame::OpenFile(const String& path, const String& mode) {
   // Reading takes regular files only: a FIFO or a device in a data file's
   // place would block or never end.
   const bool reading = how.find_first_of("wa+") == std::string::npos;
-  FILE* file = reading ? vt_files_OpenRegular(name) : std::fopen(name.c_str(), how.c_str());
+  FILE* file = reading ? vt_files_OpenRegular(name) : vt_system_OpenFile(name, how.c_str());
   if (!file && path.StartsWith(vt_data_Url)) vt_folders_ReportUnreadable(name, errno);
   return file;
 }
@@ -102,8 +101,7 @@ void VtGame::GetDate(Array<int>& date) {
   const int n = date.Length();
   if (n < 1) return;
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = vt_system_LocalTime(now);
   const int fields[7] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                          local.tm_min,         local.tm_sec,     0};
   for (int i = 0; i < n && i < 7; ++i) date[i] = fields[i];

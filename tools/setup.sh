@@ -24,8 +24,15 @@ BRAKKEL_WEB_BUILD_PACKAGES=(emscripten nodejs brotli dpkg-dev autoconf automake 
 # What the browser tests need besides: Chromium (their driver comes from npm,
 # which Node's own packages may already hold: brakkel_install_npm).
 BRAKKEL_WEB_TEST_PACKAGES=(chromium)
+# What the Windows build (tools/windows/build.sh) needs: MinGW-w64 with posix
+# threads, the tools that fetch and build Debian's source packages, NSIS and
+# zip for the packages; its tests run the programs under Wine.
+BRAKKEL_WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  dpkg-dev cmake ninja-build pkg-config nsis zip)
+BRAKKEL_WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool imagemagick)
 BRAKKEL_PACKAGES=("${BRAKKEL_GAME_PACKAGES[@]}" "${BRAKKEL_TEST_PACKAGES[@]}"
-  "${BRAKKEL_WEB_BUILD_PACKAGES[@]}" "${BRAKKEL_WEB_TEST_PACKAGES[@]}")
+  "${BRAKKEL_WEB_BUILD_PACKAGES[@]}" "${BRAKKEL_WEB_TEST_PACKAGES[@]}"
+  "${BRAKKEL_WINDOWS_BUILD_PACKAGES[@]}" "${BRAKKEL_WINDOWS_TEST_PACKAGES[@]}")
 
 brakkel_missing_packages() {
   local missing=() pkg

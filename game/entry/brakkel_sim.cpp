@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/system.h"
 #include "game/sim/sim_command.h"
 
 int main(int argc, char** argv) {
   // The simulator's games are silent and its output is only its own lines:
   // OpenAL Soft's null output, unless the caller picked another.
-  setenv("ALSOFT_DRIVERS", "null", 0);
+  vt_system_SetEnvironmentDefault("ALSOFT_DRIVERS", "null");
   return vt_sim_Main(argc, argv, stdout, stderr);
 }

@@ -9,6 +9,7 @@
 #include "game/frontend/replay_files.h"
 #include "game/sim/headless_game.h"
 #include "base/game_folders.h"
+#include "base/system.h"
 
 VtVerifyResult vt_sim_Replay(const VtReplay& replay) {
   const VtReplayHeader& header = replay.header;
@@ -43,7 +44,12 @@ int vt_sim_Verify(const char* path, FILE* out, FILE* err, const char* program) {
 }
 
 int vt_sim_CheckReplay(const char* program, const char* path, FILE* out, FILE* err) {
-  setenv("ALSOFT_DRIVERS", "null", 0);
+  vt_system_SetEnvironmentDefault("ALSOFT_DRIVERS", "null");
   if (!vt_folders_UseFound(program)) return vt_sim_ReplayUncheckable;
+  // A replay is checked with the game's defaults: the player's progress is
+  // neither read (nor reported as loaded) nor written.
+  VtGameFolders folders = vt_folders_InUse();
+  folders.stateFile.clear();
+  vt_folders_Use(folders);
   return vt_sim_Verify(path, out, err, program);
 }

@@ -70,7 +70,7 @@ TEST_F(Layouts, AProgramWithInstalledDataUsesItWhateverTheWorkingFolderHolds) {
     fs::remove_all(work / "data");
     if (c.installedData) fs::create_directories(installedData);
     if (c.workingData) fs::create_directory(work / "data");
-    const std::optional<VtGameFolders> found = vt_folders_Find(executable, "/xdg", "/home/p");
+    const std::optional<VtGameFolders> found = vt_folders_Find(executable, vt_folders_UserStateFile("/xdg", "/home/p"));
     ASSERT_EQ(found.has_value(), c.expected.has_value());
     if (!found) continue;
     EXPECT_EQ(found->data, c.expected->data);

@@ -15,6 +15,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/setup.sh"
+. "$root/tools/debian_sources.sh"
 
 out="$root/build-web"
 deps="$out/deps"
@@ -45,85 +46,6 @@ brakkel_emscripten_cache() {
   cache=$(em-config CACHE 2>/dev/null || true)
   [ -d "$cache" ] || cache=/usr/share/emscripten/cache
   echo "$cache"
-}
-
-# apt-get source needs deb-src lines: the same archives as the configured
-# Debian sources, in a file of our own.
-enable_sources() {
-  local list=/etc/apt/sources.list.d/brakkel-deb-src.sources
-  if [ -f "$list" ] || [ -f "${list%.sources}.list" ]; then return 0; fi
-  say "adding deb-src lines for Debian's source packages ($list)"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $sudo tee "$list" >/dev/null
-  else
-    # The one-line format: the same lines as deb-src, in a .list file.
-    list="${list%.sources}.list"
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee "$list" >/dev/null
-  fi
-  $sudo apt-get update -qq
-}
-
-# The versions of a source package the Debian sources list, newest first.
-# A mirror may lack the newest (a security update's sources): the first
-# version that can be fetched is built.
-source_versions() {
-  apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -u -r -V
-}
-
-# Fetches and unpacks a version of a source package (Debian's patches
-# applied) into $deps/src/<package>-<version>/tree; false when it cannot be
-# fetched.
-fetch_source() {
-  local package="$1" version="$2" place="$deps/src/$1-$2"
-  [ -d "$place/tree" ] && return 0
-  rm -rf "$place" && mkdir -p "$place"
-  if ! (cd "$place" && apt-get source -qq "$package=$version" >fetch.log 2>&1); then
-    rm -rf "$place"
-    return 1
-  fi
-  mv "$(find "$place" -mindepth 1 -maxdepth 1 -type d | head -n 1)" "$place/tree"
-}
-
-# The headers the libraries' configure steps would write, for WebAssembly:
-# libpng's prebuilt pnglibconf.h and libogg's fixed-size integer types.
-write_generated_headers() {
-  local generated="$1" png_tree="$2"
-  mkdir -p "$generated/png" "$generated/ogg/ogg"
-  cp "$png_tree/scripts/pnglibconf.h.prebuilt" "$generated/png/pnglibconf.h"
-  cat >"$generated/ogg/ogg/config_types.h" <<'TYPES'
-#ifndef __CONFIG_TYPES_H__
-#define __CONFIG_TYPES_H__
-#include <stdint.h>
-typedef int16_t ogg_int16_t;
-typedef uint16_t ogg_uint16_t;
-typedef int32_t ogg_int32_t;
-typedef uint32_t ogg_uint32_t;
-typedef int64_t ogg_int64_t;
-typedef uint64_t ogg_uint64_t;
-#endif
-TYPES
-}
-
-# The version of a source package to build, fetched: the newest that can be
-# fetched, unless one already built comes first.
-# A newer version that could not be fetched is noted in $older, said at
-# the end of the build.
-pick_source() {
-  local package="$1" version newest=""
-  for version in $(source_versions "$package"); do
-    [ -n "$newest" ] || newest="$version"
-    if [ -f "$deps/stamps/$package-$version" ] || { say "$package $version: fetching Debian's source package" >&2 &&
-      fetch_source "$package" "$version"; }; then
-      [ "$version" = "$newest" ] || echo "$package $version $newest" >>"$older"
-      echo "$version"
-      return 0
-    fi
-    say "$package $version: not to be had, trying an older one" >&2
-  done
-  echo "web build: no source package of $package could be fetched" >&2
-  return 1
 }
 
 # Builds the four libraries with emcc into $prefix, once per set of Debian
@@ -163,16 +85,6 @@ build_libraries() {
   for package in "${!chosen[@]}"; do touch "$deps/stamps/$package-${chosen[$package]}"; done
 }
 
-# Says plainly which libraries were built from an older version than the
-# newest Debian lists (a security update whose source the mirror lacks).
-tell_older_sources() {
-  local package used newest
-  while read -r package used newest; do
-    echo "web build: NOTE: $package was built from Debian's $used; the newest, $newest, is listed but its" \
-      "source could not be fetched (apt-get source $package=$newest): a security fix it carries is not in this build" >&2
-  done <"$older"
-}
-
 build_game() {
   if [ ! -f "$out/build.ninja" ]; then
     say "configuring the game (emcmake cmake) in $out"
@@ -187,9 +99,8 @@ install_tools
 prepare_cache
 enable_sources
 mkdir -p "$deps"
-older="$deps/older-sources.txt"
-: >"$older"
+rm -f "$deps/skipped"
 build_libraries
 build_game
 say "done: $out/site/ is the site to publish (serve that folder over http to play)"
-tell_older_sources
+tell_skipped_sources web
