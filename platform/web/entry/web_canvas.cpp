@@ -5,7 +5,7 @@
 #include <emscripten.h>
 
 #include "game/core/my_app.h"
-#include "game/frontend/asset_table.h"
+#include "game/core/asset_table.h"
 #include "host/app.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE int brakkel_web_HdFactor(int width, int height) {
