@@ -26,6 +26,8 @@ foreach(pair ${libraries})
   list(GET pair 1 folder)
   file(GLOB_RECURSE sources RELATIVE ${copy} ${copy}/${folder}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "(^|/)entry/")
+  # Windows' own system files are built for Windows alone.
+  list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
   if(NOT sources)
     string(APPEND faults "${folder} holds no sources\n")
   endif()

@@ -12,6 +12,7 @@ the map no longer uses fails too.
 Usage: check_map.py SOURCE_DIR [MAP]
 """
 
+import fnmatch
 import os
 import re
 import sys
@@ -78,8 +79,17 @@ def looks_like_path(token):
     return "/" in token.strip("/") or token.endswith("/") or token.endswith(FILE_SUFFIXES)
 
 
+def pattern_exists(span, entries):
+    """A path with placeholders (`platform/<name>/`) or wildcards names the
+    files it matches: at least one must be there."""
+    pattern = re.sub(r"<[^>]*>", "*", span).rstrip("/")
+    return any(fnmatch.fnmatchcase(entry, pattern) or fnmatch.fnmatchcase(entry, "*/" + pattern) for entry in entries)
+
+
 def check_span(span, entries, words, top_level):
     """What a span names that the tree lacks."""
+    if re.fullmatch(r"[\w./\-<>*]+", span) and re.search(r"[<*]", span) and looks_like_path(span):
+        return [] if pattern_exists(span, entries) else [f"no file or folder matches {span}"]
     missing = []
     text = re.sub(r'"[^"]*"', " ", span)  # quoted strings are data, not names
     for token in re.findall(r"[\w./\-]+", text):

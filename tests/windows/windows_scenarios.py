@@ -149,10 +149,16 @@ def console(args):
         check(os.listdir(folder) == ["data"], "the options wrote into the working folder")
 
 
+# A keyboard game played in the browser page, its replay downloaded from
+# the page (tests/web/record_browser_replay.mjs made it).
+BROWSER_REPLAY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "browser-mode1.brkr")
+
+
 def replays_across(args):
     """A replay recorded by the Linux simulator verifies on Windows (both
     programs) and one recorded on Windows verifies on Linux; the same game
-    makes the same bytes on both."""
+    makes the same bytes on both; a game played in the browser verifies on
+    both as well."""
     wine = Wine(args.windows_build)
     native_sim = os.path.join(args.build, "brakkel-sim")
     windows_sim = os.path.join(args.windows_build, "brakkel-sim.exe")
@@ -168,15 +174,18 @@ def replays_across(args):
         expected = subprocess.run([native_sim, "verify", "linux.brkr"], cwd=folder, capture_output=True)
         line = text(expected.stdout)
         check(expected.returncode == 0 and line.endswith(" match=1\n"), "Linux verify: %r" % line)
-        windows_line = line.replace("\n", "\r\n")
-        for name in ("linux.brkr", "windows.brkr"):
+        shutil.copyfile(BROWSER_REPLAY, os.path.join(folder, "browser.brkr"))
+        browser = subprocess.run([native_sim, "verify", "browser.brkr"], cwd=folder, capture_output=True)
+        browser_line = text(browser.stdout)
+        check(browser.returncode == 0 and browser_line.endswith(" match=1\n"), "the browser's game on Linux: %r" % browser_line)
+        for name, expected_line in (("linux.brkr", line), ("windows.brkr", line), ("browser.brkr", browser_line)):
             for program, check_args in ((game, ["--verify", name]), (windows_sim, ["verify", name])):
                 result = wine.run(program, *check_args, cwd=folder)
-                check(result.returncode == 0 and text(result.stdout) == windows_line,
+                check(result.returncode == 0 and text(result.stdout) == expected_line.replace("\n", "\r\n"),
                       "%s %s on Windows: %d %r %r" % (os.path.basename(program), name, result.returncode,
                                                        text(result.stdout), text(result.stderr)))
             native = subprocess.run([native_sim, "verify", name], cwd=folder, capture_output=True)
-            check(native.returncode == 0 and text(native.stdout) == line, "%s on Linux: %r" % (name, native.stdout))
+            check(native.returncode == 0 and text(native.stdout) == expected_line, "%s on Linux: %r" % (name, native.stdout))
 
 
 class WineGame(Game):
