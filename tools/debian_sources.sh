@@ -45,17 +45,25 @@ fetch_source() {
 # "package version" a line: the build warns about them at its end.
 skipped_sources() { cat "$deps/skipped" 2>/dev/null || true; }
 
+# Starts a build's record of the versions it chose and skipped.
+start_source_notes() { rm -f "$deps/skipped" "$deps/built"; }
+
+# Notes the version of a package a build uses.
+note_built() { mkdir -p "$deps" && echo "$1 $2" >>"$deps/built"; }
+
 # The version of a source package to build, fetched: the newest that can be
 # fetched, unless one already built comes first.
 pick_source() {
   local package="$1" version
   for version in $(source_versions "$package"); do
     if [ -f "$deps/stamps/$package-$version" ]; then
+      note_built "$package" "$version"
       echo "$version"
       return 0
     fi
     say "$package $version: fetching Debian's source package" >&2
     if fetch_source "$package" "$version"; then
+      note_built "$package" "$version"
       echo "$version"
       return 0
     fi
@@ -66,14 +74,16 @@ pick_source() {
   return 1
 }
 
-# Says plainly, at the end of a build, which libraries were built from an
-# older version than the newest Debian lists (a security update whose
-# source the mirror lacks). $1 names the build.
+# Says plainly, at the end of a build, which libraries were built from
+# another version than the newest Debian lists (a security update whose
+# source the mirror lacks): the library, the newest, the one built. $1
+# names the build.
 tell_skipped_sources() {
-  local package version
+  local package version used
   skipped_sources | while read -r package version; do
+    used=$(awk -v p="$package" '$1 == p { v = $2 } END { print v }' "$deps/built" 2>/dev/null)
     echo "$1 build: NOTE: $package $version is the newest Debian lists, but its source could not be" \
-      "fetched (apt-get source $package=$version): an older version was built, without the fixes $version carries" >&2
+      "fetched (apt-get source $package=$version): ${used:-another version} was built instead" >&2
   done
 }
 

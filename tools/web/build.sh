@@ -99,7 +99,7 @@ install_tools
 prepare_cache
 enable_sources
 mkdir -p "$deps"
-rm -f "$deps/skipped"
+start_source_notes
 build_libraries
 build_game
 say "done: $out/site/ is the site to publish (serve that folder over http to play)"

@@ -117,6 +117,7 @@ openal_source() {
     next_release_apt apt-get update -qq >&2
   version=$(next_release_apt apt-cache showsrc "$package" | awk '/^Version:/ { print $2 }' | sort -r -V | head -n 1)
   [ -n "$version" ] || { echo "windows build: no source of $package in $next_release" >&2; return 1; }
+  note_built "$package" "$version"
   place="$deps/src/$package-$version"
   if [ ! -d "$place/tree" ]; then
     say "$package $version: fetching $next_release's source package" >&2
@@ -154,7 +155,7 @@ openal_library() {
 
 build_libraries() {
   mkdir -p "$deps"
-  rm -f "$deps/skipped"
+  start_source_notes
   small_libraries
   source_library glfw3 -DGLFW_BUILD_EXAMPLES=OFF -DGLFW_BUILD_TESTS=OFF -DGLFW_BUILD_DOCS=OFF
   source_library googletest -DBUILD_GMOCK=OFF -Dgtest_force_shared_crt=ON
