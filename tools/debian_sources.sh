@@ -87,6 +87,43 @@ tell_skipped_sources() {
   done
 }
 
+# zlib, libpng, libogg and libvorbis, which both cross builds compile with
+# the small CMake project of tools/web/deps: picks their versions and
+# fetches their sources. Sets small_versions (the four, joined by "-"),
+# small_missing (those not built yet; empty when all are), small_png_tree,
+# and small_trees (the project's options naming the four trees). $1 names
+# the build in its messages.
+prepare_small_libraries() {
+  local zlib png ogg vorbis package
+  zlib=$(pick_source zlib) && png=$(pick_source libpng1.6) && ogg=$(pick_source libogg) &&
+    vorbis=$(pick_source libvorbis) || return 1
+  declare -gA small_chosen=([zlib]=$zlib [libpng1.6]=$png [libogg]=$ogg [libvorbis]=$vorbis)
+  small_versions="$zlib-$png-$ogg-$vorbis"
+  small_missing=""
+  for package in "${!small_chosen[@]}"; do
+    [ -f "$deps/stamps/$package-${small_chosen[$package]}" ] || small_missing+=" $package ${small_chosen[$package]}"
+  done
+  if [ -z "$small_missing" ]; then
+    say "zlib $zlib, libpng $png, libogg $ogg, libvorbis $vorbis: already built"
+    return 0
+  fi
+  for package in "${!small_chosen[@]}"; do
+    fetch_source "$package" "${small_chosen[$package]}" ||
+      { echo "$1 build: $package ${small_chosen[$package]} could not be fetched" >&2; return 1; }
+  done
+  local tree="$deps/src/%s-%s/tree"
+  small_png_tree=$(printf "$tree" libpng1.6 "$png")
+  small_trees=(-DZLIB_TREE="$(printf "$tree" zlib "$zlib")" -DPNG_TREE="$small_png_tree"
+    -DOGG_TREE="$(printf "$tree" libogg "$ogg")" -DVORBIS_TREE="$(printf "$tree" libvorbis "$vorbis")")
+}
+
+# Marks the four as built, each at its version.
+stamp_small_libraries() {
+  local package
+  mkdir -p "$deps/stamps"
+  for package in "${!small_chosen[@]}"; do touch "$deps/stamps/$package-${small_chosen[$package]}"; done
+}
+
 # The headers the libraries' configure steps would write, for a cross build:
 # libpng's prebuilt pnglibconf.h and libogg's fixed-size integer types.
 write_generated_headers() {

@@ -52,37 +52,18 @@ brakkel_emscripten_cache() {
 # versions: their sources compiled directly by a small CMake project of ours
 # (tools/web/deps), in parallel.
 build_libraries() {
-  local zlib png ogg vorbis package version missing=""
-  zlib=$(pick_source zlib) && png=$(pick_source libpng1.6) && ogg=$(pick_source libogg) &&
-    vorbis=$(pick_source libvorbis) || return 1
-  local -A chosen=([zlib]=$zlib [libpng1.6]=$png [libogg]=$ogg [libvorbis]=$vorbis)
-  for package in "${!chosen[@]}"; do
-    [ -f "$deps/stamps/$package-${chosen[$package]}" ] || missing+=" $package ${chosen[$package]}"
-  done
-  if [ -z "$missing" ]; then
-    say "zlib $zlib, libpng $png, libogg $ogg, libvorbis $vorbis: already built"
-    return 0
-  fi
-  for package in "${!chosen[@]}"; do
-    fetch_source "$package" "${chosen[$package]}" ||
-      { echo "web build: $package ${chosen[$package]} could not be fetched" >&2; return 1; }
-  done
-  local tree="$deps/src/%s-%s/tree" work="$deps/build"
-  local zlib_tree png_tree ogg_tree vorbis_tree
-  zlib_tree=$(printf "$tree" zlib "$zlib")
-  png_tree=$(printf "$tree" libpng1.6 "$png")
-  ogg_tree=$(printf "$tree" libogg "$ogg")
-  vorbis_tree=$(printf "$tree" libvorbis "$vorbis")
-  say "building with emcc:$missing (and the others with them)"
+  prepare_small_libraries web || return 1
+  [ -n "$small_missing" ] || return 0
+  local work="$deps/build"
+  say "building with emcc:$small_missing (and the others with them)"
   rm -rf "$work" && mkdir -p "$work"
-  write_generated_headers "$work/generated" "$png_tree"
+  write_generated_headers "$work/generated" "$small_png_tree"
   emcmake cmake -S "$root/tools/web/deps" -B "$work" -G Ninja -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DZLIB_TREE="$zlib_tree" -DPNG_TREE="$png_tree" -DOGG_TREE="$ogg_tree" -DVORBIS_TREE="$vorbis_tree" \
-    -DGENERATED="$work/generated" >"$work/configure.log" 2>&1 || { tail -n 30 "$work/configure.log"; return 1; }
+    "${small_trees[@]}" -DGENERATED="$work/generated" >"$work/configure.log" 2>&1 ||
+    { tail -n 30 "$work/configure.log"; return 1; }
   cmake --build "$work" -j"$(nproc)" >"$work/build.log" 2>&1 && cmake --install "$work" >>"$work/build.log" 2>&1 ||
     { tail -n 30 "$work/build.log"; return 1; }
-  mkdir -p "$deps/stamps"
-  for package in "${!chosen[@]}"; do touch "$deps/stamps/$package-${chosen[$package]}"; done
+  stamp_small_libraries
 }
 
 build_game() {

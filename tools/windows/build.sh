@@ -51,31 +51,14 @@ cmake_library() {
 # zlib, libpng, libogg and libvorbis, compiled by the web build's small CMake
 # project of their sources (tools/web/deps), here with MinGW-w64.
 small_libraries() {
-  local zlib png ogg vorbis package missing=""
-  zlib=$(pick_source zlib) && png=$(pick_source libpng1.6) && ogg=$(pick_source libogg) &&
-    vorbis=$(pick_source libvorbis) || return 1
-  local -A chosen=([zlib]=$zlib [libpng1.6]=$png [libogg]=$ogg [libvorbis]=$vorbis)
-  for package in "${!chosen[@]}"; do
-    [ -f "$deps/stamps/$package-${chosen[$package]}" ] || missing+=" $package ${chosen[$package]}"
-  done
-  if [ -z "$missing" ]; then
-    say "zlib $zlib, libpng $png, libogg $ogg, libvorbis $vorbis: already built"
-    return 0
-  fi
-  for package in "${!chosen[@]}"; do
-    fetch_source "$package" "${chosen[$package]}" ||
-      { echo "windows build: $package ${chosen[$package]} could not be fetched" >&2; return 1; }
-  done
-  local tree="$deps/src/%s-%s/tree" generated="$deps/build/generated"
-  local png_tree
-  png_tree=$(printf "$tree" libpng1.6 "$png")
+  prepare_small_libraries windows || return 1
+  [ -n "$small_missing" ] || return 0
+  local generated="$deps/build/generated"
   rm -rf "$generated"
-  write_generated_headers "$generated" "$png_tree"
-  cmake_library small-libraries "$zlib-$png-$ogg-$vorbis" "$root/tools/web/deps" \
-    -DZLIB_TREE="$(printf "$tree" zlib "$zlib")" -DPNG_TREE="$png_tree" \
-    -DOGG_TREE="$(printf "$tree" libogg "$ogg")" -DVORBIS_TREE="$(printf "$tree" libvorbis "$vorbis")" \
+  write_generated_headers "$generated" "$small_png_tree"
+  cmake_library small-libraries "$small_versions" "$root/tools/web/deps" "${small_trees[@]}" \
     -DGENERATED="$generated" || return 1
-  for package in "${!chosen[@]}"; do touch "$deps/stamps/$package-${chosen[$package]}"; done
+  stamp_small_libraries
 }
 
 # A library with a CMake project of its own, from Debian's source package.
