@@ -42,6 +42,14 @@ class VtGlfwWindowSystem : public VtWindowSystem {
 
   VtDisplayMode DesktopMode() override;
 
+ protected:
+  // The window's size as the windowing layer now has it, for a window system
+  // that changes it without an event.
+  void KeepSize(int width, int height) {
+    this->width = width;
+    this->height = height;
+  }
+
  private:
   void CloseWindow();
   void ConnectCallbacks();

@@ -42,14 +42,19 @@ function(brakkel_web_game target)
     -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
     "SHELL:--pre-js ${web}/entry/web_store.js"
-    "SHELL:--pre-js ${CMAKE_BINARY_DIR}/brakkel_images.js"
+    "SHELL:--pre-js ${CMAKE_BINARY_DIR}/brakkel_later.js"
     "SHELL:--exclude-file *-hd.png" "SHELL:--exclude-file *-hd2.png"
+    "SHELL:--exclude-file ${CMAKE_CURRENT_SOURCE_DIR}/data/inst"
+    "SHELL:--exclude-file ${CMAKE_CURRENT_SOURCE_DIR}/data/tunes"
     "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@/data")
-  # The larger images stay out of brakkel.data: the page fetches the files of
-  # one resolution from data/ before the canvas needs them, the others once
-  # the menu shows. brakkel_images.js lists them by resolution factor.
+  # brakkel.data holds what the loading screen and the menu need. The larger
+  # images stay out of it: the page fetches the files of one resolution from
+  # data/ before the canvas needs them, the others once the menu has shown.
+  # So do the procedural music's tunes and instruments, which the game reads
+  # only when that player is switched on. brakkel_later.js lists the images
+  # by resolution factor, and the music's files.
   set(images_by_factor "")
-  set(later_images "")
+  set(later_files "")
   foreach(factor_suffix 2:-hd 4:-hd2)
     string(REPLACE ":" ";" factor_suffix ${factor_suffix})
     list(GET factor_suffix 0 factor)
@@ -58,20 +63,28 @@ function(brakkel_web_game target)
       ${CMAKE_CURRENT_SOURCE_DIR}/data/*${suffix}.png)
     list(SORT images)
     list(TRANSFORM images PREPEND "data/")
-    list(APPEND later_images ${images})
+    list(APPEND later_files ${images})
     list(JOIN images "', '" quoted)
     string(APPEND images_by_factor "  ${factor}: ['${quoted}'],\n")
   endforeach()
-  file(WRITE ${CMAKE_BINARY_DIR}/brakkel_images.js
-    "// The game's images left out of brakkel.data, by resolution factor (made by web.cmake).\n"
-    "Module.brakkelImageFiles = {\n${images_by_factor}};\n")
-  foreach(image IN LISTS later_images)
-    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${image} ${CMAKE_BINARY_DIR}/${image} COPYONLY)
+  file(GLOB_RECURSE music_files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/data CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/data/inst/* ${CMAKE_CURRENT_SOURCE_DIR}/data/tunes/*)
+  list(SORT music_files)
+  list(TRANSFORM music_files PREPEND "data/")
+  list(APPEND later_files ${music_files})
+  list(JOIN music_files "', '" quoted)
+  file(WRITE ${CMAKE_BINARY_DIR}/brakkel_later.js
+    "// The game's files left out of brakkel.data (made by web.cmake): the images by\n"
+    "// resolution factor, and the procedural music's files.\n"
+    "Module.brakkelImageFiles = {\n${images_by_factor}};\n"
+    "Module.brakkelMusicFiles = ['${quoted}'];\n")
+  foreach(file IN LISTS later_files)
+    configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
   endforeach()
   # A changed data file is packaged anew.
   file(GLOB_RECURSE data CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data} ${web}/entry/web_store.js
-    ${CMAKE_BINARY_DIR}/brakkel_images.js)
+    ${CMAKE_BINARY_DIR}/brakkel_later.js)
   # The page, its style, script and web app manifest beside the program.
   set(page index.html page.css page.js site.webmanifest)
   foreach(file IN LISTS page)
@@ -80,7 +93,7 @@ function(brakkel_web_game target)
 
   # The published site, in a folder of its own (site.cmake).
   set(site ${CMAKE_BINARY_DIR}/site)
-  set(published ${page} brakkel.js brakkel.wasm brakkel.data ${later_images})
+  set(published ${page} brakkel.js brakkel.wasm brakkel.data ${later_files})
   string(REPLACE ";" "," published "${published}")
   find_program(BRAKKEL_BROTLI brotli)
   file(GLOB icons CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/data/icons/*.png)

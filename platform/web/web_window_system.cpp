@@ -12,27 +12,30 @@ void ShowFullScreen(bool fullScreen) {
   EM_ASM({ if (Module.brakkelFullScreen) Module.brakkelFullScreen($0 != 0); }, fullScreen);
 }
 
+// The canvas's size as the page set it.
+void CanvasSize(int& width, int& height) {
+  width = EM_ASM_INT({ return Module.canvas.width; });
+  height = EM_ASM_INT({ return Module.canvas.height; });
+}
+
 }  // namespace
 
 bool VtWebWindowSystem::OpenWindow(const VtWindowDesc& desc, VtWindowEvents* events) {
-  if (WindowOpen()) {
-    int width = 0, height = 0;
-    WindowSize(width, height);
-    if (width == desc.width && height == desc.height) {
-      ShowFullScreen(desc.fullscreen);
-      newContext = false;
-      return true;
-    }
-    // Emscripten's GLFW reports a destroyed window as a close request,
-    // which the game would take for the player's.
-    glfwSetWindowCloseCallback(glfwGetCurrentContext(), nullptr);
+  newContext = !WindowOpen();
+  if (newContext) {
+    VtWindowDesc inPage = desc;
+    inPage.fullscreen = false;
+    CanvasSize(inPage.width, inPage.height);
+    if (!VtGlfwWindowSystem::OpenWindow(inPage, events)) return false;
   }
-  VtWindowDesc inPage = desc;
-  inPage.fullscreen = false;
-  newContext = true;
-  if (!VtGlfwWindowSystem::OpenWindow(inPage, events)) return false;
   ShowFullScreen(desc.fullscreen);
   return true;
+}
+
+void VtWebWindowSystem::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  EM_ASM({ Module.canvas.width = $0; Module.canvas.height = $1; }, width, height);
+  KeepSize(width, height);
 }
 
 bool VtWebWindowSystem::Iconified() { return EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0; }
@@ -43,5 +46,7 @@ bool VtWebWindowSystem::Focused() {
 
 VtDisplayMode VtWebWindowSystem::DesktopMode() {
   constexpr int Bits = vt_window_ColourBits;
-  return VtDisplayMode{vt_window_Width, vt_window_Height, Bits, Bits, Bits};
+  int width = 0, height = 0;
+  CanvasSize(width, height);
+  return VtDisplayMode{width, height, Bits, Bits, Bits};
 }

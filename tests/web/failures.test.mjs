@@ -64,10 +64,7 @@ test('a stored replay the game refuses is named on the page, ?watch goes, and a 
   await withBrowser(async (browser, context) => {
     const game = await GamePage.open(context, server.url);
     // Kept without the page's check, as by an older page.
-    await game.page.evaluate(([path, text]) => new Promise((done) => {
-      FS.writeFile(path, Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
-      Module.brakkelStore.flush(done);
-    }), [WatchedFile, Buffer.from(replay.subarray(0, 40)).toString('base64')]);
+    await game.keep(WatchedFile, replay.subarray(0, 40));
     await game.page.goto(server.url + '?watch');
     await game.loaded();
     assert.match(await notice(game), /^The replay cannot be watched: \S/);

@@ -23,6 +23,8 @@ const ChromiumArgs = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-
   '--autoplay-policy=user-gesture-required'];
 // How long a screen or a state may take to appear.
 export const ScreenWait = 20000;
+// How long a page that is playing may go without drawing a frame.
+const FrameWait = 10000;
 
 const ContentTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
@@ -124,10 +126,16 @@ export class GamePage {
 
   // Reads the frame the game has just drawn, in the same task, before the
   // browser shows and clears it: the first pass of the loop that clears the
-  // canvas (the start of every frame the game draws).
+  // canvas (the start of every frame the game draws). A page that draws no
+  // frame for FrameWait ms (hidden, or its run over) fails, saying so.
   async view() {
-    const { width, height, pixels } = await this.page.evaluate(() => new Promise((done) => {
+    const drawn = await this.page.evaluate((frameWait) => new Promise((done) => {
       const gl = Module.ctx;
+      const late = setTimeout(() => {
+        Module.postMainLoop = null;
+        done({ late: `no frame was drawn within ${frameWait} ms (the page ${document.hidden ? 'hidden' : 'shown'}` +
+          `, ${Module.brakkelEnded ? 'its run over' : 'its run going on'})` });
+      }, frameWait);
       if (!gl.brakkelClear) {
         gl.brakkelClear = gl.clear;
         gl.clear = (mask) => { Module.brakkelDrew = true; gl.brakkelClear.call(gl, mask); };
@@ -142,10 +150,12 @@ export class GamePage {
         gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
         let text = '';
         for (let i = 0; i < rgba.length; i += 0x8000) text += String.fromCharCode(...rgba.subarray(i, i + 0x8000));
+        clearTimeout(late);
         done({ width, height, pixels: btoa(text) });
       };
-    }));
-    return new View(width, height, Buffer.from(pixels, 'base64'));
+    }), FrameWait);
+    if (drawn.late) assert.fail(drawn.late);
+    return new View(drawn.width, drawn.height, Buffer.from(drawn.pixels, 'base64'));
   }
 
   // Waits until the drawn frame passes the test; fails naming what was awaited.
@@ -175,9 +185,24 @@ export class GamePage {
   // The bytes of a file in the page's file system, or null.
   async file(path) {
     const text = await this.page.evaluate((path) => {
-      try { return btoa(String.fromCharCode(...FS.readFile(path))); } catch { return null; }
+      let bytes;
+      try { bytes = FS.readFile(path); } catch { return null; }
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
     }, path);
     return text === null ? null : Buffer.from(text, 'base64');
+  }
+
+  // Writes a file (a string or bytes) into the page's files and waits until
+  // the browser's storage holds it.
+  async keep(path, contents) {
+    const kept = await this.page.evaluate(([path, data, wait]) => new Promise((done) => {
+      FS.writeFile(path, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+      const late = setTimeout(() => done(false), wait);
+      Module.brakkelStore.flush(() => { clearTimeout(late); done(true); });
+    }), [path, Buffer.from(contents).toString('base64'), ScreenWait]);
+    assert.ok(kept, `${path} was not stored within ${ScreenWait} ms`);
   }
 
   // The saved files reach the browser's storage after each save.

@@ -1,11 +1,12 @@
 // The page's own conventions: an icon, a title on the start card, buttons
-// for full screen and sound, the footer's words for the device, and the
-// download link reachable by keyboard.
+// for full screen and sound, the footer's words for the device, the
+// download link reachable by keyboard, and on a phone a canvas of the
+// screen's shape.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { Browser, GamePage, serve } from './harness.mjs';
-import { menuScreen } from './screens.mjs';
-import { startToMenu, withBrowser } from './steps.mjs';
+import { controlsBelowPlay, menuScreen, menuScreenAnyShape, playScreenAnyShape } from './screens.mjs';
+import { startToMenu, unexpectedConsole, verifyOnDesktop, withBrowser } from './steps.mjs';
 
 let server;
 before(async () => { server = await serve(); });
@@ -87,5 +88,64 @@ test('the footer speaks of keys on a computer and of the screen\'s buttons on a 
     } finally {
       await browser.dispose();
     }
+  }
+});
+
+// The canvas's size in pixels, and its box and the stage's in CSS pixels.
+const canvasAndStage = (game) => game.page.evaluate(() => ({
+  width: canvas.width, height: canvas.height, box: canvas.getBoundingClientRect().toJSON(),
+  stage: document.getElementById('stage').getBoundingClientRect().toJSON(),
+}));
+
+test('on a phone the canvas takes the screen\'s shape, upright and turned, the game lays itself out for it, ' +
+  'and a game turned during play keeps its shape and leaves a replay that verifies', async () => {
+  const PixelRatio = 2;
+  const browser = new Browser();
+  try {
+    const context = await browser.open({ hasTouch: true, isMobile: true, deviceScaleFactor: PixelRatio,
+      viewport: { width: 375, height: 667 } });
+    const game = await GamePage.open(context, server.url);
+    await game.page.touchscreen.tap(10, 10);  // the first touch starts, as a click does
+    const shapedLikeTheStage = async (what, upright) => {
+      const { width, height, box, stage } = await canvasAndStage(game);
+      assert.equal(height > width, upright, `${what}: a ${width} by ${height} canvas`);
+      assert.ok(Math.abs(width - stage.width * PixelRatio) <= 1 && Math.abs(height - stage.height * PixelRatio) <= 1,
+        `${what}: a ${width} by ${height} canvas on a ${stage.width} by ${stage.height} stage`);
+      assert.ok(box.width >= stage.width - 1 && box.height >= stage.height - 1, `${what}: ${JSON.stringify(box)}`);
+      return { width, height, box };
+    };
+    await game.waitView('the menu upright', menuScreenAnyShape);
+    const upright = await shapedLikeTheStage('upright', true);
+
+    // The first mode's button, where the tall menu puts it, touched for a
+    // moment as a finger does.
+    const touches = await context.newCDPSession(game.page);
+    const point = { x: upright.box.x + 0.29 * upright.box.width, y: upright.box.y + 0.6 * upright.box.height };
+    await game.page.waitForTimeout(500);
+    await touches.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await game.page.waitForTimeout(150);
+    await touches.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await game.waitView('play upright, the controls below it', (v) => playScreenAnyShape(v) && controlsBelowPlay(v));
+
+    // Turned during play, the game keeps its shape until it is over.
+    await game.page.setViewportSize({ width: 667, height: 375 });
+    await game.page.waitForTimeout(1000);
+    await game.waitView('play turned, upright still', (v) => v.height > v.width && playScreenAnyShape(v));
+    const stillUpright = await canvasAndStage(game);
+    assert.deepEqual([stillUpright.width, stillUpright.height], [upright.width, upright.height]);
+
+    // Out through the pause menu (Escape, then its quit button) to the menu, turned.
+    await game.key('Escape');
+    await game.page.waitForTimeout(1500);
+    await game.key('ArrowLeft');
+    await game.key('Enter');
+    await game.waitView('the menu turned', (v) => v.width > v.height && menuScreenAnyShape(v));
+    await shapedLikeTheStage('turned', false);
+    const replay = await game.page.evaluate(() => Array.from(Module.brakkelLastReplay()?.bytes ?? []));
+    assert.ok(replay.length > 0, 'the game left no replay');
+    assert.equal(verifyOnDesktop(Buffer.from(replay)).match, '1', 'the turned game\'s replay did not verify');
+    assert.deepEqual(unexpectedConsole(game.console), []);
+  } finally {
+    await browser.dispose();
   }
 });

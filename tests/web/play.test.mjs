@@ -30,10 +30,7 @@ test('a keyboard game is started, steered and quit; its score is in the saved st
     const game = await GamePage.open(context, server.url);
     // Earlier games, kept by the browser before this visit.
     const earlier = [9, 8, 7, 6, 5, 4, 3, 2, 1, 1];
-    await game.page.evaluate(([path, text]) => new Promise((done) => {
-      FS.writeFile(path, text);
-      FS.syncfs(false, done);
-    }), [StateFile, stateWithLastTen(earlier)]);
+    await game.keep(StateFile, stateWithLastTen(earlier));
     await game.page.reload();
     await game.loaded();
 

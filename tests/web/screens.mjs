@@ -43,3 +43,25 @@ export function ballX(v) {
   assert.ok(found.length > 10, 'the ball is not on the screen');
   return found.reduce((sum, [x]) => sum + x, 0) / found.length;
 }
+
+// The menu and play on a canvas of any shape (a phone's, upright or
+// turned), by where the game puts them whatever the shape: the two score
+// lists in the right quarter, the best one in the upper half and the last
+// one in the lower; the score counter at the top right; and on a tall
+// screen the on-screen controls' grey below the play area.
+export function menuScreenAnyShape(v) {
+  const x = Math.floor(v.width * 0.75);
+  const half = Math.floor(v.height / 2);
+  return v.count(x, 0, v.width - x, half, near([255, 200, 100], 20)) > 40 &&
+    v.count(x, half, v.width - x, v.height - half, near([200, 255, 100], 20)) > 40;
+}
+
+export function playScreenAnyShape(v) {
+  const x = Math.floor(v.width * 0.55);
+  return v.count(x, 0, v.width - x, Math.floor(v.height * 0.15), near([80, 204, 80], 24)) > 40;
+}
+
+export function controlsBelowPlay(v) {
+  const y = Math.floor(v.height * 0.75);
+  return v.count(0, y, v.width, v.height - y, near([135, 136, 142], 14)) > 2000;
+}

@@ -38,7 +38,7 @@ test('the site holds the page, script, program, data, images, icons, manifest an
     assert.deepEqual(gunzipSync(readFileSync(join(siteFolder, name + '.gz'))), readFileSync(join(siteFolder, name)),
       `${name}.gz is not ${name}`);
   }
-  // The images fetched later are the game's own files, byte for byte.
+  // The files fetched later are the game's own, byte for byte.
   for (const name of originals.filter((name) => name.startsWith('data/'))) {
     assert.deepEqual(readFileSync(join(siteFolder, name)), readFileSync(join(source, name)), name);
   }
@@ -71,7 +71,7 @@ test('a game loaded once plays offline after a reload', async () => {
   await withBrowser(async (browser, context) => {
     const game = await GamePage.open(context, server.url);
     await startToMenu(game);
-    await game.page.waitForFunction(() => Module.brakkelAllImages === true, null, { timeout: ScreenWait });
+    await game.page.waitForFunction(() => Module.brakkelAllFiles === true, null, { timeout: ScreenWait });
     await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
     await context.setOffline(true);
     await game.page.reload();

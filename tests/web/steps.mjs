@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Browser } from './harness.mjs';
+import { Browser, ScreenWait } from './harness.mjs';
 import { ballX, gameOverPanel, menuScreen, pausePanel, playScreen, readyMessage } from './screens.mjs';
 
 // Console lines a healthy page may show: Emscripten's notes about the
@@ -91,31 +91,61 @@ export async function startAndSteer(game) {
   await ballMoves(game, 'ArrowLeft', -1);
 }
 
+// On a busy machine Enter can reach the pause panel before it has settled,
+// where it picks "continue": the game plays on, and the steps are taken again.
+const QuitTries = 3;
+const PanelSettlesMs = 1000;
+const GameOverWait = 10000;
+
 export async function quitFromPauseMenu(game) {
-  await game.key('Escape');
-  await game.waitView('the pause menu', pausePanel);
-  await game.page.waitForTimeout(600);  // the panel slides in
-  await game.key('ArrowLeft');
-  await game.key('Enter');
-  await game.waitView('the game-over panel', gameOverPanel);
+  for (let tries = 1; ; ++tries) {
+    if (!pausePanel(await game.view())) await game.key('Escape');
+    await game.waitView('the pause menu', pausePanel);
+    await game.page.waitForTimeout(PanelSettlesMs);
+    await game.key('ArrowLeft');
+    await game.key('Enter');
+    try {
+      await game.waitView('the game-over panel', gameOverPanel, GameOverWait);
+      break;
+    } catch (error) {
+      if (tries === QuitTries) throw error;
+    }
+  }
   await game.waitView('the menu after the game', menuScreen);
 }
 
 // A file as the browser's storage holds it (not the page's copy): its bytes
 // and the time it was written, or null.
 export async function storedEntry(game, path) {
-  const entry = await game.page.evaluate((path) => new Promise((done, fail) => {
+  const entry = await game.page.evaluate(([path, wait]) => new Promise((done, fail) => {
+    setTimeout(() => fail(new Error(`the storage gave no answer within ${wait} ms (the page ` +
+      `${document.hidden ? 'hidden' : 'shown'}, ${Module.brakkelSyncing ? 'its own write under way' : 'not writing'})`)),
+    wait);
     const request = indexedDB.open('/brakkel');
     request.onerror = () => fail(request.error);
+    request.onblocked = () => fail(new Error('the storage is held open by an older version'));
     request.onsuccess = () => {
-      const get = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+      let get;
+      try {
+        get = request.result.transaction('FILE_DATA').objectStore('FILE_DATA').get(path);
+      } catch (error) {
+        request.result.close();
+        fail(error);
+        return;
+      }
+      get.onerror = () => fail(get.error);
       get.onsuccess = () => {
         request.result.close();
         const found = get.result;
-        done(found ? { bytes: btoa(String.fromCharCode(...found.contents)), time: found.timestamp.getTime() } : null);
+        if (!found) return done(null);
+        let text = '';
+        for (let i = 0; i < found.contents.length; i += 0x8000) {
+          text += String.fromCharCode(...found.contents.subarray(i, i + 0x8000));
+        }
+        done({ bytes: btoa(text), time: found.timestamp.getTime() });
       };
     };
-  }), path);
+  }), [path, ScreenWait]);
   return entry && { bytes: Buffer.from(entry.bytes, 'base64'), time: entry.time };
 }
 

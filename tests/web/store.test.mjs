@@ -37,10 +37,7 @@ test('two tabs finishing games in turn keep every game, the best list and the be
   await withBrowser(async (browser, context) => {
     const earlier = [9, 8, 7, 6, 5, 4, 3, 2, 1, 1];
     const first = await GamePage.open(context, server.url);
-    await first.page.evaluate(([path, text]) => new Promise((done) => {
-      FS.writeFile(path, text);
-      Module.brakkelStore.flush(done);
-    }), [StateFile, stateWithLastTen(earlier)]);
+    await first.keep(StateFile, stateWithLastTen(earlier));
     await first.page.reload();
     await first.loaded();
     // Both tabs have read the same saved games before either plays.

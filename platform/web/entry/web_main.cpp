@@ -30,6 +30,7 @@ constexpr const char* StateFile = "/brakkel/.vantelstate";
 // Emscripten starts with umask 0777, which would give every saved file mode 0.
 constexpr mode_t FileCreationMask = 022;
 
+VtWebWindowSystem windows;
 VtVantelGame* game = nullptr;
 VtCommandLine options;
 
@@ -88,9 +89,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Touch(int kind, int finger, flo
   game->TouchEvent(Events[kind], finger, x, y);
 }
 
+// The page gave the canvas a new size (page.js), in pixels: the game draws
+// at it from its next frame, its images reloaded when the size needs others.
+extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Resize(int width, int height) { windows.Resize(width, height); }
+
 // Called by the page's storage once the saved files are read in.
 extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Start() {
-  static VtWebWindowSystem windows;
   if (const std::optional<std::string> reason = windows.Start()) {
     std::fprintf(stderr, "brakkel: cannot start the window system: %s\n", reason->c_str());
     return;

@@ -1,6 +1,7 @@
 // The page around the game: loading progress, the start that unlocks sound,
-// the canvas kept at the game's aspect and scaled crisp, focus, full screen,
-// the last replay's download and a dropped replay watched.
+// the canvas sized for the stage and scaled crisp, the files fetched when
+// needed, focus, full screen, the last replay's download and a dropped
+// replay watched.
 'use strict';
 
 (function () {
@@ -119,40 +120,90 @@
   canvas.addEventListener('touchend', (event) => touch(2, event), { passive: false });
   canvas.addEventListener('touchcancel', (event) => touch(2, event), { passive: false });
 
-  // The game's larger images are not in its data package: each resolution's
-  // files are fetched into its file system before the canvas needs them,
-  // and every other one once the menu shows; the page then lets the
-  // service worker keep the whole site for offline play.
-  const fetchedImages = new Map();  // resolution factor: its files' fetch
-  function fetchImages(factor) {
-    if (!fetchedImages.has(factor)) {
-      const files = (Module.brakkelImageFiles || {})[factor] || [];
-      fetchedImages.set(factor, Promise.all(files.map(async (name) => {
+  // Files of the game's data/ that are not in its data package: each image
+  // resolution's files are fetched into its file system before the canvas
+  // needs them; every other resolution and the procedural music's files
+  // once the menu has shown for a moment. The page then lets the service
+  // worker keep the whole site for offline play.
+  const LaterFetchDelayMs = 1000;
+  // After a fetch failed, the canvas keeps its size this long before trying again.
+  const RefetchDelayMs = 5000;
+  const fetched = new Map();  // a group's name: whether all its files came
+  function fetchFiles(group, files) {
+    if (!fetched.has(group)) {
+      fetched.set(group, Promise.all(files.map(async (name) => {
         const response = await fetch(name);
         if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
         const bytes = new Uint8Array(await response.arrayBuffer());
         FS.mkdirTree('/' + name.slice(0, name.lastIndexOf('/')));
         FS.writeFile('/' + name, bytes);
-      })).then(() => showNotice('images', ''), (error) => {
-        fetchedImages.delete(factor);
-        showNotice('images', `Some of the game's pictures could not be fetched (${error.message}): reload to try again.`);
+      })).then(() => {
+        showNotice('files', '');
+        return true;
+      }, (error) => {
+        fetched.delete(group);
+        showNotice('files', `Some of the game's files could not be fetched (${error.message}): reload to try again.`);
+        return false;
       }));
     }
-    return fetchedImages.get(factor);
+    return fetched.get(group);
   }
+  const fetchImages = (factor) => fetchFiles('images ' + factor, (Module.brakkelImageFiles || {})[factor] || []);
   const imageFactor = (width, height) => Module.ccall('brakkel_web_HdFactor', 'number', ['number', 'number'], [width, height]);
 
+  let loadedAt = null;
   let laterFetched = false;
   function fetchTheRest() {
-    if (laterFetched || !Module.ctx || !Module.ccall('brakkel_web_ImagesLoaded', 'number', [], [])) return;
+    if (laterFetched || !Module.ctx) return;
+    if (!Module.ccall('brakkel_web_ImagesLoaded', 'number', [], [])) {
+      loadedAt = null;
+      return;
+    }
+    loadedAt = loadedAt ?? performance.now();
+    if (performance.now() - loadedAt < LaterFetchDelayMs) return;
     laterFetched = true;
-    Promise.all(Object.keys(Module.brakkelImageFiles || {}).map((factor) => fetchImages(Number(factor))))
-      .then(() => {
-        Module.brakkelAllImages = true;
-        if ('serviceWorker' in navigator && window.isSecureContext) {
-          navigator.serviceWorker.register('sw.js').catch((error) => console.warn('brakkel: no offline play: ' + error));
-        }
-      });
+    const groups = Object.keys(Module.brakkelImageFiles || {}).map((factor) => fetchImages(Number(factor)));
+    groups.push(fetchFiles('music', Module.brakkelMusicFiles || []));
+    Promise.all(groups).then((came) => {
+      if (!came.every(Boolean)) return;
+      Module.brakkelAllFiles = true;
+      if ('serviceWorker' in navigator && window.isSecureContext) {
+        navigator.serviceWorker.register('sw.js').catch((error) => console.warn('brakkel: no offline play: ' + error));
+      }
+    });
+  }
+
+  // The canvas's own size: the game's where the stage has room for it, else
+  // (a phone, a small window) the stage's shape in the screen's pixels, so
+  // that the game lays itself out for that shape, tall on a phone held
+  // upright, and draws as large as the screen allows.
+  const GameWidth = 640;
+  const GameHeight = 480;
+  const MaxPixelRatio = 2;  // pixels per CSS pixel, at most: more would only cost memory
+  function canvasSizeFor(room) {
+    if (room.width >= GameWidth && room.height >= GameHeight) return [GameWidth, GameHeight];
+    const ratio = Math.min(window.devicePixelRatio || 1, MaxPixelRatio);
+    return [Math.max(1, Math.round(room.width * ratio)), Math.max(1, Math.round(room.height * ratio))];
+  }
+
+  // A new canvas size reaches the game once its images are in the file
+  // system, and not during a game: a phone turned in play keeps the game's
+  // shape, scaled to the screen, until the game is over.
+  let resizing = false;
+  let refetchAt = 0;
+  function followStage(room) {
+    const [width, height] = canvasSizeFor(room);
+    if ((width === canvas.width && height === canvas.height) || resizing || performance.now() < refetchAt) return;
+    if (Module.ctx && !Module.ccall('brakkel_web_MayReshape', 'number', [], [])) return;
+    resizing = true;
+    fetchImages(imageFactor(width, height)).then((came) => {
+      resizing = false;
+      if (!came) {
+        refetchAt = performance.now() + RefetchDelayMs;
+        return;
+      }
+      Module.ccall('brakkel_web_Resize', null, ['number', 'number'], [width, height]);
+    });
   }
 
   // In the page the canvas shows at the largest whole multiple of its size
@@ -160,6 +211,7 @@
   // does not; full screen it fills the screen, its aspect kept.
   function fitCanvas() {
     const room = stage.getBoundingClientRect();
+    followStage(room);
     const fit = Math.min(room.width / canvas.width, room.height / canvas.height);
     const scale = fit >= 1 && !document.fullscreenElement ? Math.floor(fit) : fit;
     const width = Math.floor(canvas.width * scale) + 'px';
@@ -290,8 +342,12 @@
       start.hidden = started;
     },
     brakkelNotice: showNotice,
-    // Before the game starts: the images its first window draws.
-    brakkelBeforeStart: () => fetchImages(imageFactor(canvas.width, canvas.height)),
+    // Before the game starts: the canvas sized for the stage, and the images
+    // its first window draws at that size.
+    brakkelBeforeStart() {
+      [canvas.width, canvas.height] = canvasSizeFor(stage.getBoundingClientRect());
+      return fetchImages(imageFactor(canvas.width, canvas.height));
+    },
     // The run is over: the game's final score and level, kept for the tests.
     brakkelQuit(score, level) {
       Module.brakkelEnded = { score, level };
