@@ -38,46 +38,55 @@ function(brakkel_web_game target)
   add_executable(${target} ${entry})
   target_link_libraries(${target} PRIVATE vantel_host vantel_web brakkel_game)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME brakkel SUFFIX .js)
-  target_link_options(${target} PRIVATE
-    -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
-    "SHELL:--pre-js ${web}/entry/web_store.js"
-    "SHELL:--pre-js ${CMAKE_BINARY_DIR}/brakkel_later.js"
-    "SHELL:--exclude-file *-hd.png" "SHELL:--exclude-file *-hd2.png"
-    "SHELL:--exclude-file ${CMAKE_CURRENT_SOURCE_DIR}/data/inst"
-    "SHELL:--exclude-file ${CMAKE_CURRENT_SOURCE_DIR}/data/tunes"
-    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/data@/data")
-  # brakkel.data holds what the loading screen and the menu need. The larger
-  # images stay out of it: the page fetches the files of one resolution from
-  # data/ before the canvas needs them, the others once the menu has shown.
-  # So do the procedural music's tunes and instruments, which the game reads
+  # brakkel.data holds what the loading screen and the menu need at any
+  # canvas size. The images stay out of it: the page fetches the files of
+  # the canvas's resolution from data/ before the game reads them, the
+  # others once the menu has shown. So do the streamed tune, which plays
+  # from the first game on (the page has the game prepare it once fetched),
+  # and the procedural music's tunes and instruments, which the game reads
   # only when that player is switched on. brakkel_later.js lists the images
-  # by resolution factor, and the music's files.
+  # by resolution factor, and the other files fetched later.
+  set(data_dir ${CMAKE_CURRENT_SOURCE_DIR}/data)
   set(images_by_factor "")
   set(later_files "")
-  foreach(factor_suffix 2:-hd 4:-hd2)
-    string(REPLACE ":" ";" factor_suffix ${factor_suffix})
+  set(left_out "SHELL:--exclude-file ${data_dir}/inst" "SHELL:--exclude-file ${data_dir}/tunes" "SHELL:--exclude-file *.ogg")
+  file(GLOB_RECURSE hd_images RELATIVE ${data_dir} CONFIGURE_DEPENDS ${data_dir}/*-hd.png)
+  foreach(factor_suffix 1: 2:-hd 4:-hd2)
+    string(REPLACE ":" ";" factor_suffix "${factor_suffix}")
     list(GET factor_suffix 0 factor)
-    list(GET factor_suffix 1 suffix)
-    file(GLOB_RECURSE images RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/data CONFIGURE_DEPENDS
-      ${CMAKE_CURRENT_SOURCE_DIR}/data/*${suffix}.png)
+    list(LENGTH factor_suffix parts)
+    set(suffix "")
+    if(parts GREATER 1)
+      list(GET factor_suffix 1 suffix)
+    endif()
+    # Every image with a -hd file is drawn at the three resolutions.
+    list(TRANSFORM hd_images REPLACE "-hd\\.png$" "${suffix}.png" OUTPUT_VARIABLE images)
     list(SORT images)
+    foreach(image IN LISTS images)
+      list(APPEND left_out "SHELL:--exclude-file ${data_dir}/${image}")
+    endforeach()
     list(TRANSFORM images PREPEND "data/")
     list(APPEND later_files ${images})
     list(JOIN images "', '" quoted)
     string(APPEND images_by_factor "  ${factor}: ['${quoted}'],\n")
   endforeach()
-  file(GLOB_RECURSE music_files RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/data CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/data/inst/* ${CMAKE_CURRENT_SOURCE_DIR}/data/tunes/*)
-  list(SORT music_files)
-  list(TRANSFORM music_files PREPEND "data/")
-  list(APPEND later_files ${music_files})
-  list(JOIN music_files "', '" quoted)
+  file(GLOB_RECURSE other_files RELATIVE ${data_dir} CONFIGURE_DEPENDS ${data_dir}/*.ogg ${data_dir}/inst/* ${data_dir}/tunes/*)
+  list(SORT other_files)
+  list(TRANSFORM other_files PREPEND "data/")
+  list(APPEND later_files ${other_files})
+  list(JOIN other_files "', '" quoted)
   file(WRITE ${CMAKE_BINARY_DIR}/brakkel_later.js
     "// The game's files left out of brakkel.data (made by web.cmake): the images by\n"
-    "// resolution factor, and the procedural music's files.\n"
+    "// resolution factor, and the others, fetched once the menu has shown.\n"
     "Module.brakkelImageFiles = {\n${images_by_factor}};\n"
-    "Module.brakkelMusicFiles = ['${quoted}'];\n")
+    "Module.brakkelLaterFiles = ['${quoted}'];\n")
+  target_link_options(${target} PRIVATE
+    -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
+    "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
+    "SHELL:--pre-js ${web}/entry/web_store.js"
+    "SHELL:--pre-js ${CMAKE_BINARY_DIR}/brakkel_later.js"
+    ${left_out}
+    "SHELL:--preload-file ${data_dir}@/data")
   foreach(file IN LISTS later_files)
     configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
   endforeach()

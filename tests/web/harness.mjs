@@ -32,6 +32,23 @@ const ContentTypes = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// How long a page may take to answer at all: a page that gives no answer
+// fails the test, naming what was asked, instead of holding it forever.
+const AnswerWait = ScreenWait + 10000;
+
+// page.evaluate(script, arg), failing when the page gives no answer within `wait` ms.
+export async function answered(page, what, script, arg, wait = AnswerWait) {
+  let late;
+  const timer = new Promise((_, fail) => {
+    late = setTimeout(() => fail(new Error(`the page gave no answer within ${wait} ms ${what}`)), wait);
+  });
+  try {
+    return await Promise.race([page.evaluate(script, arg), timer]);
+  } finally {
+    clearTimeout(late);
+  }
+}
+
 // Serves the web build's files on 127.0.0.1 at a free port.
 export async function serve(folder = siteFolder) {
   for (const file of ['index.html', 'brakkel.js', 'brakkel.wasm', 'brakkel.data', 'sw.js']) {
@@ -129,7 +146,7 @@ export class GamePage {
   // canvas (the start of every frame the game draws). A page that draws no
   // frame for FrameWait ms (hidden, or its run over) fails, saying so.
   async view() {
-    const drawn = await this.page.evaluate((frameWait) => new Promise((done) => {
+    const drawn = await answered(this.page, 'awaiting a frame', (frameWait) => new Promise((done) => {
       const gl = Module.ctx;
       const late = setTimeout(() => {
         Module.postMainLoop = null;
@@ -184,7 +201,7 @@ export class GamePage {
 
   // The bytes of a file in the page's file system, or null.
   async file(path) {
-    const text = await this.page.evaluate((path) => {
+    const text = await answered(this.page, `reading its ${path}`, (path) => {
       let bytes;
       try { bytes = FS.readFile(path); } catch { return null; }
       let text = '';
@@ -197,7 +214,7 @@ export class GamePage {
   // Writes a file (a string or bytes) into the page's files and waits until
   // the browser's storage holds it.
   async keep(path, contents) {
-    const kept = await this.page.evaluate(([path, data, wait]) => new Promise((done) => {
+    const kept = await answered(this.page, `storing ${path}`, ([path, data, wait]) => new Promise((done) => {
       FS.writeFile(path, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
       const late = setTimeout(() => done(false), wait);
       Module.brakkelStore.flush(() => { clearTimeout(late); done(true); });

@@ -109,7 +109,7 @@ test('a game played before the browser is closed is in the saved state and the l
     });
   });
 
-test('losing the focus during play saves and pauses; the focus back shows the pause menu', async () => {
+test('losing the focus during play saves, pauses and draws seldom; the focus back shows the pause menu', async () => {
   await withBrowser(async (browser, context) => {
     const game = await GamePage.open(context, server.url);
     await startToMenu(game);
@@ -122,6 +122,14 @@ test('losing the focus during play saves and pauses; the focus back shows the pa
     await game.page.evaluate(() => window.dispatchEvent(new Event('blur')));
     await game.page.waitForFunction(([path, earlier]) => (FS.analyzePath(path).object?.timestamp ?? 0) > earlier,
       [StateFile, before]);
+    // Paused, it draws a few frames a second, not one each browser frame.
+    const drawn = await game.page.evaluate(() => new Promise((done) => {
+      let frames = 0;
+      const clear = Module.ctx.clear;
+      Module.ctx.clear = function (mask) { ++frames; return clear.call(this, mask); };
+      setTimeout(() => { Module.ctx.clear = clear; done(frames); }, 2000);
+    }));
+    assert.ok(drawn >= 2 && drawn <= 20, `${drawn} frames drawn in 2 s while the game was paused`);
     await game.page.evaluate(() => window.dispatchEvent(new Event('focus')));
     await game.waitView('the pause menu', pausePanel);
   });

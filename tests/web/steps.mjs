@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { Browser, ScreenWait } from './harness.mjs';
+import { Browser, answered } from './harness.mjs';
 import { ballX, gameOverPanel, menuScreen, pausePanel, playScreen, readyMessage } from './screens.mjs';
 
 // Console lines a healthy page may show: Emscripten's notes about the
@@ -115,12 +115,14 @@ export async function quitFromPauseMenu(game) {
 }
 
 // A file as the browser's storage holds it (not the page's copy): its bytes
-// and the time it was written, or null.
+// and the time it was written, or null. Whatever goes wrong in the page
+// settles the answer: an exception in a storage callback would otherwise
+// leave it unsettled, and the test waiting for ever.
+const StorageWait = 8000;
 export async function storedEntry(game, path) {
-  const entry = await game.page.evaluate(([path, wait]) => new Promise((done, fail) => {
-    setTimeout(() => fail(new Error(`the storage gave no answer within ${wait} ms (the page ` +
-      `${document.hidden ? 'hidden' : 'shown'}, ${Module.brakkelSyncing ? 'its own write under way' : 'not writing'})`)),
-    wait);
+  const reading = `reading ${path} from the storage`;
+  const entry = await answered(game.page, reading, ([path, wait]) => new Promise((done, fail) => {
+    const late = setTimeout(() => fail(new Error(`the storage gave no answer within ${wait} ms`)), wait);
     const request = indexedDB.open('/brakkel');
     request.onerror = () => fail(request.error);
     request.onblocked = () => fail(new Error('the storage is held open by an older version'));
@@ -136,16 +138,20 @@ export async function storedEntry(game, path) {
       get.onerror = () => fail(get.error);
       get.onsuccess = () => {
         request.result.close();
-        const found = get.result;
-        if (!found) return done(null);
-        let text = '';
-        for (let i = 0; i < found.contents.length; i += 0x8000) {
-          text += String.fromCharCode(...found.contents.subarray(i, i + 0x8000));
+        clearTimeout(late);
+        try {
+          const found = get.result;
+          if (!found) return done(null);
+          const bytes = new Uint8Array(found.contents);
+          let text = '';
+          for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+          done({ bytes: btoa(text), time: new Date(found.timestamp).getTime() });
+        } catch (error) {
+          fail(new Error(`the stored entry could not be read: ${error}`));
         }
-        done({ bytes: btoa(text), time: found.timestamp.getTime() });
       };
     };
-  }), [path, ScreenWait]);
+  }), [path, StorageWait]);
   return entry && { bytes: Buffer.from(entry.bytes, 'base64'), time: entry.time };
 }
 

@@ -22,8 +22,18 @@ after(async () => { await server.close(); });
 const savedTime = (game, path) => game.page.evaluate((path) => FS.stat(path).mtime.getTime(), path);
 const storedTime = async (game, path) => (await storedEntry(game, path))?.time ?? 0;
 
-async function playAGame(game) {
+// The player turns to a tab: as in a browser with a screen, it has the
+// keyboard and the other has not, so that one's game is paused and draws
+// seldom. (Two games drawing at full rate can starve a tab of headless
+// Chromium's software GPU for minutes, holding its page.)
+async function turnTo(game, other) {
+  await other.page.evaluate(() => window.dispatchEvent(new Event('blur')));
   await game.page.bringToFront();
+  await game.page.evaluate(() => window.dispatchEvent(new Event('focus')));
+}
+
+async function playAGame(game, other) {
+  await turnTo(game, other);
   await startToMenu(game);
   await startAndSteer(game);
   await game.page.waitForTimeout(3000);
@@ -43,8 +53,9 @@ test('two tabs finishing games in turn keep every game, the best list and the be
     // Both tabs have read the same saved games before either plays.
     const second = await GamePage.open(context, server.url);
 
-    const firstScore = await playAGame(first);
-    const secondScore = await playAGame(second);
+    const firstScore = await playAGame(first, second);
+    const secondScore = await playAGame(second, first);
+    await turnTo(first, second);
     const expectedLast = [secondScore, firstScore, ...earlier.slice(0, 8)];
     const stored = (await storedFile(first, StateFile)).toString();
     assert.deepEqual(stateScores(stored, 1).last, expectedLast, 'the storage lost a game');

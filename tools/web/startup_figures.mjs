@@ -32,7 +32,8 @@ function recordFrames(region) {
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
     const context = getContext.call(this, kind, ...rest);
-    if (context && !gl && /webgl/.test(kind)) {
+    // The game's own canvas: the page first tries WebGL on a canvas of its own.
+    if (context && !gl && this.id === 'canvas' && /webgl/.test(kind)) {
       gl = context;
       const clear = context.clear;
       context.clear = function (mask) { drew = true; return clear.call(this, mask); };

@@ -50,11 +50,25 @@ void TellEnd() {
   EM_ASM({ if (Module.brakkelQuit) Module.brakkelQuit($0, $1); }, app.score, app.level);
 }
 
+// A game suspended while the page is hidden or without the keyboard waits
+// for events on the desktop, drawing once for each; here it looks again
+// every this many browser frames, and at once when the page has the
+// keyboard again, instead of drawing the same picture at the screen's rate.
+constexpr int SuspendedFrameInterval = 15;
+
 // One browser frame: at most one batch of updates and one render, so that
 // a machine too slow for the game's rate plays slower instead of holding
 // the page.
 void Frame() {
+  static int framesToWait = 0;
+  const bool inFront = windows.Focused() && !windows.Iconified();
+  if (framesToWait > 0 && !inFront) {
+    --framesToWait;
+    WriteBackStore();
+    return;
+  }
   const VtLoopNext next = game->RunFrame();
+  framesToWait = next.kind == VtLoopNext::Kind::WaitEvents && !inFront ? SuspendedFrameInterval - 1 : 0;
   WriteBackStore();
   if (next.kind == VtLoopNext::Kind::Quit) {
     emscripten_cancel_main_loop();

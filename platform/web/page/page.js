@@ -122,10 +122,9 @@
 
   // Files of the game's data/ that are not in its data package: each image
   // resolution's files are fetched into its file system before the canvas
-  // needs them; every other resolution and the procedural music's files
-  // once the menu has shown for a moment. The page then lets the service
-  // worker keep the whole site for offline play.
-  const LaterFetchDelayMs = 1000;
+  // needs them; every other resolution, the streamed tune and the
+  // procedural music's files once the menu has shown. The page then lets the service worker keep the
+  // whole site for offline play.
   // After a fetch failed, the canvas keeps its size this long before trying again.
   const RefetchDelayMs = 5000;
   const fetched = new Map();  // a group's name: whether all its files came
@@ -151,19 +150,16 @@
   const fetchImages = (factor) => fetchFiles('images ' + factor, (Module.brakkelImageFiles || {})[factor] || []);
   const imageFactor = (width, height) => Module.ccall('brakkel_web_HdFactor', 'number', ['number', 'number'], [width, height]);
 
-  let loadedAt = null;
   let laterFetched = false;
   function fetchTheRest() {
-    if (laterFetched || !Module.ctx) return;
-    if (!Module.ccall('brakkel_web_ImagesLoaded', 'number', [], [])) {
-      loadedAt = null;
-      return;
-    }
-    loadedAt = loadedAt ?? performance.now();
-    if (performance.now() - loadedAt < LaterFetchDelayMs) return;
+    if (laterFetched || !Module.ctx || !Module.ccall('brakkel_web_FirstScreensShown', 'number', [], [])) return;
     laterFetched = true;
     const groups = Object.keys(Module.brakkelImageFiles || {}).map((factor) => fetchImages(Number(factor)));
-    groups.push(fetchFiles('music', Module.brakkelMusicFiles || []));
+    groups.push(fetchFiles('later', Module.brakkelLaterFiles || []).then((came) => {
+      // The streamed tune is here: the game prepares it before the first game.
+      if (came) Module.ccall('brakkel_web_PrepareTune', null, [], []);
+      return came;
+    }));
     Promise.all(groups).then((came) => {
       if (!came.every(Boolean)) return;
       Module.brakkelAllFiles = true;
