@@ -1,13 +1,14 @@
 // Every way the page can fail to play gets a sentence on it: a dropped file
 // that is not a replay, a stored replay the game refuses, a browser without
-// WebGL and one without JavaScript. None leaves a black or stuck page.
+// WebGL and one without JavaScript, images that cannot be fetched. None
+// leaves a black or stuck page.
 import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { Browser, GamePage, ScreenWait, serve } from './harness.mjs';
-import { menuScreen } from './screens.mjs';
-import { desktopSim, startToMenu, storedFile, withBrowser } from './steps.mjs';
+import { menuScreen, menuScreenAnyShape } from './screens.mjs';
+import { desktopSim, startToMenu, storedFile, unexpectedConsole, withBrowser } from './steps.mjs';
 
 const WatchedFile = '/brakkel/watched.brkr';
 
@@ -94,3 +95,35 @@ test('a browser without WebGL or without JavaScript gets a sentence saying so', 
     }
   }
 });
+
+test('images of a new canvas size that cannot be fetched leave the canvas as it was and say so, until they come',
+  async () => {
+    const browser = new Browser();
+    try {
+      const context = await browser.open({ hasTouch: true, isMobile: true, deviceScaleFactor: 2,
+        viewport: { width: 375, height: 667 } });
+      // The largest images do not come, neither once the menu shows nor
+      // when the canvas needs them.
+      const refuse = (route) => route.abort();
+      await context.route('**/*-hd2.png', refuse);
+      const game = await GamePage.open(context, server.url);
+      await game.page.touchscreen.tap(10, 10);
+      await game.waitView('the menu upright', menuScreenAnyShape);
+      const upright = await game.page.evaluate(() => [canvas.width, canvas.height]);
+
+      // Turned, the canvas needs them.
+      await game.page.setViewportSize({ width: 667, height: 375 });
+      await game.page.waitForFunction(() => /could not be fetched/.test(document.getElementById('notice').textContent),
+        null, { timeout: ScreenWait });
+      await game.waitView('the menu, still upright', (v) => v.height > v.width && menuScreenAnyShape(v));
+      assert.deepEqual(await game.page.evaluate(() => [canvas.width, canvas.height]), upright);
+
+      // They come: the canvas turns, and the notice goes.
+      await context.unroute('**/*-hd2.png', refuse);
+      await game.waitView('the menu turned', (v) => v.width > v.height && menuScreenAnyShape(v), 2 * ScreenWait);
+      await game.page.waitForFunction(() => document.getElementById('notice').hidden, null, { timeout: ScreenWait });
+      assert.deepEqual(unexpectedConsole(game.console).filter((m) => !/Failed to load resource/.test(m.text)), []);
+    } finally {
+      await browser.dispose();
+    }
+  });
