@@ -1,6 +1,16 @@
 # Debian's source packages for the cross builds (tools/web/build.sh,
-# tools/windows/build.sh): sourced by them, with $deps (the build's library
-# folder) set and a say function defined.
+# tools/windows/build.sh): sourced by them, which then name their folder.
+
+# use_build_folder <folder> <name>: the build's folder under the checkout
+# ($out), its libraries' ($deps) and their install prefix ($prefix); say
+# prints a progress line under the build's name.
+use_build_folder() {
+  out="$root/$1"
+  deps="$out/deps"
+  prefix="$deps/prefix"
+  build_name="$2"
+}
+say() { echo "$build_name [${SECONDS}s]: $*"; }
 
 # apt-get source needs deb-src lines: the same archives as the configured
 # Debian sources, in a file of our own.

@@ -17,10 +17,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/setup.sh"
 . "$root/tools/debian_sources.sh"
 
-out="$root/build-web"
-deps="$out/deps"
-prefix="$deps/prefix"
-say() { echo "web build [${SECONDS}s]: $*"; }
+use_build_folder build-web "web build"
 
 # Debian's emcc runs its tools with the machine's node, which finds the
 # packaged node modules only through NODE_PATH.

@@ -16,11 +16,8 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 . "$root/tools/setup.sh"
 . "$root/tools/debian_sources.sh"
 
-out="$root/build-windows"
-deps="$out/deps"
-prefix="$deps/prefix"
+use_build_folder build-windows "windows build"
 toolchain="$root/tools/windows/mingw64.cmake"
-say() { echo "windows build [${SECONDS}s]: $*"; }
 
 # The release after Debian's own, whose sources stand in for a package whose
 # source files the mirror lacks (OpenAL Soft's, for bookworm).
