@@ -61,14 +61,15 @@ constexpr int SuspendedFrameInterval = 15;
 // the page.
 void Frame() {
   static int framesToWait = 0;
-  const bool inFront = windows.Focused() && !windows.Iconified();
-  if (framesToWait > 0 && !inFront) {
+  // Asked of the page only while the loop waits: a game in play never asks.
+  const auto inFront = [] { return windows.Focused() && !windows.Iconified(); };
+  if (framesToWait > 0 && !inFront()) {
     --framesToWait;
     WriteBackStore();
     return;
   }
   const VtLoopNext next = game->RunFrame();
-  framesToWait = next.kind == VtLoopNext::Kind::WaitEvents && !inFront ? SuspendedFrameInterval - 1 : 0;
+  framesToWait = next.kind == VtLoopNext::Kind::WaitEvents && !inFront() ? SuspendedFrameInterval - 1 : 0;
   WriteBackStore();
   if (next.kind == VtLoopNext::Kind::Quit) {
     emscripten_cancel_main_loop();
