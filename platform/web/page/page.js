@@ -123,10 +123,8 @@
   // Files of the game's data/ that are not in its data package: each image
   // resolution's files are fetched into its file system before the canvas
   // needs them; every other resolution, the streamed tune and the
-  // procedural music's files once the menu has shown. The page then lets the service worker keep the
-  // whole site for offline play.
-  // After a fetch failed, the canvas keeps its size this long before trying again.
-  const RefetchDelayMs = 5000;
+  // procedural music's files once the menu has shown. The page then lets
+  // the service worker keep the whole site for offline play.
   const fetched = new Map();  // a group's name: whether all its files came
   function fetchFiles(group, files) {
     if (!fetched.has(group)) {
@@ -173,8 +171,7 @@
   // (a phone, a small window) the stage's shape in the screen's pixels, so
   // that the game lays itself out for that shape, tall on a phone held
   // upright, and draws as large as the screen allows.
-  const GameWidth = 640;
-  const GameHeight = 480;
+  const [GameWidth, GameHeight] = [canvas.width, canvas.height];  // the game's window, as the page sizes it first
   const MaxPixelRatio = 2;  // pixels per CSS pixel, at most: more would only cost memory
   function canvasSizeFor(room) {
     if (room.width >= GameWidth && room.height >= GameHeight) return [GameWidth, GameHeight];
@@ -185,6 +182,8 @@
   // A new canvas size reaches the game once its images are in the file
   // system, and not during a game: a phone turned in play keeps the game's
   // shape, scaled to the screen, until the game is over.
+  // After a fetch failed, the canvas keeps its size this long before trying again.
+  const RefetchDelayMs = 5000;
   let resizing = false;
   let refetchAt = 0;
   function followStage(room) {
