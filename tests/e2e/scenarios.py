@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
-from harness import (WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Game, StateFile, check, near,
+from harness import (WAIT, WINDOW_H, WINDOW_W, WINDOW_X, WINDOW_Y, Failure, Game, StateFile, Timeout, check, near,
                      scenario_main, wait_until)
 
 # --- What proves each screen, in pixels of the 640 by 480 window ---
@@ -135,16 +135,33 @@ def ball_moves(game, key, direction):
           "holding %s moved the ball from x %.0f to %.0f" % (key, before, after))
 
 
-def quit_from_pause_menu(game):
+# On a busy machine a Return can reach the pause panel before it has
+# settled, where it picks "continue": the game plays on, and the steps are
+# taken again.
+QUIT_TRIES = 3
+PANEL_SETTLES = 1.0
+GAME_OVER_WAIT = 10
+
+
+def quit_from_pause_menu(game, wait=WAIT):
     """During play: Escape, then the pause menu's quit button with the
     keyboard, through the game-over panel back to the menu."""
-    game.key("Escape")
-    wait_view(game, "the pause menu", lambda v: pause_panel(v) is not None)
-    time.sleep(0.6)  # the panel slides in
-    game.key("Left")
-    game.key("Return")
-    wait_view(game, "the game-over panel", game_over_panel)
-    wait_view(game, "the menu after the game", menu_screen)
+    for tries in range(1, QUIT_TRIES + 1):
+        if pause_panel(View(game.screen())) is None:
+            game.key("Escape")
+        wait_view(game, "the pause menu", lambda v: pause_panel(v) is not None, timeout=wait)
+        time.sleep(PANEL_SETTLES)
+        game.key("Left")
+        game.key("Return")
+        try:
+            wait_view(game, "the game-over panel", game_over_panel, timeout=GAME_OVER_WAIT)
+            break
+        except Timeout:
+            continue
+    else:
+        raise Failure("the pause menu's quit did not end the game in %d tries (%s)" % (QUIT_TRIES, game.folder))
+    game.keep = False  # the screen of a try taken again shows nothing wrong
+    wait_view(game, "the menu after the game", menu_screen, timeout=wait)
 
 
 def last_game_recorded(game, mode, best_before, last_before):

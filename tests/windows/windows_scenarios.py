@@ -21,8 +21,8 @@ import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import WINDOW_H, WINDOW_W, Failure, Game, StateFile, Timeout, check, scenario_main, wait_until  # noqa: E402
-from scenarios import View, game_over_panel, menu_screen, pause_panel, ready_message, wait_view  # noqa: E402
+from harness import WINDOW_H, WINDOW_W, Failure, Game, StateFile, check, scenario_main, wait_until  # noqa: E402
+from scenarios import menu_screen, quit_from_pause_menu, ready_message, wait_view  # noqa: E402
 
 # How long a Wine program may take: Wine starts slowly on a busy machine.
 WINE_WAIT = 300
@@ -233,35 +233,6 @@ def same_share(a, b):
     return sum(min(n, b.get(key, 0)) for key, n in a.items()) / max(sum(a.values()), 1)
 
 
-# Under a busy Wine a Return can reach the pause panel before it has
-# settled, where it picks "continue": the game plays on, and the steps are
-# taken again.
-QUIT_TRIES = 3
-PANEL_SETTLES = 1.0
-GAME_OVER_WAIT = 10
-
-
-def quit_from_pause_menu(game):
-    """During play: Escape, then the pause menu's quit button with the
-    keyboard, through the game-over panel back to the menu."""
-    for _ in range(QUIT_TRIES):
-        if pause_panel(View(game.screen())) is None:
-            game.key("Escape")
-        wait_view(game, "the pause menu", lambda v: pause_panel(v) is not None, timeout=WINE_WAIT)
-        time.sleep(PANEL_SETTLES)
-        game.key("Left")
-        game.key("Return")
-        try:
-            wait_view(game, "the game-over panel", game_over_panel, timeout=GAME_OVER_WAIT)
-            game.keep = False
-            break
-        except Timeout:
-            continue
-    else:
-        raise Failure("the pause menu's quit did not end the game in %d tries (%s)" % (QUIT_TRIES, game.folder))
-    wait_view(game, "the menu after the game", menu_screen, timeout=WINE_WAIT)
-
-
 def play_and_save(args):
     """The portable game (data\\ in its working folder) opens its menu as
     the Linux game draws it, plays a keyboard game, saves into its folder,
@@ -302,7 +273,7 @@ def play_and_save(args):
         for _ in range(2):
             game.key("Return")
             wait_view(game, "READY!", ready_message)
-            quit_from_pause_menu(game)
+            quit_from_pause_menu(game, WINE_WAIT)
             # Each save puts a new file in the old one's place.
             wait_until("the saved progress", lambda: file_identity(game.path(".vantelstate")) not in saved + [None])
             saved.append(file_identity(game.path(".vantelstate")))
@@ -348,7 +319,7 @@ def installer(args):
         wait_view(game, "the menu from the installed data", menu_screen, timeout=WINE_WAIT)
         game.key("Return")
         wait_view(game, "READY!", ready_message)
-        quit_from_pause_menu(game)
+        quit_from_pause_menu(game, WINE_WAIT)
         state = os.path.join(progress, ".vantelstate")
         wait_until("the progress in %APPDATA%\\Brakkel", lambda: os.path.exists(state))
         game.quit_with_f4()
