@@ -59,6 +59,7 @@ void VtLoopGame::Run() {
 
 void VtLoopGame::StartRun() {
   OpenFirstWindow();
+  if (!windows->WindowOpen()) return;  // nothing to draw with: the loop's first pass ends the run
   StartGame();
   viewer.Start();
   RenderGame();

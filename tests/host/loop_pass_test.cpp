@@ -158,6 +158,27 @@ TEST(LoopPass, WhileIconifiedFramesNeitherUpdateNorRenderAndFocusResumesWithAnUp
   EXPECT_EQ(e[suspend + 2].at, e[suspend + 1].at) << "the update after resuming waited";
 }
 
+// A window system whose window never opens, as a browser's canvas without WebGL.
+struct WindowsThatCannotOpen : ScriptedWindows {
+  using ScriptedWindows::ScriptedWindows;
+  bool OpenWindow(const VtWindowDesc& desc, VtWindowEvents* events) override {
+    ScriptedWindows::OpenWindow(desc, events);
+    open = false;
+    return false;
+  }
+};
+
+TEST(LoopPass, AFirstWindowThatDoesNotOpenStartsNoGameDrawsNothingAndTheFirstPassEndsTheRun) {
+  EventLog log;
+  WindowsThatCannotOpen windows{log};
+  VtLoopGame host{&windows};
+  RecordingDelegate game{log, [&windows] { return windows.now; }};
+  host.SetDelegate(&game);
+  host.StartRun();
+  EXPECT_EQ(host.RunFrame().kind, VtLoopNext::Kind::Quit);
+  EXPECT_EQ(log.Letters(), "O") << "the game started or drew without a window";
+}
+
 // A machine too slow for the game's rate: every update costs more than its
 // period, so the schedule is always behind. Each frame the platform asks
 // for runs one batch of updates, renders once and hands control back; the

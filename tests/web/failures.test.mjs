@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { randomBytes } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { Browser, GamePage, ScreenWait, serve } from './harness.mjs';
+import { Browser, GamePage, ScreenWait, serve, watchConsole } from './harness.mjs';
 import { menuScreen, menuScreenAnyShape } from './screens.mjs';
 import { desktopSim, startToMenu, storedFile, unexpectedConsole, withBrowser } from './steps.mjs';
 
@@ -85,11 +85,13 @@ test('a browser without WebGL or without JavaScript gets a sentence saying so', 
     try {
       const context = await browser.open(options);
       const page = await context.newPage();
+      const messages = watchConsole(page);
       await page.goto(server.url);
-      await page.waitForTimeout(500);
-      assert.equal(await page.locator(sentence).isVisible(), true, `${what}: no sentence`);
+      await page.locator(sentence).waitFor({ state: 'visible', timeout: ScreenWait });
       assert.match(await page.locator(sentence).textContent(), words, what);
       assert.equal(await page.locator('#progress').isVisible(), false, `${what}: a progress bar that never ends`);
+      assert.equal(await page.locator('#start').isVisible(), false, `${what}: a start card over a game that cannot run`);
+      assert.deepEqual(messages.filter((message) => message.type === 'pageerror'), [], `${what}: errors`);
     } finally {
       await browser.dispose();
     }

@@ -123,6 +123,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Start() {
   if (!game) return;
   UseTouchScreen();
   game->StartRun();
+  if (!windows.WindowOpen()) {
+    // The canvas gave no WebGL context: the page says so instead of a black canvas.
+    EM_ASM({ if (Module.brakkelCannotDraw) Module.brakkelCannotDraw(); });
+    return;
+  }
   emscripten_set_main_loop(Frame, 0, 0);
 }
 

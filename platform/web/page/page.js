@@ -287,21 +287,6 @@
   // The game's reason, without the file name it starts with.
   const withoutPath = (reason, path) => (reason.startsWith(path + ': ') ? reason.slice(path.length + 2) : reason);
 
-  // The game draws with WebGL: without it the page says so instead of loading.
-  function canDraw() {
-    try {
-      return !!document.createElement('canvas').getContext('webgl');
-    } catch (error) {
-      return false;
-    }
-  }
-  if (!canDraw()) {
-    progress.hidden = true;
-    status.textContent = 'This browser cannot draw the game: WebGL is turned off or not supported. ' +
-      'Turn on WebGL (or hardware acceleration) in its settings, or play in another browser.';
-    loading.classList.add('failed');
-    return;
-  }
   const script = document.createElement('script');
   script.src = 'brakkel.js';
   script.async = true;
@@ -337,6 +322,16 @@
       start.hidden = started;
     },
     brakkelNotice: showNotice,
+    // The game draws with WebGL, and the canvas gave it none: the page says
+    // so in place of the game.
+    brakkelCannotDraw() {
+      start.hidden = true;
+      loading.hidden = false;
+      progress.hidden = true;
+      status.textContent = 'This browser cannot draw the game: WebGL is turned off or not supported. ' +
+        'Turn on WebGL (or hardware acceleration) in its settings, or play in another browser.';
+      loading.classList.add('failed');
+    },
     // Before the game starts: the canvas sized for the stage, and the images
     // its first window draws at that size.
     brakkelBeforeStart() {
