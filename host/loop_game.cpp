@@ -160,6 +160,7 @@ void VtLoopGame::OpenFullScreenWindow() {
 }
 
 void VtLoopGame::LoadWindowIcon() {
+  if (!windows->ShowsIcon()) return;
   std::vector<VtWindowIcon> images;
   for (const int size : vt_icon_Sizes) {
     const String path = vt_data_FixDataPath(String(vt_icon_File(size)));

@@ -116,6 +116,9 @@ class VtWindowSystem {
 
   // The icon of this and every later window; scripted windows ignore it.
   virtual void SetIcon(const std::vector<VtWindowIcon>& sizes) {}
+  // Whether windows show an icon at all: when not, the icon's images are
+  // not even read.
+  virtual bool ShowsIcon() { return false; }
 
   virtual VtDisplayMode DesktopMode() = 0;
 };

@@ -39,6 +39,7 @@ class VtGlfwWindowSystem : public VtWindowSystem {
   VtWindowEvents* Receiver() const { return events; }
 
   void SetIcon(const std::vector<VtWindowIcon>& sizes) override;
+  bool ShowsIcon() override { return true; }
 
   VtDisplayMode DesktopMode() override;
 

@@ -23,6 +23,8 @@ class VtWebWindowSystem : public VtGlfwWindowSystem {
   bool Focused() override;
   VtDisplayMode DesktopMode() override;
   bool OpenedNewContext() override { return newContext; }
+  // A page's window is its canvas, which has no icon (the page's own icons are its favicons).
+  bool ShowsIcon() override { return false; }
   // The page gave the canvas a new size, in pixels.
   void Resize(int width, int height);
 
