@@ -42,6 +42,18 @@ Module.brakkelStore = (function () {
     }
   }
 
+  // The database is opened as soon as this script has run, while the
+  // program compiles: on a first visit the browser takes a while to make it.
+  // The file system's own open then finds it open.
+  const opened = new Promise((done) => queueMicrotask(() => {
+    if (!indexedDatabase()) return done();
+    try {
+      IDBFS.getDB(Folder, () => done());
+    } catch (error) {
+      done();  // read in (or not) by open() as before
+    }
+  }));
+
   // Mounts the storage and reads the files in, then starts the game: with
   // or without them.
   function open(start) {
@@ -52,7 +64,7 @@ Module.brakkelStore = (function () {
       return;
     }
     FS.mount(IDBFS, {}, Folder);
-    FS.syncfs(true, (error) => {
+    opened.then(() => FS.syncfs(true, (error) => {
       if (error) {
         console.warn('brakkel: no saved files could be read: ' + error);
         notice(NotKept);
@@ -65,7 +77,7 @@ Module.brakkelStore = (function () {
         }
       }
       start();
-    });
+    }));
   }
 
   // Once a frame: writes when something changed or another tab stored.
