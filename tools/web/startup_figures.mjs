@@ -1,7 +1,11 @@
 // The web build's start-up in headless Chromium, measured in the page's own
 // clock from the start of its navigation: to the first frame the game draws
 // and to the first frame of the main menu, the page clicked at its first
-// frame as a player starts it. Each load is a fresh browser
+// frame as a player starts it. The menu's first frame is found as the
+// desktop's start-up probe finds it (bench/startup_bench.cpp): the first
+// frame after the loading screen's whose bottom-left pixel is not the
+// loading screen's colour; the menu's score lists must then show, or the
+// load fails. Each load is a fresh browser
 // with a new profile (nothing cached, no saved state), served on 127.0.0.1.
 // Also sums what the page fetched before the menu, as a static host sends
 // it pre-compressed: each file's .gz beside it in the site, or the file.
@@ -20,13 +24,18 @@ const Width = 640, Height = 480;
 // back after every frame the game draws, in WebGL's rows (bottom up).
 const Region = { x: 520, y: 60, width: 110, height: 360 };
 const MenuWait = 30000;
+// The loading screen's colour, read at the probe's pixel (2, 2) from the bottom left.
+const LoaderColour = [40, 40, 80];
+const ProbePixel = 2;
 
 // Runs in the page before its scripts: after every animation frame in which
 // the game cleared the canvas, notes the time and reads the region back in
 // the same task, before the browser shows and clears the frame.
-function recordFrames(region) {
+function recordFrames({ region, probe }) {
   const frames = [];
   window.brakkelFrames = frames;
+  // When the page heard the click.
+  window.addEventListener('mousedown', () => { window.brakkelClickedAt ??= performance.now(); }, true);
   let gl = null;
   let drew = false;
   const getContext = HTMLCanvasElement.prototype.getContext;
@@ -48,7 +57,9 @@ function recordFrames(region) {
     const pixels = new Uint8Array(region.width * region.height * 4);
     const bottom = gl.drawingBufferHeight - region.y - region.height;
     gl.readPixels(region.x, bottom, region.width, region.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-    frames.push({ at: performance.now(), pixels });
+    const corner = new Uint8Array(4);
+    gl.readPixels(probe, probe, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, corner);
+    frames.push({ at: performance.now(), pixels, corner: [...corner.subarray(0, 3)] });
   });
 }
 
@@ -67,26 +78,31 @@ async function oneLoad(url) {
   const browser = new Browser();
   try {
     const context = await browser.open();
-    await context.addInitScript(recordFrames, Region);
+    await context.addInitScript(recordFrames, { region: Region, probe: ProbePixel });
     const game = await GamePage.open(context, url);
     await game.page.waitForFunction(() => window.brakkelFrames.length > 0, null, { timeout: MenuWait });
     const first = await game.page.evaluate(() => window.brakkelFrames[0].at);
     // The game waits for the player's first click before it goes on (it has
     // no focus until then): the click comes as soon as the first frame is drawn.
     await game.start();
-    const clicked = await game.page.evaluate(() => performance.now());
+    const clicked = await game.page.evaluate(() => window.brakkelClickedAt);
     const end = Date.now() + MenuWait;
+    let loading = false;
+    let menu = null;
     while (Date.now() < end) {
-      const frames = await game.page.evaluate(() => window.brakkelFrames.splice(0).map(({ at, pixels }) => {
+      const frames = await game.page.evaluate(() => window.brakkelFrames.splice(0).map(({ at, pixels, corner }) => {
         let text = '';
         for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
-        return { at, pixels: btoa(text) };
+        return { at, corner, pixels: btoa(text) };
       }));
       for (const frame of frames) {
-        if (menuScreen(viewOf(Buffer.from(frame.pixels, 'base64')))) {
+        const loaderScreen = frame.corner.every((value, i) => value === LoaderColour[i]);
+        if (loaderScreen) loading = true;
+        else if (loading && menu === null) menu = frame.at;
+        if (menu !== null && menuScreen(viewOf(Buffer.from(frame.pixels, 'base64')))) {
           const fetched = await game.page.evaluate((menu) => performance.getEntriesByType('resource')
-            .filter((entry) => entry.startTime <= menu).map((entry) => new URL(entry.name).pathname), frame.at);
-          return { first, clicked, menu: frame.at, bytes: sentBytes(['/', ...fetched]) };
+            .filter((entry) => entry.startTime <= menu).map((entry) => new URL(entry.name).pathname), menu);
+          return { first, clicked, menu, bytes: sentBytes(['/', ...fetched]) };
         }
       }
       await game.page.waitForTimeout(100);
