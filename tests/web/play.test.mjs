@@ -14,11 +14,13 @@ let server;
 before(async () => { server = await serve(); });
 after(async () => { await server.close(); });
 
-test('the page loads its data with a progress bar, waits for a click and draws the menu', async () => {
+test('the page loads its data with a progress bar, and the game loads to its menu behind the start card ' +
+  'while the page is in front; the click takes the card away', async () => {
   await withBrowser(async (browser, context) => {
     const game = await GamePage.open(context, server.url);
-    assert.equal(await game.page.locator('#start').isVisible(), true, 'no "click or press a key to play"');
     assert.equal(await game.page.locator('#progress').getAttribute('max'), '1');
+    await game.waitView('the menu behind the start card', menuScreen);
+    assert.equal(await game.page.locator('#start').isVisible(), true, 'no "click or press a key to play"');
     await startToMenu(game);
     assert.deepEqual(unexpectedConsole(game.console), []);
   });

@@ -65,7 +65,10 @@
   let watching = new URLSearchParams(location.search).has('watch');
 
   // The first key or click starts: it unlocks sound and gives the game the
-  // keyboard; it is not itself a key for the game.
+  // keyboard; it is not itself a key for the game. Behind the start card the
+  // game already runs (its loading screen, then the menu) while the page is
+  // in front, as a native game loads while its player looks; what it plays
+  // meanwhile sounds from the click.
   function startPlaying(event) {
     if (started) return;
     started = true;
@@ -307,8 +310,9 @@
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    // Read by the game's window system: the page has the keyboard and shows.
-    brakkelFocused: () => started && pageFocused && !document.hidden,
+    // Read by the game's window system: the page is in front (before the
+    // click too: the page keeps keys and clicks from the game until then).
+    brakkelFocused: () => pageFocused && !document.hidden,
     brakkelFullScreen(on) {
       if (on && !document.fullscreenElement) stage.requestFullscreen().catch(() => {});
       if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
