@@ -25,8 +25,10 @@ brakkel_web_library(PkgConfig::ZLIB LIBS z INCLUDES ${BRAKKEL_WEB_DEPS}/include)
 brakkel_web_library(PkgConfig::PNG LIBS png16 z INCLUDES ${BRAKKEL_WEB_DEPS}/include)
 brakkel_web_library(PkgConfig::OGG LIBS ogg INCLUDES ${BRAKKEL_WEB_DEPS}/include)
 brakkel_web_library(PkgConfig::VORBISFILE LIBS vorbisfile vorbis ogg INCLUDES ${BRAKKEL_WEB_DEPS}/include)
-# OpenGL 1.x's fixed functions are emulated over WebGL.
-brakkel_web_library(OpenGL::GL OPTIONS "-sLEGACY_GL_EMULATION=1")
+# OpenGL 1.x's fixed functions are emulated over WebGL. The game uses no
+# WebGL extension, so none is switched on as the context is made (asking
+# for each one the browser offers took it about 70 ms).
+brakkel_web_library(OpenGL::GL OPTIONS "-sLEGACY_GL_EMULATION=1" "-sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0")
 # The page has no threads: the audio device opens in place.
 brakkel_web_library(Threads::Threads)
 
