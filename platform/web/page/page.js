@@ -30,6 +30,20 @@
   // Every audio context the game makes, to resume on the first key or click:
   // the browser starts them suspended until the player acts.
   const audioContexts = [];
+  // Making one holds the page a while (150-200 ms on a slow machine). The
+  // page makes the game's first as soon as the game's script has run, while
+  // the program compiles and the storage opens, and hands it over when the
+  // game asks, instead of the game making it on its way to its first frame.
+  let madeAhead = null;
+  function makeAudioAhead() {
+    const Made = window.AudioContext || window.webkitAudioContext;
+    if (!Made || madeAhead) return;
+    try {
+      madeAhead = new Made();
+    } catch (error) {
+      madeAhead = null;  // the game tries again when it opens its sound
+    }
+  }
   // The page's sound switch holds them suspended, whoever asks to resume.
   const MutedKey = 'brakkel-muted';
   let muted = false;
@@ -38,7 +52,16 @@
     const Original = window[name];
     if (!Original) continue;
     window[name] = class extends Original {
-      constructor(...args) { super(...args); audioContexts.push(this); if (started) this.resume(); else if (muted) super.suspend(); }
+      constructor(...args) {
+        if (madeAhead && args.length === 0) {
+          const made = madeAhead;
+          madeAhead = null;
+          return made;
+        }
+        super(...args);
+        audioContexts.push(this);
+        if (started) this.resume(); else if (muted) super.suspend();
+      }
       resume() { return muted ? Promise.resolve() : super.resume(); }
     };
   }
@@ -293,6 +316,7 @@
   const script = document.createElement('script');
   script.src = 'brakkel.js';
   script.async = true;
+  script.addEventListener('load', makeAudioAhead);
   document.body.appendChild(script);
 
   window.Module = {
