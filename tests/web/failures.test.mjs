@@ -87,8 +87,12 @@ test('a browser without WebGL or without JavaScript gets a sentence saying so', 
       const page = await context.newPage();
       const messages = watchConsole(page);
       await page.goto(server.url);
-      await page.locator(sentence).waitFor({ state: 'visible', timeout: ScreenWait });
+      // The status line says how the loading goes until the sentence comes.
+      await page.waitForFunction(([selector, pattern]) => new RegExp(pattern).test(
+        document.querySelector(selector)?.textContent ?? ''), [sentence, words.source], { timeout: ScreenWait })
+        .catch(() => {});
       assert.match(await page.locator(sentence).textContent(), words, what);
+      assert.equal(await page.locator(sentence).isVisible(), true, `${what}: the sentence is hidden`);
       assert.equal(await page.locator('#progress').isVisible(), false, `${what}: a progress bar that never ends`);
       assert.equal(await page.locator('#start').isVisible(), false, `${what}: a start card over a game that cannot run`);
       assert.deepEqual(messages.filter((message) => message.type === 'pageerror'), [], `${what}: errors`);
