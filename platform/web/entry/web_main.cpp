@@ -56,10 +56,27 @@ void TellEnd() {
 // keyboard again, instead of drawing the same picture at the screen's rate.
 constexpr int SuspendedFrameInterval = 15;
 
+// The run's first frame: the first window and the game's start, drawn in
+// the browser's frame so that the browser shows it before the loop's first
+// pass. A canvas that gives no WebGL context ends the run there, and the
+// page says so instead of a black canvas.
+void FirstFrame() {
+  game->StartRun();
+  if (windows.WindowOpen()) return;
+  emscripten_cancel_main_loop();
+  EM_ASM({ if (Module.brakkelCannotDraw) Module.brakkelCannotDraw(); });
+}
+
 // One browser frame: at most one batch of updates and one render, so that
 // a machine too slow for the game's rate plays slower instead of holding
 // the page.
 void Frame() {
+  static bool started = false;
+  if (!started) {
+    started = true;
+    FirstFrame();
+    return;
+  }
   static int framesToWait = 0;
   // Asked of the page only while the loop waits: a game in play never asks.
   const auto inFront = [] { return windows.Focused() && !windows.Iconified(); };
@@ -122,12 +139,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Start() {
       arguments);
   if (!game) return;
   UseTouchScreen();
-  game->StartRun();
-  if (!windows.WindowOpen()) {
-    // The canvas gave no WebGL context: the page says so instead of a black canvas.
-    EM_ASM({ if (Module.brakkelCannotDraw) Module.brakkelCannotDraw(); });
-    return;
-  }
   emscripten_set_main_loop(Frame, 0, 0);
 }
 
