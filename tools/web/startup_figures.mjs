@@ -29,9 +29,11 @@ const LoaderColour = [40, 40, 80];
 const ProbePixel = 2;
 
 // Runs in the page before its scripts: after every animation frame in which
-// the game cleared the canvas, notes the time and reads the region back in
-// the same task, before the browser shows and clears the frame.
-function recordFrames({ region, probe }) {
+// the game cleared the canvas, notes the time and reads the probe's pixel
+// back in the same task, before the browser shows and clears the frame, and
+// the region too once the loading screen has gone (reading it back costs
+// every frame a wait for the drawing).
+function recordFrames({ region, probe, loaderColour }) {
   const frames = [];
   window.brakkelFrames = frames;
   // When the page heard the click.
@@ -41,7 +43,6 @@ function recordFrames({ region, probe }) {
   const getContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
     const context = getContext.call(this, kind, ...rest);
-    // The game's own canvas: the page first tries WebGL on a canvas of its own.
     if (context && !gl && this.id === 'canvas' && /webgl/.test(kind)) {
       gl = context;
       const clear = context.clear;
@@ -54,12 +55,14 @@ function recordFrames({ region, probe }) {
     drew = false;
     callback(time);
     if (!drew || !gl) return;
-    const pixels = new Uint8Array(region.width * region.height * 4);
-    const bottom = gl.drawingBufferHeight - region.y - region.height;
-    gl.readPixels(region.x, bottom, region.width, region.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    const at = performance.now();
     const corner = new Uint8Array(4);
     gl.readPixels(probe, probe, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, corner);
-    frames.push({ at: performance.now(), pixels, corner: [...corner.subarray(0, 3)] });
+    const loaderScreen = loaderColour.every((value, i) => value === corner[i]);
+    const pixels = new Uint8Array(loaderScreen ? 0 : region.width * region.height * 4);
+    const bottom = gl.drawingBufferHeight - region.y - region.height;
+    if (!loaderScreen) gl.readPixels(region.x, bottom, region.width, region.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    frames.push({ at, pixels, loaderScreen });
   });
 }
 
@@ -78,7 +81,7 @@ async function oneLoad(url) {
   const browser = new Browser();
   try {
     const context = await browser.open();
-    await context.addInitScript(recordFrames, { region: Region, probe: ProbePixel });
+    await context.addInitScript(recordFrames, { region: Region, probe: ProbePixel, loaderColour: LoaderColour });
     const game = await GamePage.open(context, url);
     await game.page.waitForFunction(() => window.brakkelFrames.length > 0, null, { timeout: MenuWait });
     const first = await game.page.evaluate(() => window.brakkelFrames[0].at);
@@ -90,14 +93,13 @@ async function oneLoad(url) {
     let loading = false;
     let menu = null;
     while (Date.now() < end) {
-      const frames = await game.page.evaluate(() => window.brakkelFrames.splice(0).map(({ at, pixels, corner }) => {
+      const frames = await game.page.evaluate(() => window.brakkelFrames.splice(0).map(({ at, pixels, loaderScreen }) => {
         let text = '';
         for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
-        return { at, corner, pixels: btoa(text) };
+        return { at, loaderScreen, pixels: btoa(text) };
       }));
       for (const frame of frames) {
-        const loaderScreen = frame.corner.every((value, i) => value === LoaderColour[i]);
-        if (loaderScreen) loading = true;
+        if (frame.loaderScreen) loading = true;
         else if (loading && menu === null) menu = frame.at;
         if (menu !== null && menuScreen(viewOf(Buffer.from(frame.pixels, 'base64')))) {
           const fetched = await game.page.evaluate((menu) => performance.getEntriesByType('resource')
