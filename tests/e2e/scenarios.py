@@ -146,7 +146,7 @@ GAME_OVER_WAIT = 10
 def quit_from_pause_menu(game, wait=WAIT):
     """During play: Escape, then the pause menu's quit button with the
     keyboard, through the game-over panel back to the menu."""
-    for tries in range(1, QUIT_TRIES + 1):
+    for _ in range(QUIT_TRIES):
         if pause_panel(View(game.screen())) is None:
             game.key("Escape")
         wait_view(game, "the pause menu", lambda v: pause_panel(v) is not None, timeout=wait)

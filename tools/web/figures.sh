@@ -6,9 +6,10 @@
 #     pre-compressed files (build-web/site/);
 #   - start-up in headless Chromium, from the start of the page's navigation
 #     to the first frame and to the menu (median of 5 loads, each with a new
-#     profile; the page is clicked at its first frame, as the game waits for
-#     the player's first click), beside the desktop program's own start-up probe (median of 5
-#     starts, bench/startup_bench.cpp) in the same run;
+#     profile; the page is clicked at its first frame, as an eager player
+#     does; the game loads behind the start card either way), beside the
+#     desktop program's own start-up probe (median of 5 starts,
+#     bench/startup_bench.cpp) in the same run;
 #   - one play update (the bot steering, no drawing) in WebAssembly under
 #     node beside native, and their ratio; both must end on the same score.
 #

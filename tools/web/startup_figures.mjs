@@ -85,8 +85,8 @@ async function oneLoad(url) {
     const game = await GamePage.open(context, url);
     await game.page.waitForFunction(() => window.brakkelFrames.length > 0, null, { timeout: MenuWait });
     const first = await game.page.evaluate(() => window.brakkelFrames[0].at);
-    // The game waits for the player's first click before it goes on (it has
-    // no focus until then): the click comes as soon as the first frame is drawn.
+    // The game loads behind the start card; the click that takes the card
+    // away comes as soon as the first frame is drawn, as an eager player's.
     await game.start();
     const clicked = await game.page.evaluate(() => window.brakkelClickedAt);
     const end = Date.now() + MenuWait;

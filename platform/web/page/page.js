@@ -41,7 +41,7 @@
     try {
       madeAhead = new Made();
     } catch (error) {
-      madeAhead = null;  // the game tries again when it opens its sound
+      // none made: the game tries again when it opens its sound
     }
   }
   // The page's sound switch holds them suspended, whoever asks to resume.
