@@ -115,12 +115,18 @@ test('images of a new canvas size that cannot be fetched leave the canvas as it 
       const game = await GamePage.open(context, server.url);
       await game.page.touchscreen.tap(10, 10);
       await game.waitView('the menu upright', menuScreenAnyShape);
-      const upright = await game.page.evaluate(() => [canvas.width, canvas.height]);
+      // Once the menu has shown the page fetches every resolution, these
+      // too: their notice takes room under the stage, and the upright
+      // canvas fits what is left within a frame or two.
+      const noticeShown = () => game.page.waitForFunction(
+        () => /could not be fetched/.test(document.getElementById('notice').textContent), null, { timeout: ScreenWait });
+      await noticeShown();
+      const upright = await game.page.evaluate(() => new Promise((done) => requestAnimationFrame(
+        () => requestAnimationFrame(() => requestAnimationFrame(() => done([canvas.width, canvas.height]))))));
 
       // Turned, the canvas needs them.
       await game.page.setViewportSize({ width: 667, height: 375 });
-      await game.page.waitForFunction(() => /could not be fetched/.test(document.getElementById('notice').textContent),
-        null, { timeout: ScreenWait });
+      await noticeShown();
       await game.waitView('the menu, still upright', (v) => v.height > v.width && menuScreenAnyShape(v));
       assert.deepEqual(await game.page.evaluate(() => [canvas.width, canvas.height]), upright);
 
