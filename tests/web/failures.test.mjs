@@ -112,6 +112,13 @@ test('images of a new canvas size that cannot be fetched leave the canvas as it 
       // when the canvas needs them.
       const refuse = (route) => route.abort();
       await context.route('**/*-hd2.png', refuse);
+      // The other files fetched once the menu shows (the music's) are held
+      // until that refusal has been noticed: the ones that come must not
+      // take its notice away.
+      let releaseLater;
+      const laterHeld = new Promise((resolve) => { releaseLater = resolve; });
+      const isLater = (url) => url.pathname.includes('/data/') && !url.pathname.endsWith('.png');
+      await context.route(isLater, async (route) => { await laterHeld; await route.continue(); });
       const game = await GamePage.open(context, server.url);
       await game.page.touchscreen.tap(10, 10);
       await game.waitView('the menu upright', menuScreenAnyShape);
@@ -121,6 +128,10 @@ test('images of a new canvas size that cannot be fetched leave the canvas as it 
       const noticeShown = () => game.page.waitForFunction(
         () => /could not be fetched/.test(document.getElementById('notice').textContent), null, { timeout: ScreenWait });
       await noticeShown();
+      releaseLater();
+      await game.page.waitForFunction(
+        () => Module.brakkelLaterFiles.every((name) => FS.analyzePath('/' + name).exists), null, { timeout: ScreenWait });
+      assert.equal(await game.page.locator('#notice').isVisible(), true, 'the music came and took the notice away');
       const upright = await game.page.evaluate(() => new Promise((done) => requestAnimationFrame(
         () => requestAnimationFrame(() => requestAnimationFrame(() => done([canvas.width, canvas.height]))))));
 

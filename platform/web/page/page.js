@@ -152,6 +152,11 @@
   // procedural music's files once the menu has shown. The page then lets
   // the service worker keep the whole site for offline play.
   const fetched = new Map();  // a group's name: whether all its files came
+  const unfetched = new Map();  // a group's name: why its files did not come, until they do
+  function showUnfetched() {
+    showNotice('files', unfetched.size === 0 ? '' :
+      `Some of the game's files could not be fetched (${[...unfetched.values()].join('; ')}): reload to try again.`);
+  }
   function fetchFiles(group, files) {
     if (!fetched.has(group)) {
       fetched.set(group, Promise.all(files.map(async (name) => {
@@ -161,11 +166,13 @@
         FS.mkdirTree('/' + name.slice(0, name.lastIndexOf('/')));
         FS.writeFile('/' + name, bytes);
       })).then(() => {
-        showNotice('files', '');
+        unfetched.delete(group);
+        showUnfetched();
         return true;
       }, (error) => {
         fetched.delete(group);
-        showNotice('files', `Some of the game's files could not be fetched (${error.message}): reload to try again.`);
+        unfetched.set(group, error.message);
+        showUnfetched();
         return false;
       }));
     }
