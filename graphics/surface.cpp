@@ -54,9 +54,35 @@ struct ImageFile {
   gxtkPngDecoder decoder;
 };
 
+// OpenGL 2.0 (and OpenGL ES 2.0, so WebGL) takes textures of any size
+// without mipmaps, which surfaces never use.
+constexpr int AnySizeTexturesFrom = 2;
+
+// Whether the current context takes any texture size, asked once a context:
+// where it does, making a texture needs no round trip to the driver to hear
+// whether the size was refused (a browser waits for its GPU process on each).
+bool AnySizeTextures() {
+  static int askedOf = 0;
+  static bool anySize = false;
+  if (askedOf != vt_graphics_ContextSeq) {
+    askedOf = vt_graphics_ContextSeq;
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    anySize = vt_graphics_GlMajorVersion(version) >= AnySizeTexturesFrom;
+  }
+  return anySize;
+}
+
 }  // namespace
 
 int vt_graphics_ContextSeq = 0;
+
+int vt_graphics_GlMajorVersion(const char* version) {
+  if (!version) return 0;
+  while (*version && (*version < '0' || *version > '9')) ++version;
+  int major = 0;
+  for (; *version >= '0' && *version <= '9' && major < 1000; ++version) major = major * 10 + (*version - '0');
+  return major;
+}
 
 void vt_graphics_Premultiply(unsigned char* pixels, int pixelCount, int bytesPerPixel) {
   if (bytesPerPixel != 2 && bytesPerPixel != 4) return;
@@ -227,14 +253,18 @@ void gxtkSurface::ClearTexture() {
 }
 
 bool gxtkSurface::AllocateExactTexture() {
+  if (AnySizeTextures()) {
+    glTexImage2D(GL_TEXTURE_2D, 0, pixelFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, nullptr);
+    return true;
+  }
+  // Errors left over from earlier calls must not read as a refused size.
+  for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+  }
   glTexImage2D(GL_TEXTURE_2D, 0, pixelFormat, width, height, 0, pixelFormat, GL_UNSIGNED_BYTE, nullptr);
   return glGetError() == GL_NO_ERROR;
 }
 
 void gxtkSurface::AllocateTexture() {
-  // Errors left over from earlier calls must not read as a refused size.
-  for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
-  }
   int textureWidth = width, textureHeight = height;
   if (!AllocateExactTexture()) {
     textureWidth = PowerOfTwoAtLeast(width);

@@ -28,6 +28,9 @@ class gxtkPngDecoder;
 extern int vt_graphics_ContextSeq;
 // The window has a new OpenGL context: every texture made before is gone.
 inline void vt_graphics_NewContext() { ++vt_graphics_ContextSeq; }
+// The major version in an OpenGL version string, desktop ("4.5 (Compatibility
+// Profile) Mesa ...") or ES ("OpenGL ES 2.0 (WebGL 1.0)"); 0 when it names none.
+int vt_graphics_GlMajorVersion(const char* version);
 
 class gxtkSurface : public Object {
  public:

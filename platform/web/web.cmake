@@ -28,7 +28,13 @@ brakkel_web_library(PkgConfig::VORBISFILE LIBS vorbisfile vorbis ogg INCLUDES ${
 # OpenGL 1.x's fixed functions are emulated over WebGL. The game uses no
 # WebGL extension, so none is switched on as the context is made (asking
 # for each one the browser offers took it about 70 ms).
-brakkel_web_library(OpenGL::GL OPTIONS "-sLEGACY_GL_EMULATION=1" "-sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0")
+# The emulation streams each draw through buffers of at most
+# BRAKKEL_WEB_GL_DRAW_BYTES, and makes an index table for that size with the
+# context: at its default of 2 MB that took about 40 ms. The renderer's
+# largest batch needs 20 KiB (the window system checks that it fits).
+set(BRAKKEL_WEB_GL_DRAW_BYTES 65536)
+brakkel_web_library(OpenGL::GL OPTIONS "-sLEGACY_GL_EMULATION=1" "-sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0"
+  "-sGL_MAX_TEMP_BUFFER_SIZE=${BRAKKEL_WEB_GL_DRAW_BYTES}")
 # The page has no threads: the audio device opens in place.
 brakkel_web_library(Threads::Threads)
 

@@ -3,6 +3,12 @@
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
 
+#include "graphics/graphics_device.h"
+
+// The largest draw the renderer makes must fit the GL emulation's buffers.
+static_assert(gxtkGraphics::MaxBatchVertices * sizeof(gxtkVertex) <= VT_WEB_GL_DRAW_BYTES,
+              "the renderer's batch is larger than a draw the page's GL can take");
+
 namespace {
 
 // Asks the page to show the canvas full screen or in the page. The browser

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "graphics/graphics_device.h"
 #include "tests/graphics/gl_support.h"
@@ -47,6 +48,22 @@ TEST(SurfaceHeadless, LoadedPixelsArePremultipliedPerChannelCount) {
   std::unique_ptr<gxtkSurface> empty(device.CreateSurface(16, 8));
   EXPECT_EQ(empty->Width(), 16);
   EXPECT_EQ(empty->ContextSeq(), -1);
+}
+
+// Whether a context takes textures of any size is read from its version:
+// desktop, ES and WebGL strings, and ones that name none.
+TEST(SurfaceHeadless, GlMajorVersionReadsDesktopAndEsStrings) {
+  const std::pair<const char*, int> cases[] = {
+      {"4.5 (Compatibility Profile) Mesa 22.3.6", 4},
+      {"2.1 Mesa 10.0", 2},
+      {"1.1.0", 1},
+      {"OpenGL ES 2.0 (WebGL 1.0 (OpenGL ES 2.0 Chromium))", 2},
+      {"OpenGL ES 3.2 NVIDIA 535.54", 3},
+      {"", 0},
+      {"OpenGL", 0},
+      {nullptr, 0},
+  };
+  for (const auto& [version, major] : cases) EXPECT_EQ(vt_graphics_GlMajorVersion(version), major) << (version ? version : "null");
 }
 
 TEST(SurfaceHeadless, MissingOrDamagedFilesGiveNoSurface) {

@@ -75,15 +75,19 @@ test('a stored replay the game refuses is named on the page, ?watch goes, and a 
   });
 });
 
-test('a browser without WebGL or without JavaScript gets a sentence saying so', async () => {
+test('a browser without WebGL or without JavaScript, or a program that does not come, gets a sentence saying so',
+  async () => {
   const cases = [
     ['WebGL off', { args: ['--disable-webgl', '--disable-3d-apis'] }, '#status', /cannot draw the game: WebGL/],
     ['JavaScript off', { javaScriptEnabled: false }, '#nojs', /runs in JavaScript, which is turned off/],
+    ['no program', {}, '#status', /game could not be loaded \(.+\): reload to try again/, '**/brakkel.wasm'],
+    ['no script', {}, '#status', /game could not be loaded \(.*brakkel\.js did not come\)/, '**/brakkel.js'],
   ];
-  for (const [what, options, sentence, words] of cases) {
+  for (const [what, options, sentence, words, refused] of cases) {
     const browser = new Browser();
     try {
       const context = await browser.open(options);
+      if (refused) await context.route(refused, (route) => route.abort());
       const page = await context.newPage();
       const messages = watchConsole(page);
       await page.goto(server.url);
@@ -100,6 +104,18 @@ test('a browser without WebGL or without JavaScript gets a sentence saying so', 
       await browser.dispose();
     }
   }
+});
+
+test('a server that does not name the program as WebAssembly still has the game played', async () => {
+  await withBrowser(async (browser, context) => {
+    await context.route('**/brakkel.wasm', async (route) => {
+      const response = await route.fetch();
+      await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+    });
+    const game = await GamePage.open(context, server.url);
+    await startToMenu(game);
+    assert.match(game.console.map((m) => m.text).join('\n'), /brakkel\.wasm compiles once it is all here/);
+  });
 });
 
 test('images of a new canvas size that cannot be fetched leave the canvas as it was and say so, until they come',

@@ -31,9 +31,9 @@
   // the browser starts them suspended until the player acts.
   const audioContexts = [];
   // Making one holds the page a while (150-200 ms on a slow machine). The
-  // page makes the game's first as soon as the game's script has run, while
-  // the program compiles and the storage opens, and hands it over when the
-  // game asks, instead of the game making it on its way to its first frame.
+  // page makes the game's first once the program is compiling, while the
+  // storage opens, and hands it over when the game asks, instead of the
+  // game making it on its way to its first frame.
   let madeAhead = null;
   function makeAudioAhead() {
     const Made = window.AudioContext || window.webkitAudioContext;
@@ -200,6 +200,18 @@
     });
   }
 
+  // The canvas sized for the stage, and the images its first window draws at
+  // that size: asked for once, as soon as the program is there (its
+  // resolution rule is a pure function, callable before the runtime is up).
+  let canvasImages = null;
+  function fetchCanvasImages() {
+    if (!canvasImages) {
+      [canvas.width, canvas.height] = canvasSizeFor(stage.getBoundingClientRect());
+      canvasImages = fetchImages(imageFactor(canvas.width, canvas.height));
+    }
+    return canvasImages;
+  }
+
   // The canvas's own size: the game's where the stage has room for it, else
   // (a phone, a small window) the stage's shape in the screen's pixels, so
   // that the game lays itself out for that shape, tall on a phone held
@@ -320,16 +332,44 @@
   // The game's reason, without the file name it starts with.
   const withoutPath = (reason, path) => (reason.startsWith(path + ': ') ? reason.slice(path.length + 2) : reason);
 
+  // Instead of the game: why it cannot run here.
+  function showFailure(text) {
+    start.hidden = true;
+    loading.hidden = false;
+    progress.hidden = true;
+    status.textContent = text;
+    loading.classList.add('failed');
+  }
+  const cannotLoad = (error) => showFailure(`The game could not be loaded (${error}): reload to try again.`);
+
+  // The game's script, and its program compiled while both arrive (the page
+  // asks for both as it loads); a server that does not name the program as
+  // WebAssembly has it compiled once it is all here.
+  const Program = 'brakkel';  // brakkel.js and brakkel.wasm
+  async function compileProgram() {
+    const file = Program + '.wasm';
+    try {
+      return await WebAssembly.compileStreaming(fetch(file, { credentials: 'same-origin' }));
+    } catch (error) {
+      console.warn(`brakkel: ${file} compiles once it is all here: ${error}`);
+    }
+    const response = await fetch(file, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(`${file}: ${response.status} ${response.statusText}`);
+    return WebAssembly.compile(await response.arrayBuffer());
+  }
+  const compiled = compileProgram();
+  compiled.catch(() => {});  // told when the game's script asks for it
   const script = document.createElement('script');
-  script.src = 'brakkel.js';
+  script.src = Program + '.js';
   script.async = true;
-  script.addEventListener('load', makeAudioAhead);
+  script.addEventListener('error', () => cannotLoad(`${script.getAttribute('src')} did not come`));
   document.body.appendChild(script);
 
   window.Module = {
     canvas,
     arguments: watching ? ['--replay', WatchedFile] : [],
     setStatus(text) {
+      if (loading.classList.contains('failed')) return;  // the reason stays
       const parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (parts) progress.value = Number(parts[1]) / Number(parts[2]);
       if (text) status.textContent = text.replace(/\s*\(.*\)$/, '');
@@ -338,6 +378,17 @@
       loading.hidden = true;
       start.hidden = started || watching;  // a replay plays by itself
       requestAnimationFrame(fitCanvas);
+    },
+    // The game's program, compiled while its script came. The canvas's
+    // images are asked for as soon as the program can say which, and the
+    // game's audio context is made while the runtime is set up.
+    instantiateWasm(imports, received) {
+      compiled.then((program) => WebAssembly.instantiate(program, imports)).then((instance) => {
+        received(instance, null);
+        fetchCanvasImages();
+      }, cannotLoad);
+      queueMicrotask(makeAudioAhead);  // after the storage has asked for its database
+      return {};
     },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
@@ -360,19 +411,11 @@
     // The game draws with WebGL, and the canvas gave it none: the page says
     // so in place of the game.
     brakkelCannotDraw() {
-      start.hidden = true;
-      loading.hidden = false;
-      progress.hidden = true;
-      status.textContent = 'This browser cannot draw the game: WebGL is turned off or not supported. ' +
-        'Turn on WebGL (or hardware acceleration) in its settings, or play in another browser.';
-      loading.classList.add('failed');
+      showFailure('This browser cannot draw the game: WebGL is turned off or not supported. ' +
+        'Turn on WebGL (or hardware acceleration) in its settings, or play in another browser.');
     },
-    // Before the game starts: the canvas sized for the stage, and the images
-    // its first window draws at that size.
-    brakkelBeforeStart() {
-      [canvas.width, canvas.height] = canvasSizeFor(stage.getBoundingClientRect());
-      return fetchImages(imageFactor(canvas.width, canvas.height));
-    },
+    // Before the game starts: the images its first window draws.
+    brakkelBeforeStart: fetchCanvasImages,
     // The run is over: the game's final score and level, kept for the tests.
     brakkelQuit(score, level) {
       Module.brakkelEnded = { score, level };
