@@ -1,7 +1,7 @@
 // The real game program measured from outside, under X:
 //  - start-up: from just before the process is created to the return of its
 //    first buffer swap, and to the first swap of a main-menu frame (the
-//    loader's screen, cleared to (40, 40, 80), comes in between); also the
+//    loader's screen, cleared to vt_assets::LoaderBackground, comes in between); also the
 //    processor time of the process until its first swap, how much of it
 //    went before the window was opened (loading the program and its
 //    libraries, start-up code) and how much into opening the window with its
@@ -32,10 +32,10 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "game/core/asset_table.h"
 
 namespace {
 
-constexpr int LoaderRed = 40, LoaderGreen = 40, LoaderBlue = 80;
 constexpr int SwapTimeoutMillis = 20000;
 
 long long MonotonicNanos() {
@@ -48,7 +48,10 @@ struct Swap {
   long long nanos = 0;
   long long cpuNanos = 0;  // processor time of the game's process
   int red = 0, green = 0, blue = 0;
-  bool LoaderScreen() const { return red == LoaderRed && green == LoaderGreen && blue == LoaderBlue; }
+  bool LoaderScreen() const {
+    using vt_assets::LoaderBackground;
+    return red == LoaderBackground[0] && green == LoaderBackground[1] && blue == LoaderBackground[2];
+  }
 };
 
 // One run of a program (the game unless named) with the swap probe loaded.

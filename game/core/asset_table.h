@@ -32,6 +32,10 @@ struct VtAssetSoundSlot {
 
 namespace vt_assets {
 
+// The loading screen's background (red, green, blue): the start-up figures
+// tell the loader's frames from the menu's by it.
+inline constexpr int LoaderBackground[3] = {40, 40, 80};
+
 // Every image is loaded with the centre handle.
 inline constexpr int CentreHandleFlag = 1;
 // The badge sheet, which no game of Brakkel draws, also gets its texture only

@@ -133,7 +133,8 @@ int c_MyApp::p_WaitStart(int style) {
   const float w = vt_Brakkel_jscrw, h = vt_Brakkel_jscrh;
   const float m = static_cast<float>(static_cast<int>(std::min(w, h)));
   const int angle = spinAngle;
-  p_CLS2D(40, 40, 80, 1);
+  using vt_assets::LoaderBackground;
+  p_CLS2D(LoaderBackground[0], LoaderBackground[1], LoaderBackground[2], 1);
   spinAngle += 16;
 
   // Two rings of eleven dots, opposite each other, fading in along their length.

@@ -24,7 +24,8 @@ const Width = 640, Height = 480;
 // back after every frame the game draws, in WebGL's rows (bottom up).
 const Region = { x: 520, y: 60, width: 110, height: 360 };
 const MenuWait = 30000;
-// The loading screen's colour, read at the probe's pixel (2, 2) from the bottom left.
+// The loading screen's colour (the game's vt_assets::LoaderBackground), read at
+// the probe's pixel (2, 2) from the bottom left.
 const LoaderColour = [40, 40, 80];
 const ProbePixel = 2;
 
