@@ -9,6 +9,8 @@
 #include "game/core/asset_table.h"
 #include "host/app.h"
 
+// The page asks this as soon as the program is instantiated, before the
+// runtime is up and any constructor has run: it must stay a pure function.
 extern "C" EMSCRIPTEN_KEEPALIVE int brakkel_web_HdFactor(int width, int height) {
   return vt_assets_HdFactor(width, height);
 }
