@@ -66,13 +66,14 @@ test('the full-screen button shows the game full screen and back', async () => {
   });
 });
 
-test('the footer speaks of keys on a computer and of the screen\'s buttons on a touch screen', async () => {
+test('the footer speaks of keys on a computer and of the screen\'s buttons on a touch screen, ' +
+  'where its link and buttons share a row', async () => {
   const cases = [
-    ['a computer', {}, /arrows/, /buttons on the screen/],
+    ['a computer', {}, /arrows/, /buttons on the screen/, false],
     ['a touch screen', { hasTouch: true, isMobile: true, viewport: { width: 375, height: 667 } }, /buttons on the screen/,
-      /arrows|F11|drop a replay/],
+      /arrows|F11|drop a replay/, true],
   ];
-  for (const [what, options, shown, hidden] of cases) {
+  for (const [what, options, shown, hidden, oneRow] of cases) {
     const browser = new Browser();
     try {
       const context = await browser.open(options);
@@ -85,6 +86,10 @@ test('the footer speaks of keys on a computer and of the screen\'s buttons on a 
         all.map((element) => element.getBoundingClientRect().toJSON()));
       const width = await game.page.evaluate(() => innerWidth);
       for (const box of boxes) assert.ok(box.left >= 0 && box.right <= width, `${what}: ${JSON.stringify(box)}`);
+      if (oneRow) {
+        const rows = new Set(boxes.map((box) => Math.round(box.top)));
+        assert.equal(rows.size, 1, `${what}: the link and buttons on rows ${[...rows]}`);
+      }
     } finally {
       await browser.dispose();
     }
