@@ -40,6 +40,10 @@ std::string vt_folders_UserStateFile(const char* xdgDataHome, const char* home);
 
 // The state file of an installed game as the help text names it.
 extern const char vt_folders_UserStateHelp[];
+// How the help text writes folders here: the separator between folder
+// names, and the folder an installed game keeps the user's files in.
+extern const char vt_folders_SeparatorHelp;
+extern const char vt_folders_UserFolderHelp[];
 
 // The folders for a game started from the executable at this path, or none
 // when no data folder exists; an installed game keeps its progress in

@@ -20,6 +20,8 @@ std::string HomeFromPasswordDatabase() {
 
 }  // namespace
 
+const char vt_folders_SeparatorHelp = '/';
+const char vt_folders_UserFolderHelp[] = "$XDG_DATA_HOME/brakkel";
 const char vt_folders_UserStateHelp[] =
     "$XDG_DATA_HOME/brakkel/.vantelstate\n"
     "  (by default ~/.local/share/brakkel/.vantelstate)";

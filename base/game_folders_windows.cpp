@@ -14,6 +14,8 @@ constexpr const char* StateFileName = ".vantelstate";
 
 }  // namespace
 
+const char vt_folders_SeparatorHelp = '\\';
+const char vt_folders_UserFolderHelp[] = "%APPDATA%\\Brakkel";
 const char vt_folders_UserStateHelp[] = "%APPDATA%\\Brakkel\\.vantelstate";
 
 std::string vt_folders_UserStateFileHere() {

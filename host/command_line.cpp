@@ -1,6 +1,7 @@
 #include "host/command_line.h"
 
 #include <string>
+#include <utility>
 
 #include "base/game_folders.h"
 #include "base/state_file.h"
@@ -146,8 +147,27 @@ std::string vt_cli_UsageError(const VtCommandLine& line) {
 
 std::string vt_cli_TryHelp() { return "Try 'brakkel --help' for more information.\n"; }
 
+namespace {
+
+// The text with its folders as this platform writes them: "{/}" the
+// separator between folder names, "{user}" the installed game's user folder.
+std::string WithFolders(std::string text) {
+  const std::pair<std::string, std::string> names[] = {
+      {"{/}", std::string(1, vt_folders_SeparatorHelp)},
+      {"{user}", vt_folders_UserFolderHelp},
+  };
+  for (const auto& [name, folder] : names) {
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + folder.size())) {
+      text.replace(at, name.size(), folder);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string vt_cli_Help(const VtProgramTexts& texts, const std::string& installedData) {
-  return std::string("Usage: brakkel [--fullscreen | --windowed] [--replay FILE]\n"
+  return WithFolders(std::string("Usage: brakkel [--fullscreen | --windowed] [--replay FILE]\n"
                      "       brakkel --verify FILE\n"
                      "       brakkel -h | --help | --version\n"
                      "\n") +
@@ -173,8 +193,8 @@ std::string vt_cli_Help(const VtProgramTexts& texts, const std::string& installe
          "  " + installedData + "\n"
          "  and keeps its progress in " + vt_folders_UserStateHelp + ", whatever the\n"
          "  working folder holds. A game with no installed data (a build or an\n"
-         "  unpacked copy) reads ./data and keeps its progress in\n"
-         "  ./.vantelstate (a portable game).\n" +
+         "  unpacked copy) reads .{/}data and keeps its progress in\n"
+         "  .{/}.vantelstate (a portable game).\n" +
          texts.keptFiles +
          "\n"
          "Exit status:\n"
@@ -182,7 +202,7 @@ std::string vt_cli_Help(const VtProgramTexts& texts, const std::string& installe
          "  1    no game data was found, or a checked replay differs\n"
          "  2    a wrong command line, a replay that cannot be read, or nothing\n"
          "       to check a replay with\n"
-         "  255  no window system (no display), or a runtime error\n";
+         "  255  no window system (no display), or a runtime error\n");
 }
 
 std::string vt_cli_Version() { return std::string("brakkel ") + BRAKKEL_VERSION + "\n"; }

@@ -23,7 +23,9 @@ struct VtProgramTexts {
   // The lines under "Controls:".
   const char* controls = "";
   // The lines under "Files:" after the data and progress folders: what
-  // else the game keeps beside its progress.
+  // else the game keeps beside its progress. Folders are written with "{/}"
+  // between their names and "{user}" for the installed game's user folder,
+  // which the help gives as the platform writes them.
   const char* keptFiles = "";
 };
 

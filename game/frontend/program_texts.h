@@ -15,7 +15,7 @@ inline constexpr VtProgramTexts vt_game_ProgramTexts{
                 "  F11                 full screen or window\n"
                 "  F4                  quit\n",
     .keptFiles = "  Every finished game is recorded beside the progress, in\n"
-                 "  replays/last-mode<M>.brkr, and a new best of mode M also in\n"
-                 "  replays/best-mode<M>.brkr (./replays for a portable game,\n"
-                 "  $XDG_DATA_HOME/brakkel/replays when installed).\n",
+                 "  replays{/}last-mode<M>.brkr, and a new best of mode M also in\n"
+                 "  replays{/}best-mode<M>.brkr (.{/}replays for a portable game,\n"
+                 "  {user}{/}replays when installed).\n",
 };

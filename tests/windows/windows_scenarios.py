@@ -126,7 +126,8 @@ def console(args):
         data_folder(args.source, folder)  # a replay is checked with the game's data
         cases = [
             (["--help"], 0, ("Usage: brakkel", "%APPDATA%\\Brakkel\\.vantelstate", "%APPDATA%\\Brakkel\\replays",
-                             "--verify FILE"), ""),
+                             "reads .\\data and", ".\\.vantelstate (a portable game)", "replays\\best-mode<M>.brkr",
+                             ".\\replays for a portable game", "--verify FILE"), ""),
             (["--version"], 0, VERSION_LINE, ""),
             (["--bogus"], 2, "", "brakkel: unknown option --bogus\r\nTry 'brakkel --help' for more information.\r\n"),
             (["--verify", "C:\\missing\\game.brkr"], 2, "",

@@ -1,8 +1,7 @@
 // The game program on Windows: GLFW's window system and joysticks, the
-// shell's "open" for web addresses, the game's words for --help with
-// Windows' folder for the replays, the game's way of watching a recorded
-// game and of checking one, and its output on the console it was started
-// from.
+// shell's "open" for web addresses, the game's words for --help, the game's
+// way of watching a recorded game and of checking one, and its output on
+// the console it was started from.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,12 +19,6 @@ namespace {
 
 int CheckReplay(const char* path) { return vt_sim_CheckReplay("brakkel", path, stdout, stderr); }
 
-constexpr const char* KeptFiles =
-    "  Every finished game is recorded beside the progress, in\n"
-    "  replays\\last-mode<M>.brkr, and a new best of mode M also in\n"
-    "  replays\\best-mode<M>.brkr (.\\replays for a portable game,\n"
-    "  %APPDATA%\\Brakkel\\replays when installed).\n";
-
 }  // namespace
 
 int main() {
@@ -37,9 +30,7 @@ int main() {
   static VtGlfwWindowSystem windows;
   static VtGlfwJoystickSource joysticks;
   static c_ReplayWatch replay;
-  VtProgramTexts texts = vt_game_ProgramTexts;
-  texts.keptFiles = KeptFiles;
   const VtPlatformDesc platform{
-      .windows = &windows, .joysticks = &joysticks, .openUrl = vt_windows_OpenUrl, .texts = texts};
+      .windows = &windows, .joysticks = &joysticks, .openUrl = vt_windows_OpenUrl, .texts = vt_game_ProgramTexts};
   return VtVantelGame::Main(static_cast<int>(arguments.size()), argv.data(), platform, replay, CheckReplay);
 }
