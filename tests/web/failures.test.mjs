@@ -140,7 +140,7 @@ test('images of a new canvas size that cannot be fetched leave the canvas as it 
       await game.waitView('the menu upright', menuScreenAnyShape);
       // Once the menu has shown the page fetches every resolution, these
       // too: their notice takes room under the stage, and the upright
-      // canvas fits what is left within a frame or two.
+      // canvas then takes the shape of what is left, at the density of 2.
       const noticeShown = () => game.page.waitForFunction(
         () => /could not be fetched/.test(document.getElementById('notice').textContent), null, { timeout: ScreenWait });
       await noticeShown();
@@ -148,8 +148,11 @@ test('images of a new canvas size that cannot be fetched leave the canvas as it 
       await game.page.waitForFunction(
         () => Module.brakkelLaterFiles.every((name) => FS.analyzePath('/' + name).exists), null, { timeout: ScreenWait });
       assert.equal(await game.page.locator('#notice').isVisible(), true, 'the music came and took the notice away');
-      const upright = await game.page.evaluate(() => new Promise((done) => requestAnimationFrame(
-        () => requestAnimationFrame(() => requestAnimationFrame(() => done([canvas.width, canvas.height]))))));
+      await game.page.waitForFunction(() => {
+        const room = document.getElementById('stage').getBoundingClientRect();
+        return canvas.width === Math.round(room.width * 2) && canvas.height === Math.round(room.height * 2);
+      }, null, { timeout: ScreenWait });
+      const upright = await game.page.evaluate(() => [canvas.width, canvas.height]);
 
       // Turned, the canvas needs them.
       await game.page.setViewportSize({ width: 667, height: 375 });
