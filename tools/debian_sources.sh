@@ -58,8 +58,9 @@ skipped_sources() { cat "$deps/skipped" 2>/dev/null || true; }
 # Starts a build's record of the versions it chose and skipped.
 start_source_notes() { rm -f "$deps/skipped" "$deps/built"; }
 
-# Notes the version of a package a build uses.
-note_built() { mkdir -p "$deps" && echo "$1 $2" >>"$deps/built"; }
+# Notes the version of a package a build uses, and the release it comes
+# from when that is not the configured one.
+note_built() { mkdir -p "$deps" && echo "$1 $2${3:+ $3}" >>"$deps/built"; }
 
 # The version of a source package to build, fetched: the newest that can be
 # fetched, unless one already built comes first.
@@ -89,9 +90,10 @@ pick_source() {
 # source the mirror lacks): the library, the newest, the one built. $1
 # names the build.
 tell_skipped_sources() {
-  local package version used
+  local package version used release
   skipped_sources | while read -r package version; do
-    used=$(awk -v p="$package" '$1 == p { v = $2 } END { print v }' "$deps/built" 2>/dev/null)
+    read -r used release < <(awk -v p="$package" '$1 == p { v = $2; r = $3 } END { print v, r }' "$deps/built" 2>/dev/null)
+    [ -n "$release" ] && used="$used, $release's,"
     echo "$1 build: NOTE: $package $version is the newest Debian lists, but its source could not be" \
       "fetched (apt-get source $package=$version): ${used:-another version} was built instead" >&2
   done

@@ -97,7 +97,7 @@ openal_source() {
     next_release_apt apt-get update -qq >&2
   version=$(next_release_apt apt-cache showsrc "$package" | awk '/^Version:/ { print $2 }' | sort -r -V | head -n 1)
   [ -n "$version" ] || { echo "windows build: no source of $package in $next_release" >&2; return 1; }
-  note_built "$package" "$version"
+  note_built "$package" "$version" "$next_release"
   place="$deps/src/$package-$version"
   if [ ! -d "$place/tree" ]; then
     say "$package $version: fetching $next_release's source package" >&2
