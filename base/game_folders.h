@@ -38,12 +38,12 @@ std::string vt_folders_UserStateFileHere();
 // database. Empty when no home folder is known.
 std::string vt_folders_UserStateFile(const char* xdgDataHome, const char* home);
 
-// The state file of an installed game as the help text names it.
-extern const char vt_folders_UserStateHelp[];
 // How the help text writes folders here: the separator between folder
-// names, and the folder an installed game keeps the user's files in.
+// names, the folder an installed game keeps the user's files in, and what
+// it says after naming the state file there ("" when nothing).
 extern const char vt_folders_SeparatorHelp;
 extern const char vt_folders_UserFolderHelp[];
+extern const char vt_folders_UserStateDefaultHelp[];
 
 // The folders for a game started from the executable at this path, or none
 // when no data folder exists; an installed game keeps its progress in

@@ -22,9 +22,7 @@ std::string HomeFromPasswordDatabase() {
 
 const char vt_folders_SeparatorHelp = '/';
 const char vt_folders_UserFolderHelp[] = "$XDG_DATA_HOME/brakkel";
-const char vt_folders_UserStateHelp[] =
-    "$XDG_DATA_HOME/brakkel/.vantelstate\n"
-    "  (by default ~/.local/share/brakkel/.vantelstate)";
+const char vt_folders_UserStateDefaultHelp[] = "\n  (by default ~/.local/share/brakkel/.vantelstate)";
 
 std::string vt_folders_UserStateFile(const char* xdgDataHome, const char* home) {
   std::string dataHome;

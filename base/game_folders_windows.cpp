@@ -16,7 +16,7 @@ constexpr const char* StateFileName = ".vantelstate";
 
 const char vt_folders_SeparatorHelp = '\\';
 const char vt_folders_UserFolderHelp[] = "%APPDATA%\\Brakkel";
-const char vt_folders_UserStateHelp[] = "%APPDATA%\\Brakkel\\.vantelstate";
+const char vt_folders_UserStateDefaultHelp[] = "";
 
 std::string vt_folders_UserStateFileHere() {
   wchar_t appData[MAX_PATH * 4];

@@ -167,7 +167,14 @@ std::string WithFolders(std::string text) {
 }  // namespace
 
 std::string vt_cli_Help(const VtProgramTexts& texts, const std::string& installedData) {
-  return WithFolders(std::string("Usage: brakkel [--fullscreen | --windowed] [--replay FILE]\n"
+  const std::string files = WithFolders(
+      std::string("  and keeps its progress in {user}{/}.vantelstate") + vt_folders_UserStateDefaultHelp +
+      ", whatever the\n"
+      "  working folder holds. A game with no installed data (a build or an\n"
+      "  unpacked copy) reads .{/}data and keeps its progress in\n"
+      "  .{/}.vantelstate (a portable game).\n" +
+      texts.keptFiles);
+  return std::string("Usage: brakkel [--fullscreen | --windowed] [--replay FILE]\n"
                      "       brakkel --verify FILE\n"
                      "       brakkel -h | --help | --version\n"
                      "\n") +
@@ -190,19 +197,15 @@ std::string vt_cli_Help(const VtProgramTexts& texts, const std::string& installe
          "\n"
          "Files:\n"
          "  Installed, the game reads its data in\n"
-         "  " + installedData + "\n"
-         "  and keeps its progress in " + vt_folders_UserStateHelp + ", whatever the\n"
-         "  working folder holds. A game with no installed data (a build or an\n"
-         "  unpacked copy) reads .{/}data and keeps its progress in\n"
-         "  .{/}.vantelstate (a portable game).\n" +
-         texts.keptFiles +
+         "  " + installedData + "\n" +
+         files +
          "\n"
          "Exit status:\n"
          "  0    the game ended, a watched replay has run, or a checked one matched\n"
          "  1    no game data was found, or a checked replay differs\n"
          "  2    a wrong command line, a replay that cannot be read, or nothing\n"
          "       to check a replay with\n"
-         "  255  no window system (no display), or a runtime error\n");
+         "  255  no window system (no display), or a runtime error\n";
 }
 
 std::string vt_cli_Version() { return std::string("brakkel ") + BRAKKEL_VERSION + "\n"; }
