@@ -3,6 +3,7 @@
 // mounted at /brakkel (web_store.js), read in before the game starts and
 // written back after every save. The main loop runs one frame per browser frame.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -56,27 +57,10 @@ void TellEnd() {
 // keyboard again, instead of drawing the same picture at the screen's rate.
 constexpr int SuspendedFrameInterval = 15;
 
-// The run's first frame: the first window and the game's start, drawn in
-// the browser's frame so that the browser shows it before the loop's first
-// pass. A canvas that gives no WebGL context ends the run there, and the
-// page says so instead of a black canvas.
-void FirstFrame() {
-  game->StartRun();
-  if (windows.WindowOpen()) return;
-  emscripten_cancel_main_loop();
-  EM_ASM({ if (Module.brakkelCannotDraw) Module.brakkelCannotDraw(); });
-}
-
 // One browser frame: at most one batch of updates and one render, so that
 // a machine too slow for the game's rate plays slower instead of holding
 // the page.
 void Frame() {
-  static bool started = false;
-  if (!started) {
-    started = true;
-    FirstFrame();
-    return;
-  }
   static int framesToWait = 0;
   // Asked of the page only while the loop waits: a game in play never asks.
   const auto inFront = [] { return windows.Focused() && !windows.Iconified(); };
@@ -92,6 +76,20 @@ void Frame() {
     emscripten_cancel_main_loop();
     TellEnd();
   }
+}
+
+// The run's first frame: the first window and the game's start, drawn in
+// the browser's frame so that the browser shows it before the loop's first
+// pass, which comes in the next frame. A canvas that gives no WebGL context
+// ends the run there, and the page says so instead of a black canvas.
+EM_BOOL FirstFrame(double, void*) {
+  game->StartRun();
+  if (windows.WindowOpen()) {
+    emscripten_set_main_loop(Frame, 0, 0);
+  } else {
+    EM_ASM({ if (Module.brakkelCannotDraw) Module.brakkelCannotDraw(); });
+  }
+  return EM_FALSE;  // once
 }
 
 // A replay named by the page (a file dropped on it) is watched instead of
@@ -139,7 +137,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brakkel_web_Start() {
       arguments);
   if (!game) return;
   UseTouchScreen();
-  emscripten_set_main_loop(Frame, 0, 0);
+  emscripten_request_animation_frame(FirstFrame, nullptr);
 }
 
 int main(int argc, char** argv) {
